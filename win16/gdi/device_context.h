@@ -1,0 +1,55 @@
+// A device context: the surface the program draws on, named by an HDC.
+// Subclasses realise it on a QPainter, as a trace of calls, or as a vector
+// file; the Win16 calls in gdi_calls.cpp go through this interface.
+#pragma once
+
+#include "win16/gdi/gdi_object.h"
+#include "win16/windows.h"
+
+#include <memory>
+
+namespace win16::gdi {
+
+class DeviceContext {
+  public:
+    DeviceContext();
+    virtual ~DeviceContext() = default;
+    DeviceContext(const DeviceContext &) = delete;
+    DeviceContext &operator=(const DeviceContext &) = delete;
+
+    // Selects a pen or brush and returns the handle it replaces.
+    HGDIOBJ select(HGDIOBJ handle, const GdiObject &object);
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    void ellipse(int left, int top, int right, int bottom);
+
+    virtual int deviceCaps(int index) const;
+    virtual int escape(int code, int inputSize, const char *input, void *output);
+
+    const GdiObject &pen() const { return *pen_; }
+    const GdiObject &brush() const { return *brush_; }
+    POINT position() const { return position_; }
+
+  protected:
+    // What each kind does with a call; the base keeps the selection and the
+    // current position. line() draws from..to, the end point excluded.
+    virtual void onSelect(const GdiObject &) {}
+    virtual void onMoveTo(int, int) {}
+    virtual void line(POINT from, POINT to) = 0;
+    virtual void drawEllipse(const RECT &box) = 0;
+
+  private:
+    const GdiObject *pen_;
+    const GdiObject *brush_;
+    HGDIOBJ penHandle_;
+    HGDIOBJ brushHandle_;
+    POINT position_{0, 0};
+};
+
+// Registers a device context and gives it a handle (0 when the table is full).
+HDC addDeviceContext(std::unique_ptr<DeviceContext> dc);
+DeviceContext *deviceContext(HDC hdc);
+// Takes the context out of the table; DeleteDC and EndPaint use this.
+std::unique_ptr<DeviceContext> removeDeviceContext(HDC hdc);
+
+} // namespace win16::gdi

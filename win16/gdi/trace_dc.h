@@ -1,0 +1,33 @@
+// A device context that records each drawing call as one line of text:
+//   SelectObject NAME | MoveTo X Y | LineTo X Y | Ellipse L T R B
+// The format is a contract that other tools compare byte for byte.
+#pragma once
+
+#include "win16/gdi/device_context.h"
+
+#include <string>
+
+namespace win16::gdi {
+
+class TraceDc final : public DeviceContext {
+  public:
+    // Appends to out; width and height answer HORZRES and VERTRES.
+    TraceDc(std::string &out, int width, int height) : out_(out), width_(width), height_(height) {}
+
+    int deviceCaps(int index) const override;
+
+  protected:
+    void onSelect(const GdiObject &object) override;
+    void onMoveTo(int x, int y) override;
+    void line(POINT from, POINT to) override;
+    void drawEllipse(const RECT &box) override;
+
+  private:
+    void number(int value);
+
+    std::string &out_;
+    int width_;
+    int height_;
+};
+
+} // namespace win16::gdi
