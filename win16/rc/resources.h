@@ -1,0 +1,73 @@
+// The program's resources: the menu and dialog templates of res/rulivane.rc
+// (a resource script in the platform's syntax, built into the program), its
+// icons and bitmaps. Names are matched without regard to case; a name may
+// also be a number given with MAKEINTRESOURCE or as "#N".
+#pragma once
+
+#include "win16/windows.h"
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win16::rc {
+
+struct MenuItem {
+    std::string text;   // as in the script: '&' marks the mnemonic, '\t' the key text
+    uint16_t id = 0;    // command id (items only)
+    bool separator = false;
+    bool popup = false; // a popup: items holds its contents
+    uint16_t flags = 0; // MF_CHECKED, MF_GRAYED, ... as given in the script
+    std::vector<MenuItem> items;
+};
+
+struct MenuTemplate {
+    std::string name;
+    std::vector<MenuItem> items; // the menu bar
+};
+
+// One control, every statement form (LTEXT, EDITTEXT, CONTROL, ...) reduced
+// to its window class and style as the platform does.
+struct ControlTemplate {
+    std::string className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", or a custom class
+    std::string text;      // text, or for SS_ICON the icon's name
+    int16_t id = -1;
+    uint32_t style = 0;    // including WS_CHILD | WS_VISIBLE as the platform adds them
+    int16_t x = 0, y = 0, cx = 0, cy = 0; // dialog units
+};
+
+struct DialogTemplate {
+    std::string name;
+    uint16_t number = 0; // resource number, if the script gives one
+    int16_t x = 0, y = 0, cx = 0, cy = 0; // dialog units
+    uint32_t style = 0;
+    std::string className; // empty: the platform's dialog class
+    std::string caption;
+    std::string fontName;  // empty: the system font
+    int16_t fontSize = 0;
+    std::vector<ControlTemplate> controls; // in template order (= tab order)
+};
+
+// The parsed script. nullptr when no resource has that name.
+const MenuTemplate *findMenu(LPCSTR name);
+const DialogTemplate *findDialog(LPCSTR name);
+// ICON and BITMAP resources; a null image when there is none.
+QImage loadIcon(LPCSTR name);
+QImage loadBitmap(LPCSTR name);
+
+// Parses a resource script (for tests and tools). Throws std::runtime_error
+// naming the line of the first error.
+struct Script {
+    std::vector<MenuTemplate> menus;
+    std::vector<DialogTemplate> dialogs;
+    std::vector<std::pair<std::string, std::string>> icons;   // name -> file
+    std::vector<std::pair<std::string, std::string>> bitmaps; // name -> file
+};
+Script parseScript(const std::string &text);
+
+// Compares a resource name argument (string or MAKEINTRESOURCE number) with
+// a script name or number.
+bool nameMatches(LPCSTR wanted, const std::string &name, uint16_t number = 0);
+
+} // namespace win16::rc
