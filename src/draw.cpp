@@ -11,7 +11,7 @@
 // product exceeds 16 bits takes the whole product, so its lines all fall on
 // one position, as for any area smaller than its count.
 //
-// A family of more than DENSESTROKES minor strokes (the dialogs accept
+// A family of more than DenseStrokes minor strokes (the dialogs accept
 // counts up to 32767, so a cycle count times its divisions can reach 10^9)
 // is drawn in runs: of the consecutive strokes that land on the same place
 // only the first and the last of its division are drawn. All lines are
@@ -23,6 +23,8 @@
 #include <math.h>
 
 #define TWOPI 6.283185307179586
+
+long DenseStrokes = 1000000L;
 
 // In a dense family, the next stroke worth drawing after stroke j: the first
 // whose Key differs from j's, else the last stroke (always drawn: the next
@@ -58,7 +60,7 @@ template <class POSITION, class STROKE>
 static void RuleAxis(HDC hdc, HPEN hpen, HPEN hPen, long majors, long minors, int16_t start,
                      POSITION Position, STROKE Stroke) {
     int16_t pos = start;
-    int dense = (double)majors * minors > DENSESTROKES;
+    int dense = (double)majors * minors > DenseStrokes;
     for (long i = 0;; i++) {
         SelectObject(hdc, hpen);
         Stroke(pos);
@@ -178,7 +180,7 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
     if (Mlin && M_Major != 0 && M_Minor != 0) {
         // Linear circles: M_Major + 1 major, M_Minor - 1 minor between each two.
         DWORD MM = (DWORD)M_Major * M_Minor;
-        dense = (double)M_Major * (M_Minor - 1) > DENSESTROKES;
+        dense = (double)M_Major * (M_Minor - 1) > DenseStrokes;
         for (long i = 0;; i++) {
             int16_t a = (int16_t)((DWORD)i * radius / M_Major);
             SelectObject(hdc, hpen);
@@ -194,7 +196,7 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         double mBig = radius / M_Cycles;
         double radix = 0.0, base = 0.0;
         RECT r = {center.x, center.y, center.x, center.y};
-        dense = (double)M_Cycles * M_CycleDivisions > DENSESTROKES;
+        dense = (double)M_Cycles * M_CycleDivisions > DenseStrokes;
         auto Radix = [&](long j) {
             return log10(1.0 + j * 9.0 / (WORD)(M_CycleDivisions - 1)) * mBig + base;
         };
@@ -225,7 +227,7 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         // Linear radials: R_Major major, R_Minor - 1 minor after each.
         double rBig = TWOPI / R_Major;
         double rLittle = rBig / R_Minor;
-        dense = (double)R_Major * (R_Minor - 1) > DENSESTROKES;
+        dense = (double)R_Major * (R_Minor - 1) > DenseStrokes;
         for (long i = 0; i < R_Major; i++) {
             SelectObject(hdc, hpen);
             Radial(hdc, Rim(center, radius, i * rBig), center);
@@ -241,7 +243,7 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         // each cycle's minors running back from its major radial.
         double rBig = TWOPI / R_Cycles;
         double radix = 0.0, base = 0.0;
-        dense = (double)R_Cycles * (R_CycleDivisions - 1) > DENSESTROKES;
+        dense = (double)R_Cycles * (R_CycleDivisions - 1) > DenseStrokes;
         auto Radix = [&](long j) {
             return base - log10(1.0 + j * 9.0 / (WORD)(R_CycleDivisions - 1)) * rBig;
         };

@@ -5,6 +5,6 @@
 
 void DrawGraph(HDC hdc, int16_t cxClient, int16_t cyClient);
 
-// A family with more strokes than this is drawn with only the strokes that
-// land somewhere new (see draw.cpp).
-#define DENSESTROKES 1000000L
+// A family with more minor strokes than this is drawn with only the strokes
+// that land somewhere new (see draw.cpp).
+extern long DenseStrokes;

@@ -1,0 +1,200 @@
+// The raster painter context keeps the platform's pixel rules: which pixels
+// LineTo and Ellipse paint with the 1- and 2-pixel pens and the null brush.
+#include "win16/gdi/painter_dc.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using win16::gdi::PainterDc;
+
+namespace {
+
+// A 16 x 16 white image with a painter context over it.
+class Canvas {
+  public:
+    Canvas() : image_(16, 16, QImage::Format_RGB32) {
+        image_.fill(Qt::white);
+        painter_ = std::make_unique<QPainter>(&image_);
+        hdc_ = win16::gdi::addDeviceContext(
+            std::make_unique<PainterDc>(*painter_, QSize(16, 16), PainterDc::Surface::Raster));
+    }
+    ~Canvas() { DeleteDC(hdc_); }
+    HDC hdc() const { return hdc_; }
+
+    // The painted pixels as rows of '#' and '.'.
+    std::vector<std::string> rows() {
+        painter_->end();
+        std::vector<std::string> out;
+        for (int y = 0; y < image_.height(); ++y) {
+            std::string row;
+            for (int x = 0; x < image_.width(); ++x)
+                row += image_.pixel(x, y) == qRgb(0, 0, 0) ? '#' : '.';
+            out.push_back(row);
+        }
+        return out;
+    }
+
+  private:
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    HDC hdc_;
+};
+
+std::vector<std::string> Crop(const std::vector<std::string> &rows, int x, int y, int w, int h) {
+    std::vector<std::string> out;
+    for (int r = y; r < y + h; ++r)
+        out.push_back(rows[r].substr(x, w));
+    return out;
+}
+
+struct LineCase {
+    const char *what;
+    int pen; // 1 or 2
+    int x0, y0, x1, y1;
+    std::vector<std::string> expected; // pixels of the 8 x 8 crop at (2, 2)
+};
+
+class LinePixels : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LinePixels, PaintsUpToButNotIncludingTheEndPoint) {
+    const LineCase &c = GetParam();
+    Canvas canvas;
+    HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(canvas.hdc(), c.pen == 2 ? wide : GetStockObject(BLACK_PEN));
+    MoveTo(canvas.hdc(), c.x0, c.y0);
+    LineTo(canvas.hdc(), c.x1, c.y1);
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+    EXPECT_EQ(Crop(canvas.rows(), 2, 2, 8, 8), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinePixels,
+    ::testing::Values(LineCase{"vertical upward",
+                               1,
+                               4,
+                               8,
+                               4,
+                               3,
+                               {"........", "..#.....", "..#.....", "..#.....", "..#.....",
+                                "..#.....", "........", "........"}},
+                      LineCase{"vertical downward",
+                               1,
+                               4,
+                               3,
+                               4,
+                               8,
+                               {"........", "..#.....", "..#.....", "..#.....", "..#.....",
+                                "..#.....", "........", "........"}},
+                      LineCase{"horizontal to the right",
+                               1,
+                               3,
+                               5,
+                               8,
+                               5,
+                               {"........", "........", "........", ".#####..", "........",
+                                "........", "........", "........"}},
+                      LineCase{"horizontal to the left",
+                               1,
+                               8,
+                               5,
+                               3,
+                               5,
+                               {"........", "........", "........", "..#####.", "........",
+                                "........", "........", "........"}},
+                      LineCase{"diagonal",
+                               1,
+                               2,
+                               2,
+                               7,
+                               7,
+                               {"#.......", ".#......", "..#.....", "...#....", "....#...",
+                                "........", "........", "........"}},
+                      LineCase{"2-pixel vertical covers x - 1 and x",
+                               2,
+                               5,
+                               8,
+                               5,
+                               4,
+                               {"........", "........", "..##....", "..##....", "..##....",
+                                "..##....", "..##....", "........"}},
+                      LineCase{"2-pixel horizontal covers y - 1 and y",
+                               2,
+                               3,
+                               5,
+                               7,
+                               5,
+                               {"........", "........", ".#####..", ".#####..", "........",
+                                "........", "........", "........"}},
+                      LineCase{"a point-long line paints nothing",
+                               1,
+                               5,
+                               5,
+                               5,
+                               5,
+                               {"........", "........", "........", "........", "........",
+                                "........", "........", "........"}}));
+
+TEST(EllipsePixels, InscribedInItsBoxUpToRightAndBottom) {
+    Canvas canvas;
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 2, 3, 12, 10);
+    auto rows = canvas.rows();
+    int left = 99, right = -1, top = 99, bottom = -1;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (rows[y][x] == '#') {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 11);
+    EXPECT_EQ(top, 3);
+    EXPECT_EQ(bottom, 9);
+    EXPECT_EQ(rows[6][7], '.') << "the null brush leaves the inside unpainted";
+}
+
+TEST(EllipsePixels, NullBrushKeepsEarlierLinesVisible) {
+    Canvas canvas;
+    MoveTo(canvas.hdc(), 7, 1);
+    LineTo(canvas.hdc(), 7, 15);
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 1, 1, 15, 15);
+    auto rows = canvas.rows();
+    EXPECT_EQ(rows[8][7], '#');
+}
+
+TEST(EllipsePixels, WhiteBrushFillsTheInside) {
+    Canvas canvas;
+    MoveTo(canvas.hdc(), 7, 1);
+    LineTo(canvas.hdc(), 7, 15);
+    Ellipse(canvas.hdc(), 1, 1, 15, 15); // the initial brush is white
+    EXPECT_EQ(canvas.rows()[8][7], '.');
+}
+
+TEST(EllipsePixels, EmptyBoxPaintsNothingAndWidePenStaysInside) {
+    Canvas canvas;
+    HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 8, 8, 8, 8);
+    SelectObject(canvas.hdc(), wide);
+    Ellipse(canvas.hdc(), 2, 2, 14, 14);
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+    auto rows = canvas.rows();
+    EXPECT_EQ(rows[8][8], '.');
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (x < 2 || x > 13 || y < 2 || y > 13) EXPECT_EQ(rows[y][x], '.') << x << "," << y;
+        }
+    }
+    EXPECT_EQ(rows[8].substr(2, 2), "##") << "two pixels thick";
+}
+
+} // namespace
