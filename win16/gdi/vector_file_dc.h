@@ -1,12 +1,16 @@
 // A device context that writes the drawing as a compact vector file, PDF or
-// SVG: strokes of one pen share one path, coordinates are device units
-// scaled to the page, and the PDF content is deflated. Only the outlines
-// the program draws are supported: lines and unfilled ellipses in black.
+// SVG. Only what the program draws is supported: black lines and unfilled
+// ellipses. Strokes are kept until finish(), which writes each distinct
+// stroke once (a thin one under a thick one of the same place is left
+// out: in one colour it cannot be seen), strokes of one pen in one path,
+// and in a PDF every set of equal line segments as one shape placed again
+// and again, so that the deflated page holds little more than its spacing.
 #pragma once
 
 #include "win16/gdi/device_context.h"
 
 #include <string>
+#include <vector>
 
 namespace win16::gdi {
 
@@ -21,22 +25,24 @@ class VectorFileDc final : public DeviceContext {
     // The complete file.
     std::string finish();
 
+    struct Stroke {
+        bool ellipse;
+        int width;
+        int a, b, c, d; // line from (a, b) to (c, d), or the ellipse's box
+    };
+
   protected:
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;
 
   private:
-    void usePen();
-    void flushPath();
-    void num(double v);
+    std::string pdf(const std::vector<Stroke> &strokes) const;
+    std::string svg(const std::vector<Stroke> &strokes) const;
 
     Format format_;
     int width_, height_;
     double pageWidth_, pageHeight_;
-    std::string body_;              // finished paths
-    std::string path_;              // the path being built for the current width
-    int pathWidth_ = 0;             // pen width of path_
-    POINT pathEnd_{-32768, -32768}; // where path_ ends, to join lines
+    std::vector<Stroke> strokes_;
 };
 
 } // namespace win16::gdi
