@@ -21,9 +21,27 @@ void registerClasses();
 bool isRegistered(std::string_view className);
 
 // Builds the control of one template entry whose class is one of the five
-// BWCC control classes, as a child of parent (which owns it). The caller
-// gives it its geometry, text font and enabled state. nullptr for a class
-// that is not a BWCC control class.
+// BWCC control classes, as a child of parent (which owns it), with its text
+// set. The caller gives it its geometry, font, visibility and enabled state.
+// nullptr for a class that is not a BWCC control class (bordlg included) or
+// before registerClasses().
+//
+//   BorBtn          a QPushButton (BS_DEFPUSHBUTTON: setDefault(true)); ids
+//                   1, 2, 998 wear the OK, Cancel, Help faces and their
+//                   text() is that word. Style 0x8000: a plain QWidget
+//                   showing bitmap 1000 + id, no focus.
+//   BorRadio        a QRadioButton, not auto-exclusive: a click on an auto
+//                   radio button (BS_AUTORADIOBUTTON) checks it and never
+//                   unchecks it; unchecking the rest of its WS_GROUP group
+//                   is the dialog manager's. Plain BS_RADIOBUTTON: no change.
+//   BorCheck        a QCheckBox; auto styles step their state on a click.
+//   BorShade        a QWidget that paints only edges, transparent to the
+//                   mouse, no focus, stacked under its siblings.
+//   BorStatic       a QLabel painting its '&' as an underlined mnemonic.
+//
+// Buttons grab no Qt shortcut for their '&' mnemonic (mnemonics are
+// IsDialogMessage's); a later setText() grabs one again, so follow it with
+// setShortcut(QKeySequence()).
 QWidget *createControl(const rc::ControlTemplate &control, QWidget *parent);
 
 // Gives a dialog of class bordlg its surface: the grey, chiselled look.
