@@ -1,0 +1,84 @@
+#!/bin/bash
+# rulivane-render from the command line: formats, sizes, settings, errors.
+set -u
+BUILD="$1"
+R="$BUILD/rulivane-render"
+T="$(mktemp -d)"
+trap 'rm -rf "$T"' EXIT
+failures=0
+passes=0
+check() { # description, command...
+    local what="$1"
+    shift
+    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
+}
+
+# The worked examples, call for call, at the start of the trace.
+"$R" --size 640x480 --format trace -o - >"$T/linear.trace"
+check "trace is written to standard output" test -s "$T/linear.trace"
+check "linear 640x480 starts as the worked example" \
+    bash -c "head -4 '$T/linear.trace' | tr '\n' '|' | grep -qx 'SelectObject major|MoveTo 20 480|LineTo 20 0|SelectObject minor|'"
+check "linear 640x480 draws 200 lines" test "$(grep -c '^LineTo' "$T/linear.trace")" -eq 200
+"$R" --size 640x480 --set TYPE.LINLOG=0 -o "$T/polar.trace"
+check "format follows the extension; polar paper from --set" \
+    bash -c "head -3 '$T/polar.trace' | tr '\n' '|' | grep -qx 'SelectObject nullbrush|SelectObject major|Ellipse 320 240 320 240|'"
+check "polar 640x480 draws 51 ellipses and 180 radials" \
+    bash -c "test \$(grep -c ^Ellipse '$T/polar.trace') -eq 51 && test \$(grep -c ^LineTo '$T/polar.trace') -eq 180"
+check "the last radial of polar 640x480 comes from (559, 231)" \
+    bash -c "tail -2 '$T/polar.trace' | tr '\n' '|' | grep -qx 'MoveTo 559 231|LineTo 320 240|'"
+check "trace lines use single spaces and newlines only" \
+    bash -c "! grep -qvE '^(SelectObject (major|minor|nullbrush)|MoveTo -?[0-9]+ -?[0-9]+|LineTo -?[0-9]+ -?[0-9]+|Ellipse( -?[0-9]+){4})$' '$T/linear.trace' '$T/polar.trace'"
+check "section and key names without regard to case" \
+    bash -c "cmp <('$R' --size 640x480 --set type.linlog=0 --format trace -o -) '$T/polar.trace'"
+
+# Pictures and pages.
+"$R" --size 645x487 -o "$T/x.png"
+check "a 645x487 PNG" bash -c "file '$T/x.png' | grep -q 'PNG image data, 645 x 487, 1-bit'"
+"$R" --paper A4 -o "$T/a4.pdf"
+check "an A4 PDF of one page" bash -c "pdfinfo '$T/a4.pdf' | grep -q '^Pages: *1$' && pdfinfo '$T/a4.pdf' | grep -q 'Page size: *595.28 x 841.89 pts (A4)'"
+check "the A4 PDF renders without complaint" bash -c "pdftoppm -r 20 -png '$T/a4.pdf' '$T/a4' 2>'$T/err' && test ! -s '$T/err'"
+"$R" --paper letter --landscape --dpi 100 -o "$T/l.svg"
+check "a landscape Letter SVG in points" bash -c "grep -q 'width=\"792pt\" height=\"612pt\" viewBox=\"0 0 1100 850\"' '$T/l.svg'"
+"$R" --paper A5 --dpi 72 --format png -o "$T/a5"
+check "--paper and --dpi give the whole sheet" bash -c "file '$T/a5' | grep -q '420 x 595'"
+
+# Settings files.
+printf '[type]\r\nlinlog = 0\r\n[Polar]\r\nMMajor=2\r\n' >"$T/s.ini"
+check "--ini reads the settings file as the program does" \
+    bash -c "test \$('$R' --ini '$T/s.ini' --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 11"
+check "--set applies after --ini" \
+    bash -c "test \$('$R' --ini '$T/s.ini' --set POLAR.MMAJOR=3 --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 16"
+check "a missing --ini file keeps the defaults" \
+    bash -c "cmp <('$R' --ini '$T/none.ini' --size 640x480 -o - --format trace) '$T/linear.trace'"
+
+# Errors: one line on stderr naming the fault, status 2, no file.
+bad() { # description, args...
+    local what="$1"
+    shift
+    rm -f "$T/out.png"
+    "$R" "$@" 2>"$T/err" >/dev/null
+    local status=$?
+    check "$what: status 2" test "$status" -eq 2
+    check "$what: one line on stderr" test "$(wc -l <"$T/err")" -eq 1
+    check "$what: no file written" test ! -e "$T/out.png"
+}
+bad "unknown option" --bogus --size 10x10 -o "$T/out.png"
+bad "bad size" --size 10y10 -o "$T/out.png"
+bad "negative size" --size -5x10 -o "$T/out.png"
+bad "unknown paper" --paper A9 -o "$T/out.png"
+bad "bad dpi" --paper A4 --dpi 0 -o "$T/out.png"
+bad "unknown setting" --set LINLOG.NOPE=1 --size 10x10 -o "$T/out.png"
+bad "value out of range" --set LINLOG.XMAJOR=70000 --size 10x10 -o "$T/out.png"
+bad "no size" -o "$T/out.png"
+bad "unknown format" --size 10x10 --format gif -o "$T/out.png"
+bad "empty png" --size 0x10 -o "$T/out.png"
+check "an unwritable output fails with status 2" bash -c "'$R' --size 10x10 -o /nonexistent/dir/x.png 2>/dev/null; test \$? -eq 2"
+check "--help and --version" bash -c "'$R' --help | grep -q usage && '$R' --version | grep -q '^rulivane-render [0-9]'"
+
+# An existing file is replaced whole or not at all.
+echo old >"$T/keep.png"
+"$R" --size 0x0 -o "$T/keep.png" 2>/dev/null
+check "a failed render leaves the old file" grep -qx old "$T/keep.png"
+
+echo "$passes passed, $failures failed"
+exit $((failures > 0))
