@@ -1,0 +1,15 @@
+// The dialog procedures: the About box, the two parameter dialogs and the
+// printing callbacks. Each is exported for the platform to call through an
+// instance made with MakeProcInstance.
+#pragma once
+
+#include "win16/windows.h"
+
+BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Printing: the abort procedure the graphics layer calls during a job, and
+// the procedure of the modeless Printing dialog.
+BOOL ABORTPROC(HDC hdcPrn, int16_t nCode);
+BOOL PRINTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
