@@ -43,3 +43,11 @@ void SaveSaveFlag(void) {
         wsprintfn(szSave, sizeof szSave, "%d", Save);
     WritePrivateProfileString("OPTIONS", "SAVE", szSave, szIniFile);
 }
+
+// The data-value error box of both parameter dialogs, owned by the dialog.
+void ValueError(HWND hDlg) {
+    MessageBox(hDlg,
+               "Number of Cycles, Major Divisions and Minor/Major must be greater than 0.\n"
+               "Divisions/Cycle+1 must be greater then 1.",
+               "Data value error!", MB_OK | MB_ICONHAND);
+}
