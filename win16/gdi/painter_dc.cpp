@@ -34,6 +34,16 @@ template <class Plot> void linePixels(POINT from, POINT to, Plot plot) {
     }
 }
 
+// The pixel after `from` on the line towards `to`.
+POINT firstStep(POINT from, POINT to) {
+    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+    const int e2 = 2 * (dx + dy);
+    POINT p = from;
+    if (e2 >= dy) p.x = static_cast<int16_t>(p.x + (from.x < to.x ? 1 : -1));
+    if (e2 <= dx) p.y = static_cast<int16_t>(p.y + (from.y < to.y ? 1 : -1));
+    return p;
+}
+
 } // namespace
 
 PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch)
@@ -106,17 +116,37 @@ void PainterDc::rasterLine(POINT from, POINT to) {
         return;
     }
     if (w <= 1) {
-        QVector<QPoint> points;
-        linePixels(from, to, [&](int x, int y) { points.append(QPoint(x, y)); });
-        painter_.setPen(QPen(color, 0));
-        painter_.drawPoints(points.constData(), static_cast<int>(points.size()));
+        // Qt's own aliased cosmetic line, both ends drawn, up to the pixel
+        // before the end point.
+        const POINT last = firstStep(to, from);
+        painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+        painter_.drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
-    QVector<QRect> squares;
-    linePixels(from, to, [&](int x, int y) { squares.append(QRect(x - reach, y - reach, w, w)); });
+    // Off the axes the pixels form runs along the longer axis; each run,
+    // widened by the pen, is filled as one rectangle.
+    QVector<QRect> runs;
+    QRect run;
+    linePixels(from, to, [&](int x, int y) {
+        if (!run.isNull() &&
+            ((y == run.top() && x == run.left() - 1) || (y == run.top() && x == run.right() + 1))) {
+            run.setLeft(std::min(run.left(), x));
+            run.setRight(std::max(run.right(), x));
+        } else if (!run.isNull() && ((x == run.left() && y == run.top() - 1) ||
+                                     (x == run.left() && y == run.bottom() + 1))) {
+            run.setTop(std::min(run.top(), y));
+            run.setBottom(std::max(run.bottom(), y));
+        } else {
+            if (!run.isNull()) runs.append(run);
+            run = QRect(x, y, 1, 1);
+        }
+    });
+    if (!run.isNull()) runs.append(run);
+    for (QRect &r : runs)
+        r.adjust(-reach, -reach, w - 1 - reach, w - 1 - reach);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(color);
-    painter_.drawRects(squares.constData(), static_cast<int>(squares.size()));
+    painter_.drawRects(runs.constData(), static_cast<int>(runs.size()));
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
