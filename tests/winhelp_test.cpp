@@ -1,0 +1,528 @@
+// The help engine: reading help files, finding them by name in the program's
+// help directory, the viewer window, WinHelp and its reports; and the
+// program's help file itself, checked against the program's context numbers.
+#include "src/subs.h"
+#include "win16/journal.h"
+#include "win16/windows.h"
+#include "win16/winhelp/help_engine.h"
+#include "win16/winhelp/help_file.h"
+#include "win16/winhelp/help_location.h"
+#include "win16/winhelp/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace win16::winhelp;
+
+namespace {
+
+QApplication &app() {
+    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return *existing;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "winhelp_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+    out.write(bytes);
+}
+
+QString sourceHelpDir() {
+    return QStringLiteral(RULIVANE_SOURCE_DIR "/res/help");
+}
+
+// Points the help engine at a directory (none: the program's own) while it
+// lives.
+class HelpDirOverride {
+  public:
+    explicit HelpDirOverride(const QString &dir) : saved_(qgetenv("RULIVANE_HELP_DIR")) {
+        if (dir.isNull())
+            qunsetenv("RULIVANE_HELP_DIR");
+        else
+            qputenv("RULIVANE_HELP_DIR", dir.toUtf8());
+    }
+    ~HelpDirOverride() {
+        if (saved_.isNull())
+            qunsetenv("RULIVANE_HELP_DIR");
+        else
+            qputenv("RULIVANE_HELP_DIR", saved_);
+    }
+    HelpDirOverride(const HelpDirOverride &) = delete;
+    HelpDirOverride &operator=(const HelpDirOverride &) = delete;
+
+  private:
+    QByteArray saved_;
+};
+
+// A small help file: three topics, one holding two context numbers.
+const char kSmallHelp[] = R"(<!DOCTYPE html>
+<!-- <section id="not-a-topic"> inside a comment is ignored -->
+<html><head><title>Test Help</title><style>h1 { color: navy; }</style></head><body>
+<section id="index" data-context="1 901">
+<h1>Index of &amp; Test</h1>
+<p>See <a href="#print">printing</a> and <a href="#setup">set-up</a>.</p>
+</section>
+<section id="print" data-context="101">
+<h1>Print</h1><p>Back to the <a href="#index">index</a>.</p>
+</section>
+<section id="setup" data-context="102">
+<h2>Print Setup</h2><p>Nothing more.</p>
+</section>
+</body></html>
+)";
+
+// ------------------------------------------------------------------ reading a help file
+
+TEST(HelpFile, ReadsTopicsHeadingsContextsAndLinks) {
+    QString error;
+    const auto file = HelpFile::parse(QString::fromUtf8(kSmallHelp), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+
+    EXPECT_EQ(file->title(), "Test Help");
+    EXPECT_EQ(file->styleSheet(), "h1 { color: navy; }");
+    ASSERT_EQ(file->topics().size(), 3u);
+    EXPECT_EQ(file->contents().id, "index");
+    EXPECT_EQ(file->contents().heading, "Index of & Test");
+    EXPECT_EQ(file->byId("setup")->heading, "Print Setup");
+
+    EXPECT_EQ(file->byContext(1), file->byId("index"));
+    EXPECT_EQ(file->byContext(901), file->byId("index"));
+    EXPECT_EQ(file->byContext(101), file->byId("print"));
+    EXPECT_EQ(file->byContext(102), file->byId("setup"));
+    EXPECT_EQ(file->byContext(0), nullptr);
+    EXPECT_EQ(file->byContext(103), nullptr);
+    EXPECT_EQ(file->byId("not-a-topic"), nullptr);
+
+    EXPECT_EQ(file->contents().links, (QStringList{"#print", "#setup"}));
+    EXPECT_EQ(file->linkTarget("#print"), file->byId("print"));
+    EXPECT_EQ(file->linkTarget("#nowhere"), nullptr);
+    EXPECT_EQ(file->linkTarget("print"), nullptr);
+    EXPECT_EQ(file->linkTarget("https://example.org/#print"), nullptr);
+}
+
+TEST(HelpFile, RefusesMalformedFilesAndSaysWhy) {
+    struct Case {
+        const char *what, *html, *reason;
+    };
+    const Case cases[] = {
+        {"no topics", "<html><body><h1>Nothing</h1></body></html>", "no topics"},
+        {"topic without id", "<section><h1>A</h1></section>", "no id"},
+        {"topic without heading", "<section id=\"a\"><p>text</p></section>",
+         "\"a\" has no heading"},
+        {"empty heading", "<section id=\"a\"><h1> </h1></section>", "\"a\" has no heading"},
+        {"same id twice",
+         "<section id=\"a\"><h1>A</h1></section><section id=\"a\"><h1>B</h1></section>",
+         "two topics are named \"a\""},
+        {"same context twice",
+         "<section id=\"a\" data-context=\"5 7\"><h1>A</h1></section>"
+         "<section id=\"b\" data-context=\"7\"><h1>B</h1></section>",
+         "two topics have the context number 7"},
+        {"context not a number", "<section id=\"a\" data-context=\"10 1x\"><h1>A</h1></section>",
+         "context number \"1x\""},
+        {"nested topics",
+         "<section id=\"a\"><h1>A</h1><section id=\"b\"><h1>B</h1></section></section>",
+         "\"a\" holds another topic"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(HelpFile::parse(QString::fromUtf8(c.html), &error)) << c.what;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)))
+            << c.what << ": " << error.toStdString();
+    }
+}
+
+// ------------------------------------------------------------------ finding a help file
+
+TEST(HelpLocation, KeepsOnlyTheFileNameAndRefusesClimbing) {
+    struct Case {
+        const char *requested;
+        const char *name; // "" = refused
+    };
+    const Case cases[] = {
+        {"rulivane.hlp", "rulivane.hlp"},
+        {"RULIVANE.HLP", "RULIVANE.HLP"},
+        {"C:\\WINDOWS\\HELP\\RULIVANE.HLP", "RULIVANE.HLP"},
+        {"C:RULIVANE.HLP", "RULIVANE.HLP"},
+        {"/usr/share/doc/rulivane.hlp", "rulivane.hlp"},
+        {"help/rulivane.hlp", "rulivane.hlp"},
+        {"../rulivane.hlp", ""},
+        {"..\\..\\rulivane.hlp", ""},
+        {"help/../../rulivane.hlp", ""},
+        {"..", ""},
+        {".", ""},
+        {"", ""},
+        {"help/", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(helpFileName(c.requested).toStdString(), c.name) << c.requested;
+    EXPECT_TRUE(helpFileName(nullptr).isEmpty());
+}
+
+TEST(HelpLocation, FindsTheNameInTheGivenDirectoriesOnlyWithoutRegardToCase) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    ASSERT_TRUE(dir.mkpath("first") && dir.mkpath("second/sub") && dir.mkpath("third"));
+    writeFile(dir.filePath("second/Rulivane.Hlp"), "x");
+    writeFile(dir.filePath("second/sub/other.hlp"), "x");
+    writeFile(dir.filePath("other.hlp"), "x"); // above the help directories
+    writeFile(dir.filePath("third/rulivane.hlp"), "x");
+    writeFile(dir.filePath("third/RULIVANE.HLP"), "x");
+
+    const QStringList dirs{dir.filePath("first"), dir.filePath("second"), dir.filePath("third")};
+    EXPECT_EQ(findHelpFile("rulivane.hlp", dirs), dir.filePath("second/Rulivane.Hlp"));
+    EXPECT_EQ(findHelpFile("RULIVANE.HLP", dirs), dir.filePath("second/Rulivane.Hlp"));
+    EXPECT_EQ(findHelpFile("other.hlp", dirs), "");
+    EXPECT_EQ(findHelpFile("", dirs), "");
+    // Of two spellings in one directory, the exact one.
+    const QStringList third{dir.filePath("third")};
+    EXPECT_EQ(findHelpFile("RULIVANE.HLP", third), dir.filePath("third/RULIVANE.HLP"));
+    EXPECT_EQ(findHelpFile("rulivane.hlp", third), dir.filePath("third/rulivane.hlp"));
+}
+
+TEST(HelpLocation, DirectoriesAreBesideTheProgramUnlessOverridden) {
+    app();
+    {
+        const HelpDirOverride none{QString()};
+        const QStringList dirs = helpDirectories();
+        const QString program = QCoreApplication::applicationDirPath();
+        ASSERT_EQ(dirs.size(), 2);
+        EXPECT_EQ(dirs[0], program + "/help");
+        EXPECT_TRUE(dirs[1].startsWith(QFileInfo(program).dir().path() + "/"))
+            << dirs[1].toStdString();
+        EXPECT_TRUE(dirs[1].endsWith("/help")) << dirs[1].toStdString();
+    }
+    const HelpDirOverride some("/some/where/");
+    EXPECT_EQ(helpDirectories(), QStringList{"/some/where"});
+}
+
+// ------------------------------------------------------------------ the engine and its viewer
+
+class HelpEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(dir_.isValid());
+        writeFile(dir_.filePath("Rulivane.hlp"), kSmallHelp);
+        writeFile(dir_.filePath("empty.hlp"), "<html><body><p>no topics</p></body></html>");
+    }
+    void TearDown() override {
+        engine().quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static HelpEngine &engine() { return HelpEngine::instance(); }
+    static QString shownHeading(const HelpViewer *viewer) {
+        return viewer->browser()->document()->firstBlock().text();
+    }
+    static QToolButton *button(const HelpViewer *viewer, const char *name) {
+        auto *b = viewer->findChild<QToolButton *>(name);
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    QTemporaryDir dir_;
+    HelpDirOverride helpDir_{dir_.path()};
+};
+
+TEST_F(HelpEngineTest, OpensAViewerOfItsOwnAtTheTopicOfTheContextNumber) {
+    const HelpResult result = engine().showContext("RULIVANE.HLP", 101);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    HelpViewer *viewer = engine().viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_FALSE(viewer->isModal());
+    EXPECT_EQ(viewer->currentTopicId(), "print");
+    EXPECT_EQ(shownHeading(viewer), "Print");
+    EXPECT_EQ(viewer->windowTitle(), "Test Help - Print");
+    EXPECT_EQ(viewer->path(), dir_.filePath("Rulivane.hlp"));
+}
+
+TEST_F(HelpEngineTest, FileNamesWithADirectoryAreLookedUpInTheHelpDirectory) {
+    for (const char *name : {"rulivane.hlp", "C:\\WINDOWS\\RULIVANE.HLP", "/tmp/RuLiVaNe.HlP"}) {
+        const HelpResult result = engine().showContext(name, 901);
+        EXPECT_TRUE(result.ok) << name << ": " << result.message.toStdString();
+        ASSERT_NE(engine().viewer(), nullptr) << name;
+        EXPECT_EQ(engine().viewer()->path(), dir_.filePath("Rulivane.hlp")) << name;
+    }
+}
+
+TEST_F(HelpEngineTest, ASecondCallMovesTheOpenViewerAndBackReturns) {
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 101).ok);
+    QPointer<HelpViewer> first = engine().viewer();
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 102).ok);
+    EXPECT_EQ(engine().viewer(), first.data());
+    EXPECT_EQ(first->currentTopicId(), "setup");
+    EXPECT_EQ(shownHeading(first), "Print Setup");
+    EXPECT_EQ(first->windowTitle(), "Test Help - Print Setup");
+
+    QToolButton *back = button(first, "back");
+    QToolButton *forward = button(first, "forward");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    back->click();
+    EXPECT_EQ(first->currentTopicId(), "print");
+    EXPECT_EQ(shownHeading(first), "Print");
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(forward->isEnabled());
+    forward->click();
+    EXPECT_EQ(first->currentTopicId(), "setup");
+
+    // A new topic after going back drops the topics ahead.
+    back->click();
+    button(first, "contents")->click();
+    EXPECT_EQ(first->currentTopicId(), "index");
+    EXPECT_EQ(shownHeading(first), "Index of & Test");
+    EXPECT_FALSE(forward->isEnabled());
+    back->click();
+    EXPECT_EQ(first->currentTopicId(), "print");
+}
+
+TEST_F(HelpEngineTest, LinksLeadToTheirTopicsByMouseAndKeyboard) {
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 901).ok);
+    HelpViewer *viewer = engine().viewer();
+    QTextBrowser *browser = viewer->browser();
+
+    emit browser->anchorClicked(QUrl("#setup"));
+    EXPECT_EQ(viewer->currentTopicId(), "setup");
+    emit browser->anchorClicked(QUrl("#nowhere")); // leads nowhere: stays
+    emit browser->anchorClicked(QUrl("https://example.org/"));
+    EXPECT_EQ(viewer->currentTopicId(), "setup");
+
+    button(viewer, "contents")->click();
+    // Tab selects the first link of the topic, Enter follows it.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(browser, &tab);
+    QCoreApplication::sendEvent(browser, &enter);
+    EXPECT_EQ(viewer->currentTopicId(), "print");
+}
+
+TEST_F(HelpEngineTest, TextSizeCanBeChangedWithinBounds) {
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 101).ok);
+    HelpViewer *viewer = engine().viewer();
+    const qreal normal = viewer->browser()->font().pointSizeF();
+    button(viewer, "larger")->click();
+    EXPECT_GT(viewer->browser()->font().pointSizeF(), normal);
+    for (int i = 0; i < 100; ++i)
+        viewer->zoomOut();
+    const qreal smallest = viewer->browser()->font().pointSizeF();
+    EXPECT_LT(smallest, normal);
+    EXPECT_GE(smallest, normal - 6);
+    viewer->zoomReset();
+    EXPECT_EQ(viewer->browser()->font().pointSizeF(), normal);
+}
+
+TEST_F(HelpEngineTest, AMissingFileIsReportedByNameAndOpensNothing) {
+    const HelpResult result = engine().showContext("C:\\HELP\\MISSING.HLP", 101);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("MISSING.HLP")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(dir_.path())) << result.message.toStdString();
+    EXPECT_EQ(engine().viewer(), nullptr);
+}
+
+TEST_F(HelpEngineTest, AFileOutsideTheHelpDirectoryIsNotOpened) {
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath("outside.hlp"), kSmallHelp);
+    const QString wd = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const HelpResult byName = engine().showContext("outside.hlp", 101);
+    const HelpResult byPath =
+        engine().showContext(elsewhere.filePath("outside.hlp").toUtf8().constData(), 101);
+    const HelpResult climbing = engine().showContext("../outside.hlp", 101);
+    QDir::setCurrent(wd);
+    EXPECT_FALSE(byName.ok);
+    EXPECT_FALSE(byPath.ok);
+    EXPECT_FALSE(climbing.ok);
+    EXPECT_TRUE(climbing.message.contains("../outside.hlp")) << climbing.message.toStdString();
+    EXPECT_EQ(engine().viewer(), nullptr);
+}
+
+TEST_F(HelpEngineTest, AContextWithoutATopicIsReportedByNumberAndLeavesTheViewer) {
+    HelpResult result = engine().showContext("rulivane.hlp", 4711);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("4711")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains("Rulivane.hlp")) << result.message.toStdString();
+    EXPECT_EQ(engine().viewer(), nullptr);
+
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 102).ok);
+    result = engine().showContext("rulivane.hlp", 0);
+    EXPECT_FALSE(result.ok);
+    ASSERT_NE(engine().viewer(), nullptr);
+    EXPECT_EQ(engine().viewer()->currentTopicId(), "setup");
+}
+
+TEST_F(HelpEngineTest, AFileWithoutTopicsIsReportedByName) {
+    const HelpResult result = engine().showContext("EMPTY.HLP", 1);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("empty.hlp")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains("no topics")) << result.message.toStdString();
+}
+
+TEST_F(HelpEngineTest, QuitClosesTheViewerAndIsHarmlessWithoutOne) {
+    engine().quit(); // never opened
+    EXPECT_EQ(engine().viewer(), nullptr);
+
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 101).ok);
+    QPointer<HelpViewer> viewer = engine().viewer();
+    engine().quit();
+    EXPECT_EQ(engine().viewer(), nullptr);
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_FALSE(viewer->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    engine().quit(); // twice
+
+    // Help opens again afterwards, in a new viewer.
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 102).ok);
+    EXPECT_EQ(engine().viewer()->currentTopicId(), "setup");
+}
+
+TEST_F(HelpEngineTest, AViewerClosedByTheUserIsReplacedByTheNextCall) {
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 101).ok);
+    QPointer<HelpViewer> viewer = engine().viewer();
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_EQ(engine().viewer(), nullptr);
+    ASSERT_TRUE(engine().showContext("rulivane.hlp", 102).ok);
+    EXPECT_EQ(engine().viewer()->currentTopicId(), "setup");
+}
+
+// ------------------------------------------------------------------ the program's help file
+
+QString readProgramHelp() {
+    QFile in(sourceHelpDir() + "/rulivane.hlp");
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << in.fileName().toStdString();
+    return QString::fromUtf8(in.readAll());
+}
+
+TEST(ProgramHelpFile, HasATopicForEveryContextNumberTheProgramUses) {
+    QString error;
+    const auto file = HelpFile::parse(readProgramHelp(), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+
+    struct Case {
+        uint32_t context;
+        const char *heading;
+    };
+    const Case cases[] = {
+        {101, "Print (File Menu)"},
+        {102, "Print Setup (File Menu)"},
+        {103, "Save Settings on Exit (File Menu)"},
+        {104, "Exit (File Menu)"},
+        {105, "Lin-Log (Type Menu)"},
+        {106, "Polar (Type Menu)"},
+        {108, "Parameters (Menu Bar)"},
+        {901, "Rulivane Help Index"},
+        {902, "Keyboard"},
+        {903, "Commands"},
+        {904, "Procedures"},
+        {905, "Using Help"},
+        {1901, "Index (Help Menu)"},
+        {1902, "Keyboard (Help Menu)"},
+        {1903, "Commands (Help Menu)"},
+        {1904, "Procedures (Help Menu)"},
+        {1905, "Using Help (Help Menu)"},
+        {1999, "About (Help Menu)"},
+    };
+    for (const Case &c : cases) {
+        const HelpTopic *topic = file->byContext(c.context);
+        ASSERT_NE(topic, nullptr) << c.context;
+        EXPECT_EQ(topic->heading.toStdString(), c.heading) << c.context;
+    }
+    // The Index the F1 key opens is the Contents topic.
+    EXPECT_EQ(file->byContext(901), &file->contents());
+}
+
+TEST(ProgramHelpFile, EveryLinkLeadsToATopicAndEveryTopicCanBeReached) {
+    const auto file = HelpFile::parse(readProgramHelp());
+    ASSERT_TRUE(file);
+    for (const HelpTopic &topic : file->topics())
+        for (const QString &link : topic.links)
+            EXPECT_NE(file->linkTarget(link), nullptr)
+                << "topic " << topic.id.toStdString() << " links to " << link.toStdString();
+
+    std::set<QString> reached{file->contents().id};
+    std::deque<const HelpTopic *> queue{&file->contents()};
+    while (!queue.empty()) {
+        const HelpTopic *topic = queue.front();
+        queue.pop_front();
+        for (const QString &link : topic->links)
+            if (const HelpTopic *target = file->linkTarget(link))
+                if (reached.insert(target->id).second) queue.push_back(target);
+    }
+    for (const HelpTopic &topic : file->topics())
+        EXPECT_TRUE(reached.count(topic.id)) << topic.id.toStdString() << " cannot be reached";
+}
+
+TEST(ProgramHelpFile, EveryMenuCommandHasItsContextAndTopic) {
+    const auto file = HelpFile::parse(readProgramHelp());
+    ASSERT_TRUE(file);
+    struct Case {
+        WPARAM command;
+        DWORD context;
+    };
+    const Case cases[] = {
+        {101, 101},  {102, 102},  {103, 103},  {104, 104},  {105, 105},  {106, 106},
+        {108, 108},  {901, 1901}, {902, 1902}, {903, 1903}, {904, 1904}, {905, 1905},
+        {999, 1999}, {0, 0},      {1, 0},      {100, 0},    {107, 0},    {109, 0},
+        {900, 0},    {906, 0},    {998, 0},    {1000, 0},   {1901, 0},   {0xFFFF, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GetContextId(c.command), c.context) << c.command;
+        if (c.context) {
+            EXPECT_NE(file->byContext(c.context), nullptr) << c.context;
+        }
+    }
+    // Choosing a Help menu entry opens its own number.
+    for (uint32_t n = 901; n <= 905; ++n)
+        EXPECT_NE(file->byContext(n), nullptr) << n;
+}
+
+TEST(ProgramHelpFile, IsCopiedBesideTheBuiltProgram) {
+    QFile built(QStringLiteral(RULIVANE_BINARY_DIR "/help/rulivane.hlp"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << built.fileName().toStdString();
+    EXPECT_EQ(QString::fromUtf8(built.readAll()), readProgramHelp());
+}
+
+TEST(ProgramHelpFile, OpensInTheViewerByTheNamesTheProgramUses) {
+    app();
+    const HelpDirOverride source(sourceHelpDir());
+    HelpEngine &engine = HelpEngine::instance();
+    ASSERT_TRUE(engine.showContext("RULIVANE.HLP", 1901).ok);
+    EXPECT_EQ(engine.viewer()->browser()->document()->firstBlock().text(), "Index (Help Menu)");
+    EXPECT_EQ(engine.viewer()->windowTitle(), "Rulivane Help - Index (Help Menu)");
+    ASSERT_TRUE(engine.showContext("rulivane.hlp", 901).ok);
+    EXPECT_EQ(engine.viewer()->browser()->document()->firstBlock().text(), "Rulivane Help Index");
+    engine.quit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "win16/winhelp/help_engine.h"
+
+#include "win16/winhelp/help_file.h"
+#include "win16/winhelp/help_location.h"
+#include "win16/winhelp/help_viewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace win16::winhelp {
+
+struct HelpEngine::Opened {
+    QString name; // as the program asked for it
+    QString path;
+    std::optional<HelpFile> file;
+};
+
+HelpEngine &HelpEngine::instance() {
+    static HelpEngine engine;
+    return engine;
+}
+
+HelpResult HelpEngine::open(const char *file, Opened &opened) {
+    opened.name = file ? QString::fromLocal8Bit(file) : QString();
+    const QString name = helpFileName(file);
+    if (name.isEmpty())
+        return {false, QStringLiteral("\"%1\" is not the name of a help file.").arg(opened.name)};
+
+    const QStringList dirs = helpDirectories();
+    opened.path = findHelpFile(name, dirs);
+    if (opened.path.isEmpty()) {
+        QStringList shown;
+        for (const QString &dir : dirs)
+            shown << QDir::toNativeSeparators(dir);
+        return {false, QStringLiteral("Cannot find the help file %1.\nLooked in: %2")
+                           .arg(name, shown.join(QStringLiteral(", ")))};
+    }
+
+    QFile in(opened.path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {
+            false,
+            QStringLiteral("Cannot read the help file %1: %2.").arg(opened.path, in.errorString())};
+    QString reason;
+    opened.file = HelpFile::parse(QString::fromUtf8(in.readAll()), &reason);
+    if (!opened.file)
+        return {false,
+                QStringLiteral("The help file %1 cannot be used: %2.").arg(opened.path, reason)};
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return {false, QStringLiteral("Help cannot be shown without a desktop.")};
+    return {true, {}};
+}
+
+void HelpEngine::present(Opened &opened, const QString &topicId) {
+    if (viewer_) {
+        viewer_->setFile(std::move(*opened.file), opened.path);
+    } else {
+        viewer_ = new HelpViewer(std::move(*opened.file), opened.path); // deletes itself on close
+    }
+    viewer_->showTopic(topicId);
+    viewer_->show();
+    viewer_->raise();
+    viewer_->activateWindow();
+}
+
+HelpResult HelpEngine::showContext(const char *file, uint32_t context) {
+    Opened opened;
+    HelpResult result = open(file, opened);
+    if (!result.ok) return result;
+    const HelpTopic *topic = opened.file->byContext(context);
+    if (!topic)
+        return {false, QStringLiteral("The help file %1 has no topic for context number %2.")
+                           .arg(QFileInfo(opened.path).fileName())
+                           .arg(context)};
+    const QString id = topic->id;
+    present(opened, id);
+    return result;
+}
+
+HelpResult HelpEngine::showContents(const char *file) {
+    Opened opened;
+    HelpResult result = open(file, opened);
+    if (!result.ok) return result;
+    const QString id = opened.file->contents().id;
+    present(opened, id);
+    return result;
+}
+
+HelpViewer *HelpEngine::viewer() const {
+    return viewer_.data();
+}
+
+void HelpEngine::quit() {
+    if (HelpViewer *viewer = viewer_.data()) {
+        viewer_.clear();
+        viewer->hide();
+        viewer->deleteLater();
+    }
+}
+
+} // namespace win16::winhelp

@@ -1,0 +1,42 @@
+// The help engine behind WinHelp: finds the help file, keeps the one viewer
+// window of the process and moves it to the topics asked for. What it cannot
+// do comes back as a message for the user, naming what is missing; WinHelp
+// shows it in a message box.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+namespace win16::winhelp {
+
+class HelpViewer;
+
+struct HelpResult {
+    bool ok = false;
+    QString message; // when not ok: what is missing, for the user
+};
+
+class HelpEngine {
+  public:
+    static HelpEngine &instance();
+
+    // Opens the viewer (or moves the open one) at the topic of `context`.
+    HelpResult showContext(const char *file, uint32_t context);
+    // Opens the viewer (or moves the open one) at the Contents topic.
+    HelpResult showContents(const char *file);
+    // Closes the viewer if it is open.
+    void quit();
+
+    // The open viewer, or nullptr.
+    HelpViewer *viewer() const;
+
+  private:
+    struct Opened;
+    HelpResult open(const char *file, Opened &opened);
+    void present(Opened &opened, const QString &topicId);
+
+    QPointer<HelpViewer> viewer_;
+};
+
+} // namespace win16::winhelp

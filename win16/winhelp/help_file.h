@@ -1,0 +1,60 @@
+// A help file as the help engine reads it: one HTML document in which every
+// topic is a section of its own.
+//
+//   <title>Rulivane Help</title>              the title of the viewer window
+//   <style>...</style>                        optional, applies to every topic
+//   <section id="print" data-context="101">   a topic: its name, for links,
+//     <h1>Print</h1>                          and its context numbers;
+//     ... <a href="#print-setup">...</a> ...  its first heading is its title;
+//   </section>                                links name other topics by id
+//
+// The first section is the Contents topic. Sections do not nest. A topic may
+// carry any number of context numbers (decimal, separated by spaces), and a
+// context number belongs to one topic only. The same file reads as an
+// ordinary web page, every topic one after the other.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace win16::winhelp {
+
+struct HelpTopic {
+    QString id;
+    QString heading; // plain text of the first heading
+    QString html;    // the section's content, heading included
+    std::vector<uint32_t> contexts;
+    QStringList links; // every href of the topic, as written
+};
+
+class HelpFile {
+  public:
+    // Reads a help document. On failure returns nothing and puts the reason
+    // into *error (when given).
+    static std::optional<HelpFile> parse(const QString &html, QString *error = nullptr);
+
+    const QString &title() const { return title_; }
+    const QString &styleSheet() const { return styleSheet_; }
+    const std::vector<HelpTopic> &topics() const { return topics_; }
+    const HelpTopic &contents() const { return topics_.front(); }
+
+    const HelpTopic *byId(const QString &id) const;
+    const HelpTopic *byContext(uint32_t context) const;
+
+    // The topic a link leads to: "#id" names a topic of this file. Any other
+    // link leads nowhere.
+    const HelpTopic *linkTarget(const QString &href) const;
+
+  private:
+    QString title_;
+    QString styleSheet_;
+    std::vector<HelpTopic> topics_;
+    QHash<QString, std::size_t> byId_;
+    QHash<uint32_t, std::size_t> byContext_;
+};
+
+} // namespace win16::winhelp
