@@ -2,8 +2,14 @@
 // (a resource script in the platform's syntax, built into the program), its
 // icons and bitmaps. Names are matched without regard to case; a name may
 // also be a number given with MAKEINTRESOURCE or as "#N".
+//
+// Besides the program's own resources the script holds the faces of the
+// BWCC standard buttons, as the bitmaps "BWCC_OK" (id 1, a green check
+// mark), "BWCC_CANCEL" (id 2, a red cross) and "BWCC_HELP" (id 998, a
+// question mark): 20 x 20 pictures with a transparent background.
 #pragma once
 
+#include "win16/rc/styles.h"
 #include "win16/windows.h"
 
 #include <QImage>
@@ -14,8 +20,8 @@
 namespace win16::rc {
 
 struct MenuItem {
-    std::string text;   // as in the script: '&' marks the mnemonic, '\t' the key text
-    uint16_t id = 0;    // command id (items only)
+    std::string text; // as in the script: '&' marks the mnemonic, '\t' the key text
+    uint16_t id = 0;  // command id (items only)
     bool separator = false;
     bool popup = false; // a popup: items holds its contents
     uint16_t flags = 0; // MF_CHECKED, MF_GRAYED, ... as given in the script
@@ -30,21 +36,24 @@ struct MenuTemplate {
 // One control, every statement form (LTEXT, EDITTEXT, CONTROL, ...) reduced
 // to its window class and style as the platform does.
 struct ControlTemplate {
-    std::string className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", or a custom class
-    std::string text;      // text, or for SS_ICON the icon's name
+    // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" (always
+    // upper case), or a custom class as the script spells it; the platform
+    // compares class names without regard to case.
+    std::string className;
+    std::string text; // text, or for SS_ICON the icon's name
     int16_t id = -1;
-    uint32_t style = 0;    // including WS_CHILD | WS_VISIBLE as the platform adds them
+    uint32_t style = 0; // including WS_CHILD | WS_VISIBLE as the platform adds them
     int16_t x = 0, y = 0, cx = 0, cy = 0; // dialog units
 };
 
 struct DialogTemplate {
     std::string name;
-    uint16_t number = 0; // resource number, if the script gives one
+    uint16_t number = 0;                  // resource number, if the script gives one
     int16_t x = 0, y = 0, cx = 0, cy = 0; // dialog units
     uint32_t style = 0;
     std::string className; // empty: the platform's dialog class
     std::string caption;
-    std::string fontName;  // empty: the system font
+    std::string fontName; // empty: the system font
     int16_t fontSize = 0;
     std::vector<ControlTemplate> controls; // in template order (= tab order)
 };
@@ -52,12 +61,27 @@ struct DialogTemplate {
 // The parsed script. nullptr when no resource has that name.
 const MenuTemplate *findMenu(LPCSTR name);
 const DialogTemplate *findDialog(LPCSTR name);
-// ICON and BITMAP resources; a null image when there is none.
+// ICON and BITMAP resources as stored (ICON_1 and bitmap 1501 are 16-colour
+// indexed images); a null image when there is none.
 QImage loadIcon(LPCSTR name);
 QImage loadBitmap(LPCSTR name);
 
 // Parses a resource script (for tests and tools). Throws std::runtime_error
-// naming the line of the first error.
+// naming the line of the first error ("line 12: ...").
+//
+// MENU, DIALOG, ICON and BITMAP resources; comments; #include and #pragma
+// lines are skipped; "#define NAME number" defines a name for numbers, and a
+// DIALOG named by such a name also answers to its number. Numbers are
+// decimal or 0x hex, and may be combined with | (NOT removes a style bit);
+// style and id names are those of styles.h. Strings take "" for a quote and
+// \t, \n, \a, \\ and \". The short control forms reduce to class and style
+// as the platform does (LTEXT: STATIC, SS_LEFT | WS_GROUP; EDITTEXT: EDIT,
+// ES_LEFT | WS_BORDER | WS_TABSTOP; DEFPUSHBUTTON: BUTTON, BS_DEFPUSHBUTTON |
+// WS_TABSTOP; ...); a style given with them is added to that default, except
+// that a control kind given (BS_*, SS_*, CBS_* type) replaces the default
+// kind. Every control also gets WS_CHILD | WS_VISIBLE. A dialog without STYLE
+// is WS_POPUP | WS_BORDER | WS_SYSMENU, with WS_CAPTION if it has a caption;
+// FONT adds DS_SETFONT.
 struct Script {
     std::vector<MenuTemplate> menus;
     std::vector<DialogTemplate> dialogs;
@@ -65,6 +89,10 @@ struct Script {
     std::vector<std::pair<std::string, std::string>> bitmaps; // name -> file
 };
 Script parseScript(const std::string &text);
+
+// The program's script, read from the program on first use (empty if it is
+// missing or does not parse; the reason goes to the log).
+const Script &programScript();
 
 // Compares a resource name argument (string or MAKEINTRESOURCE number) with
 // a script name or number.

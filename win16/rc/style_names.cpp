@@ -1,0 +1,137 @@
+#include "win16/rc/style_names.h"
+
+#include "win16/rc/styles.h"
+
+#include <array>
+#include <utility>
+
+namespace win16::rc {
+namespace {
+
+#define ENTRY(name) std::pair<std::string_view, uint32_t>(#name, static_cast<uint32_t>(name))
+
+constexpr auto kConstants = std::to_array<std::pair<std::string_view, uint32_t>>({
+    ENTRY(WS_OVERLAPPED),
+    ENTRY(WS_POPUP),
+    ENTRY(WS_CHILD),
+    ENTRY(WS_MINIMIZE),
+    ENTRY(WS_VISIBLE),
+    ENTRY(WS_DISABLED),
+    ENTRY(WS_CLIPSIBLINGS),
+    ENTRY(WS_CLIPCHILDREN),
+    ENTRY(WS_MAXIMIZE),
+    ENTRY(WS_CAPTION),
+    ENTRY(WS_BORDER),
+    ENTRY(WS_DLGFRAME),
+    ENTRY(WS_VSCROLL),
+    ENTRY(WS_HSCROLL),
+    ENTRY(WS_SYSMENU),
+    ENTRY(WS_THICKFRAME),
+    ENTRY(WS_GROUP),
+    ENTRY(WS_TABSTOP),
+    ENTRY(WS_MINIMIZEBOX),
+    ENTRY(WS_MAXIMIZEBOX),
+    ENTRY(WS_OVERLAPPEDWINDOW),
+    ENTRY(WS_POPUPWINDOW),
+    std::pair<std::string_view, uint32_t>("WS_CHILDWINDOW", WS_CHILD),
+    std::pair<std::string_view, uint32_t>("WS_TILED", WS_OVERLAPPED),
+    std::pair<std::string_view, uint32_t>("WS_ICONIC", WS_MINIMIZE),
+    std::pair<std::string_view, uint32_t>("WS_SIZEBOX", WS_THICKFRAME),
+    std::pair<std::string_view, uint32_t>("WS_TILEDWINDOW", WS_OVERLAPPEDWINDOW),
+
+    ENTRY(DS_ABSALIGN),
+    ENTRY(DS_SYSMODAL),
+    ENTRY(DS_LOCALEDIT),
+    ENTRY(DS_SETFONT),
+    ENTRY(DS_MODALFRAME),
+    ENTRY(DS_NOIDLEMSG),
+
+    ENTRY(SS_LEFT),
+    ENTRY(SS_CENTER),
+    ENTRY(SS_RIGHT),
+    ENTRY(SS_ICON),
+    ENTRY(SS_BLACKRECT),
+    ENTRY(SS_GRAYRECT),
+    ENTRY(SS_WHITERECT),
+    ENTRY(SS_BLACKFRAME),
+    ENTRY(SS_GRAYFRAME),
+    ENTRY(SS_WHITEFRAME),
+    ENTRY(SS_SIMPLE),
+    ENTRY(SS_LEFTNOWORDWRAP),
+    ENTRY(SS_NOPREFIX),
+
+    ENTRY(ES_LEFT),
+    ENTRY(ES_CENTER),
+    ENTRY(ES_RIGHT),
+    ENTRY(ES_MULTILINE),
+    ENTRY(ES_UPPERCASE),
+    ENTRY(ES_LOWERCASE),
+    ENTRY(ES_PASSWORD),
+    ENTRY(ES_AUTOVSCROLL),
+    ENTRY(ES_AUTOHSCROLL),
+    ENTRY(ES_NOHIDESEL),
+    ENTRY(ES_OEMCONVERT),
+    ENTRY(ES_READONLY),
+    ENTRY(ES_WANTRETURN),
+
+    ENTRY(BS_PUSHBUTTON),
+    ENTRY(BS_DEFPUSHBUTTON),
+    ENTRY(BS_CHECKBOX),
+    ENTRY(BS_AUTOCHECKBOX),
+    ENTRY(BS_RADIOBUTTON),
+    ENTRY(BS_3STATE),
+    ENTRY(BS_AUTO3STATE),
+    ENTRY(BS_GROUPBOX),
+    ENTRY(BS_USERBUTTON),
+    ENTRY(BS_AUTORADIOBUTTON),
+    ENTRY(BS_OWNERDRAW),
+    ENTRY(BS_LEFTTEXT),
+
+    ENTRY(CBS_SIMPLE),
+    ENTRY(CBS_DROPDOWN),
+    ENTRY(CBS_DROPDOWNLIST),
+    ENTRY(CBS_OWNERDRAWFIXED),
+    ENTRY(CBS_OWNERDRAWVARIABLE),
+    ENTRY(CBS_AUTOHSCROLL),
+    ENTRY(CBS_OEMCONVERT),
+    ENTRY(CBS_SORT),
+    ENTRY(CBS_HASSTRINGS),
+    ENTRY(CBS_NOINTEGRALHEIGHT),
+
+    ENTRY(LBS_NOTIFY),
+    ENTRY(LBS_SORT),
+    ENTRY(LBS_NOREDRAW),
+    ENTRY(LBS_MULTIPLESEL),
+    ENTRY(LBS_OWNERDRAWFIXED),
+    ENTRY(LBS_OWNERDRAWVARIABLE),
+    ENTRY(LBS_HASSTRINGS),
+    ENTRY(LBS_USETABSTOPS),
+    ENTRY(LBS_NOINTEGRALHEIGHT),
+    ENTRY(LBS_MULTICOLUMN),
+    ENTRY(LBS_WANTKEYBOARDINPUT),
+    ENTRY(LBS_EXTENDEDSEL),
+    ENTRY(LBS_STANDARD),
+
+    ENTRY(SBS_HORZ),
+    ENTRY(SBS_VERT),
+
+    ENTRY(IDOK),
+    ENTRY(IDCANCEL),
+    ENTRY(IDABORT),
+    ENTRY(IDRETRY),
+    ENTRY(IDIGNORE),
+    ENTRY(IDYES),
+    ENTRY(IDNO),
+});
+
+#undef ENTRY
+
+} // namespace
+
+std::optional<uint32_t> styleConstant(std::string_view name) {
+    for (const auto &[n, v] : kConstants)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+} // namespace win16::rc
