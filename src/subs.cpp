@@ -5,6 +5,13 @@
 #include "draw.h"
 #include "global.h"
 
+// The settings file is RULIVANE/RULIVANE.INI in the user's settings
+// directory. A path that cannot be made (no home directory) stays empty:
+// every key then takes its default and the writes fail.
+void InitIniFile(void) {
+    GetUserSettingsPath("RULIVANE", "RULIVANE.INI", szIniFile, sizeof szIniFile);
+}
+
 // Loads every variable of the settings record from the settings file, each
 // missing key taking its built-in default. Nothing is checked: flags take
 // the 16 bits as signed, counts as unsigned.

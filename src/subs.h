@@ -4,6 +4,9 @@
 
 #include "win16/windows.h"
 
+// Fixes szIniFile, the settings file's path, for the whole run: done first
+// thing at start-up.
+void InitIniFile(void);
 void GetDefaults(void);
 void SaveDefaults(void);
 // Writes OPTIONS/SAVE with the value of Save; done at every exit.

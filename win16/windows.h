@@ -276,6 +276,12 @@ int16_t GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDef
                                 LPSTR lpReturnedString, int16_t nSize, LPCSTR lpFileName);
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
                                LPCSTR lpFileName);
+// Not a Windows 3.x call: where this system keeps a user's settings file.
+// Copies "<config>/<lpDirName>/<lpFileName>" into lpBuffer (nSize bytes),
+// <config> being $XDG_CONFIG_HOME, or $HOME/.config when that is unset,
+// empty or not absolute; returns the length. Returns 0 and an empty buffer
+// when no home directory is known or the path does not fit.
+int16_t GetUserSettingsPath(LPCSTR lpDirName, LPCSTR lpFileName, LPSTR lpBuffer, int16_t nSize);
 
 // The program's entry, called by the layer's process entry.
 int16_t WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow);

@@ -1,0 +1,371 @@
+// The profile functions: GetPrivateProfileInt, GetPrivateProfileString and
+// WritePrivateProfileString over real files.
+#include "support/scratch_dir.h"
+#include "win16/journal.h"
+#include "win16/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+std::string listing(const std::string &dir) {
+    std::string names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// ------------------------------------------------------------------ reading
+
+struct ReadCase {
+    const char *what;
+    std::optional<std::string> file; // nullopt: no file
+    const char *section, *key;
+    UINT expected; // the default is always 77
+};
+
+const ReadCase kReadCases[] = {
+    {"exact names", "[OPTIONS]\nSAVE=0\n", "OPTIONS", "SAVE", 0},
+    {"names in another case", "[options]\nsave=5\n", "OPTIONS", "SAVE", 5},
+    {"asked in another case", "[OPTIONS]\nSAVE=5\n", "Options", "sAvE", 5},
+    {"spaces and tabs around names and value", "  [ OPTIONS ]\t\n \t SAVE \t=\t 7 \t\n", "OPTIONS",
+     "SAVE", 7},
+    {"comment lines are no keys", "[OPTIONS]\n;SAVE=5\n  ; SAVE=4\nSAVE=6\n", "OPTIONS", "SAVE", 6},
+    {"only a comment", "[OPTIONS]\n;SAVE=5\n", "OPTIONS", "SAVE", 77},
+    {"key before any section", "SAVE=5\n[OPTIONS]\n", "OPTIONS", "SAVE", 77},
+    {"key of another section", "[TYPE]\nSAVE=5\n[OPTIONS]\nX=1\n", "OPTIONS", "SAVE", 77},
+    {"first of two sections wins", "[OPTIONS]\nSAVE=4\n[options]\nSAVE=5\n", "OPTIONS", "SAVE", 4},
+    {"a later section of the same name is not read", "[OPTIONS]\nX=1\n[OPTIONS]\nSAVE=5\n",
+     "OPTIONS", "SAVE", 77},
+    {"first of two keys wins", "[OPTIONS]\nSAVE=4\nsave=5\n", "OPTIONS", "SAVE", 4},
+    {"no file", std::nullopt, "OPTIONS", "SAVE", 77},
+    {"empty file", "", "OPTIONS", "SAVE", 77},
+    {"no section", "[TYPE]\nLINLOG=0\n", "OPTIONS", "SAVE", 77},
+    {"no key", "[OPTIONS]\nX=1\n", "OPTIONS", "SAVE", 77},
+    {"a line without '=' is no key", "[OPTIONS]\nSAVE\nSAVE=2\n", "OPTIONS", "SAVE", 2},
+    {"CRLF line ends", "[OPTIONS]\r\nSAVE=3\r\n", "OPTIONS", "SAVE", 3},
+    {"no final line end", "[OPTIONS]\nSAVE=3", "OPTIONS", "SAVE", 3},
+    {"heading without ']'", "[OPTIONS\nSAVE=2\n", "OPTIONS", "SAVE", 2},
+    {"text after the heading", "[OPTIONS] ; the options\nSAVE=2\n", "OPTIONS", "SAVE", 2},
+    {"binary bytes and NULs around", "\xff\xfe\0\x01[\x02]\n[OPTIONS]\nSA\0VE=1\nSAVE=9\0junk\n"s,
+     "OPTIONS", "SAVE", 9},
+    {"empty value", "[OPTIONS]\nSAVE=\n", "OPTIONS", "SAVE", 0},
+};
+
+TEST(ProfileRead, TableOfFiles) {
+    for (const ReadCase &c : kReadCases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::string path = dir / "T.INI";
+        if (c.file) writeBytes(path, *c.file);
+        EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, 77, path.c_str()), c.expected);
+    }
+}
+
+TEST(ProfileRead, NumberText) {
+    // Leading decimal digits after an optional '-', in 16-bit arithmetic.
+    const std::pair<const char *, UINT> cases[] = {
+        {"0", 0},          {"1", 1},
+        {"65535", 65535},  {"65536", 0},
+        {"70000", 4464},   {"123456789", 52501},
+        {"-1", 65535},     {"-25536", 40000},
+        {"-32768", 32768}, {"007", 7},
+        {"12abc", 12},     {"3.7", 3},
+        {"1e3", 1},        {"1 2", 1},
+        {"abc", 0},        {"+5", 0},
+        {"0x10", 0},       {"- 5", 0},
+        {"--1", 0},        {"99999999999999999999", 65535},
+    };
+    ScratchDir dir;
+    std::string path = dir / "N.INI";
+    for (auto [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        writeBytes(path, "[S]\nK="s + text + "\n");
+        EXPECT_EQ(GetPrivateProfileInt("S", "K", 77, path.c_str()), expected);
+    }
+}
+
+TEST(ProfileRead, NegativeDefaultComesBackAsItsSixteenBits) {
+    ScratchDir dir;
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", -1, (dir / "none.INI").c_str()), 65535);
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", -25536, (dir / "none.INI").c_str()), 40000);
+}
+
+TEST(ProfileRead, StringValueIsTrimmedAndCutToTheBuffer) {
+    ScratchDir dir;
+    std::string path = dir / "S.INI";
+    writeBytes(path, "[S]\nK =  hello world  \r\n");
+    char buffer[8];
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, path.c_str()), 7);
+    EXPECT_STREQ(buffer, "hello w");
+    char large[64];
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "dflt", large, sizeof large, path.c_str()), 11);
+    EXPECT_STREQ(large, "hello world");
+    EXPECT_EQ(GetPrivateProfileString("S", "none", "dflt", large, sizeof large, path.c_str()), 4);
+    EXPECT_STREQ(large, "dflt");
+    EXPECT_EQ(GetPrivateProfileString("S", "none", nullptr, large, sizeof large, path.c_str()), 0);
+    EXPECT_STREQ(large, "");
+}
+
+TEST(ProfileRead, PathThatIsNoRegularFileGivesTheDefault) {
+    ScratchDir dir;
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 5, dir.path().c_str()), 5);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 5, (dir / "fifo").c_str()), 5); // and does not hang
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 5, "/dev/zero"), 5);
+}
+
+// ------------------------------------------------------------------ writing
+
+struct WriteCase {
+    const char *what;
+    std::optional<std::string> before; // nullopt: no file
+    const char *section, *key, *value;
+    BOOL result;
+    std::string after;
+};
+
+const WriteCase kWriteCases[] = {
+    {"replace in place", "[TYPE]\nLINLOG=1\nPOLAR=0\n", "TYPE", "LINLOG", "0", TRUE,
+     "[TYPE]\nLINLOG=0\nPOLAR=0\n"},
+    {"replace keeps the line's spelling, spacing and comments around",
+     "; mine\n[type]\n\tlinlog =  1 \n; end\n", "TYPE", "LINLOG", "-25536", TRUE,
+     "; mine\n[type]\n\tlinlog =  -25536 \n; end\n"},
+    {"replace an empty value", "[TYPE]\nLINLOG=\n", "TYPE", "LINLOG", "1", TRUE,
+     "[TYPE]\nLINLOG=1\n"},
+    {"add a key at the end of its section", "[TYPE]\nLINLOG=1\n\n[POLAR]\nRLIN=1\n", "TYPE",
+     "POLAR", "1", TRUE, "[TYPE]\nLINLOG=1\nPOLAR=1\n\n[POLAR]\nRLIN=1\n"},
+    {"add a key before the comments that end its section",
+     "[TYPE]\nLINLOG=1\n; the polar ones\n[POLAR]\n", "TYPE", "POLAR", "1", TRUE,
+     "[TYPE]\nLINLOG=1\nPOLAR=1\n; the polar ones\n[POLAR]\n"},
+    {"add a key under a heading that ends the file", "[TYPE]", "TYPE", "POLAR", "1", TRUE,
+     "[TYPE]\nPOLAR=1"},
+    {"add a key to the last section, no final line end", "[A]\nX=1\n[TYPE]\nLINLOG=1", "TYPE",
+     "POLAR", "1", TRUE, "[A]\nX=1\n[TYPE]\nLINLOG=1\nPOLAR=1"},
+    {"add a section at the end", "[A]\nX=1\n", "TYPE", "POLAR", "1", TRUE,
+     "[A]\nX=1\n\n[TYPE]\nPOLAR=1\n"},
+    {"add a section, no final line end", "[A]\nX=1", "TYPE", "POLAR", "1", TRUE,
+     "[A]\nX=1\n\n[TYPE]\nPOLAR=1"},
+    {"add a section after a blank line", "[A]\nX=1\n\n", "TYPE", "POLAR", "1", TRUE,
+     "[A]\nX=1\n\n[TYPE]\nPOLAR=1\n"},
+    {"new file", std::nullopt, "TYPE", "POLAR", "1", TRUE, "[TYPE]\nPOLAR=1\n"},
+    {"CRLF: replace", "[TYPE]\r\nLINLOG=1\r\n", "TYPE", "LINLOG", "0", TRUE,
+     "[TYPE]\r\nLINLOG=0\r\n"},
+    {"CRLF: add a key", "[TYPE]\r\nLINLOG=1\r\n\r\n[B]\r\n", "TYPE", "POLAR", "1", TRUE,
+     "[TYPE]\r\nLINLOG=1\r\nPOLAR=1\r\n\r\n[B]\r\n"},
+    {"CRLF: add a section", "[A]\r\nX=1\r\n", "TYPE", "POLAR", "1", TRUE,
+     "[A]\r\nX=1\r\n\r\n[TYPE]\r\nPOLAR=1\r\n"},
+    {"CRLF: no final line end", "[A]\r\nX=1", "A", "Y", "2", TRUE, "[A]\r\nX=1\r\nY=2"},
+    {"the first of two sections is written", "[TYPE]\nA=1\n[TYPE]\nPOLAR=5\n", "TYPE", "POLAR", "1",
+     TRUE, "[TYPE]\nA=1\nPOLAR=1\n[TYPE]\nPOLAR=5\n"},
+    {"the first of two keys is written", "[TYPE]\nPOLAR=5\nPOLAR=6\n", "TYPE", "POLAR", "1", TRUE,
+     "[TYPE]\nPOLAR=1\nPOLAR=6\n"},
+    {"lower-case names are found", "[type]\npolar=5\n", "TYPE", "POLAR", "1", TRUE,
+     "[type]\npolar=1\n"},
+    {"unknown sections, junk and NULs are kept", "\xff\0junk\n[PRINTER]\nName=x\n;c\n"s, "TYPE",
+     "POLAR", "1", TRUE, "\xff\0junk\n[PRINTER]\nName=x\n;c\n\n[TYPE]\nPOLAR=1\n"s},
+    {"null value removes the key", "[TYPE]\nLINLOG=1\nPOLAR=0\n[B]\n", "TYPE", "POLAR", nullptr,
+     TRUE, "[TYPE]\nLINLOG=1\n[B]\n"},
+    {"removing the last line keeps no final line end", "[TYPE]\nPOLAR=0", "TYPE", "POLAR", nullptr,
+     TRUE, "[TYPE]"},
+    {"null key removes the section", "[A]\nX=1\n[TYPE]\nP=1\n;c\n[B]\nY=2\n", "TYPE", nullptr,
+     nullptr, TRUE, "[A]\nX=1\n[B]\nY=2\n"},
+    {"removing what is not there", "[A]\nX=1\n", "TYPE", "POLAR", nullptr, TRUE, "[A]\nX=1\n"},
+    {"a key with '=' is refused", "[A]\nX=1\n", "A", "B=C", "1", FALSE, "[A]\nX=1\n"},
+    {"a key that reads as a comment is refused", "[A]\n", "A", ";B", "1", FALSE, "[A]\n"},
+    {"a section with ']' is refused", "[A]\n", "A]", "B", "1", FALSE, "[A]\n"},
+    {"a value with a line end is refused", "[A]\n", "A", "B", "1\n[C]", FALSE, "[A]\n"},
+};
+
+TEST(ProfileWrite, TableOfFiles) {
+    for (const WriteCase &c : kWriteCases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::string path = dir / "T.INI";
+        if (c.before) writeBytes(path, *c.before);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, path.c_str()), c.result);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readBytes(path).value_or("(no file)"), c.after);
+        if (c.result && c.key && c.value) {
+            char back[64];
+            GetPrivateProfileString(c.section, c.key, "(none)", back, sizeof back, path.c_str());
+            EXPECT_STREQ(back, c.value);
+        }
+    }
+}
+
+TEST(ProfileWrite, IsJournalled) {
+    ScratchDir dir;
+    win16::journal::enable(true);
+    win16::journal::clear();
+    WritePrivateProfileString("TYPE", "POLAR", "1", (dir / "J.INI").c_str());
+    win16::journal::enable(false);
+    ASSERT_EQ(win16::journal::entries().size(), 1u);
+    EXPECT_EQ(win16::journal::entries()[0], "WritePrivateProfileString TYPE POLAR 1");
+}
+
+TEST(ProfileWrite, CreatesMissingDirectoriesPrivately) {
+    ScratchDir dir;
+    std::string path = dir / "a/b/RULIVANE/RULIVANE.INI";
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "1", path.c_str()));
+    EXPECT_EQ(readBytes(path), "[S]\nK=1\n");
+    for (const char *created : {"a", "a/b", "a/b/RULIVANE"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / created).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << created;
+    }
+}
+
+TEST(ProfileWrite, ReplacesTheFileKeepingItsPermissions) {
+    ScratchDir dir;
+    std::string path = dir / "P.INI";
+    writeBytes(path, "[S]\nK=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path.c_str()));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(after.st_ino, before.st_ino);   // a new file renamed over, not rewritten in place
+    EXPECT_EQ(listing(dir.path()), "P.INI "); // no temporary left behind
+}
+
+TEST(ProfileWrite, UnchangedValueLeavesTheFileAlone) {
+    ScratchDir dir;
+    std::string path = dir / "U.INI";
+    writeBytes(path, "[S]\nK=1\n");
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("s", "k", "1", path.c_str()));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST(ProfileWrite, FollowsASymbolicLink) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "real");
+    writeBytes(dir / "real/R.INI", "[S]\nK=1\n");
+    ASSERT_EQ(::symlink("real/R.INI", (dir / "link.INI").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", (dir / "link.INI").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.INI"));
+    EXPECT_EQ(readBytes(dir / "real/R.INI"), "[S]\nK=2\n");
+}
+
+TEST(ProfileWrite, FailureIsOneLineOnStderrAndChangesNothing) {
+    ScratchDir dir;
+    writeBytes(dir / "file", "not a directory");
+    std::string path = dir / "file/RULIVANE/RULIVANE.INI";
+    ::testing::internal::CaptureStderr();
+    for (const char *key : {"A", "B", "C"})
+        EXPECT_FALSE(WritePrivateProfileString("S", key, "1", path.c_str()));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir / "file"), "not a directory");
+}
+
+TEST(ProfileWrite, PathThatIsADirectoryIsNotReplaced) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "D.INI");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "1", (dir / "D.INI").c_str()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Is a directory"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "D.INI"));
+}
+
+// Permission cases. Root is let through by the system, so as root they run
+// in a child process that has given up root for the user nobody.
+void permissionCases() {
+    struct Case {
+        const char *what;
+        mode_t dirMode, fileMode;
+    };
+    for (Case c : {Case{"read-only directory", 0500, 0600}, Case{"read-only file", 0700, 0400},
+                   Case{"unreadable file", 0700, 0200}}) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::string sub = dir / "cfg", path = sub + "/R.INI";
+        std::filesystem::create_directory(sub);
+        writeBytes(path, "; mine\n[S]\nK=1\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(sub.c_str(), c.dirMode), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", path.c_str()));
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("Permission denied"),
+                  std::string::npos);
+        ASSERT_EQ(::chmod(sub.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(readBytes(path), "; mine\n[S]\nK=1\n");
+        EXPECT_EQ(listing(sub), "R.INI ");
+    }
+}
+
+TEST(ProfileWrite, ReadOnlyDirectoryFileOrUnreadableFile) {
+    if (!runningAsRoot()) return permissionCases();
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        ::setenv("TMPDIR", "/tmp", 1);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        permissionCases();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "cannot become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failures above, as the user nobody";
+}
+
+// A 100 MB file of junk, one line of 60 MB among it, NULs, no final line
+// end: read, then written, with every other byte kept.
+TEST(ProfileLargeFile, ReadAndWrittenWhole) {
+    ScratchDir dir;
+    std::string path = dir / "BIG.INI";
+    std::string junk(100u << 20, '\0');
+    uint32_t state = 12345;
+    for (std::size_t i = 0; i < junk.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        char c = static_cast<char>(state >> 24);
+        junk[i] = (i < (60u << 20) && c == '\n') ? 'x' : c;
+    }
+    std::string tail = "\n[OPTIONS]\nSAVE=7";
+    writeBytes(path, junk);
+    { std::ofstream(path, std::ios::binary | std::ios::app) << tail; }
+    EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 7);
+    EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "OTHER", 1, path.c_str()), 1);
+    EXPECT_TRUE(WritePrivateProfileString("OPTIONS", "SAVE", "0", path.c_str()));
+    std::optional<std::string> after = readBytes(path);
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->size(), junk.size() + tail.size());
+    EXPECT_TRUE(after->compare(0, junk.size(), junk) == 0);
+    EXPECT_EQ(after->substr(junk.size()), "\n[OPTIONS]\nSAVE=0");
+}
+
+} // namespace

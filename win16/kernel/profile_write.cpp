@@ -1,0 +1,79 @@
+// WritePrivateProfileString: setting one key of a profile file (creating
+// the file, its directory, the section and the key as needed), or removing
+// a key (null value) or a whole section (null key). Every other byte of the
+// file stays as it was, and the file is replaced whole, never rewritten in
+// place. A write that fails leaves the file as it was, returns FALSE and
+// says why in one line on stderr (the same failure again is not repeated).
+#include "win16/journal.h"
+#include "win16/kernel/profile_file.h"
+#include "win16/kernel/profile_text.h"
+#include "win16/windows.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace {
+
+void report(LPCSTR path, const char *why) {
+    static std::string last;
+    std::string line = std::string(program_invocation_short_name) + ": cannot save " +
+                       (*path ? path : "(no file name)") + ": " + why;
+    if (line == last) return;
+    last = line;
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void record(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
+    if (!win16::journal::enabled()) return;
+    std::string line = "WritePrivateProfileString";
+    for (LPCSTR part : {lpAppName, lpKeyName, lpString})
+        if (part) line += std::string(" ") + part;
+    win16::journal::record(std::move(line));
+}
+
+// The file's next content, or nullopt when the names or value cannot be
+// written.
+std::optional<std::string> edited(const std::string &text, LPCSTR lpAppName, LPCSTR lpKeyName,
+                                  LPCSTR lpString) {
+    using namespace win16::profile;
+    if (!isWritableSection(lpAppName)) return std::nullopt;
+    if (!lpKeyName) return removeEntry(text, lpAppName, std::nullopt);
+    if (!isWritableKey(lpKeyName)) return std::nullopt;
+    if (!lpString) return removeEntry(text, lpAppName, lpKeyName);
+    if (!isWritableValue(lpString)) return std::nullopt;
+    return setValue(text, lpAppName, lpKeyName, lpString);
+}
+
+} // namespace
+
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                               LPCSTR lpFileName) {
+    using namespace win16::profile;
+    record(lpAppName, lpKeyName, lpString);
+    if (!lpAppName || !lpFileName) return FALSE;
+    try {
+        FileBytes file = readFile(lpFileName);
+        if (file.state == FileBytes::State::Failed) {
+            // Never replace what we could not read.
+            report(lpFileName, std::strerror(file.error));
+            return FALSE;
+        }
+        std::optional<std::string> next = edited(file.bytes, lpAppName, lpKeyName, lpString);
+        if (!next) {
+            report(lpFileName, "a section or key name or a value that cannot be written");
+            return FALSE;
+        }
+        if (*next == file.bytes) return TRUE; // nothing changes: leave the file alone
+        if (int error = replaceFile(lpFileName, *next)) {
+            report(lpFileName, std::strerror(error));
+            return FALSE;
+        }
+        return TRUE;
+    } catch (const std::bad_alloc &) {
+        report(lpFileName, std::strerror(ENOMEM));
+        return FALSE;
+    }
+}
