@@ -249,6 +249,19 @@ TEST(ScriptErrors, NameTheLineOfTheFirstError) {
     }
 }
 
+TEST(ScriptErrors, DeepNestingIsRefused) {
+    std::string menu = "M MENU\n";
+    for (int i = 0; i < 40; ++i)
+        menu += "BEGIN POPUP \"p\"\n";
+    EXPECT_THAT(errorOf(menu), HasSubstr("nested too deeply"));
+    const std::string parens =
+        "D DIALOG " + std::string(100, '(') + "1" + std::string(100, ')') + ", 2, 3, 4 BEGIN END\n";
+    EXPECT_THAT(errorOf(parens), HasSubstr("line 1: nested too deeply"));
+    // Nesting as deep as menus and styles need is fine.
+    EXPECT_NO_THROW(parseScript("M MENU BEGIN POPUP \"a\" BEGIN POPUP \"b\" BEGIN MENUITEM \"c\", "
+                                "((1)) END END END\n"));
+}
+
 // ---------------------------------------------------------------- names
 
 TEST(ResourceNames, WordsWithoutCaseNumbersByValue) {

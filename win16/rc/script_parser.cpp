@@ -120,10 +120,28 @@ class Parser {
     void comma() { expect(Kind::Comma, "','"); }
     std::string string(const std::string &what) { return expect(Kind::String, what).text; }
 
+    // Popups and parentheses nest; a script nested deeper than any menu or
+    // expression needs is refused rather than read by ever deeper recursion.
+    class Nesting {
+      public:
+        Nesting(Parser &parser, const Token &at) : parser_(parser) {
+            if (++parser_.depth_ > kMaxDepth) parser_.fail(at, "nested too deeply");
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+      private:
+        static constexpr int kMaxDepth = 32;
+        Parser &parser_;
+    };
+
     // ---------------------------------------------------------------- numbers
     // A number, a #defined name or a style name.
     int64_t primary() {
-        if (accept(Kind::LParen)) {
+        if (at(Kind::LParen)) {
+            const Nesting nest(*this, peek());
+            next();
             const int64_t v = numberExpression();
             expect(Kind::RParen, "')'");
             return v;
@@ -252,6 +270,7 @@ class Parser {
     }
 
     void menuItems(std::vector<MenuItem> &items) {
+        const Nesting nest(*this, peek());
         expect(Kind::Begin, "BEGIN");
         while (!accept(Kind::End)) {
             if (atWord("POPUP")) {
@@ -435,6 +454,7 @@ class Parser {
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
     std::map<std::string, int64_t> defines_;
     Script script_;
 };
