@@ -58,3 +58,28 @@ void ValueError(HWND hDlg) {
                "Divisions/Cycle+1 must be greater then 1.",
                "Data value error!", MB_OK | MB_ICONHAND);
 }
+
+// The help context of a menu command: the File, Type and Parameters commands
+// use their own id, the Help menu's entries and About 1000 more than theirs.
+// 0 when the command has no help topic.
+DWORD GetContextId(WPARAM wParam) {
+    switch (wParam) {
+    case 101: // File > Print...
+    case 102: // File > Print Setup...
+    case 103: // File > Save settings on exit
+    case 104: // File > Exit
+    case 105: // Type > Lin-Log...
+    case 106: // Type > Polar...
+    case 108: // Parameters...
+        return wParam;
+    case 901: // Help > Index
+    case 902: // Help > Keyboard
+    case 903: // Help > Commands
+    case 904: // Help > Procedures
+    case 905: // Help > Using help
+    case 999: // Help > About...
+        return 1000 + (DWORD)wParam;
+    default:
+        return 0;
+    }
+}
