@@ -3,6 +3,7 @@
 // program's help file itself, checked against the program's context numbers.
 #include "src/subs.h"
 #include "win16/journal.h"
+#include "win16/user/testing.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_file.h"
@@ -10,6 +11,8 @@
 #include "win16/winhelp/help_viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,16 +38,31 @@ using namespace win16::winhelp;
 
 namespace {
 
-QApplication &app() {
-    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return *existing;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "winhelp_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+// The program's QApplication for the whole run, on Qt's offscreen platform
+// unless the environment names another. It goes before the program's own
+// exit: Qt's input devices, made when the first key event is, must outlive it.
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        HelpEngine::instance().quit();
+        win16::user::resetForTests();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[13] = "winhelp_test";
+    char *argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment *const kQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment); // owned by GoogleTest
 
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile out(path);
@@ -206,7 +224,6 @@ TEST(HelpLocation, FindsTheNameInTheGivenDirectoriesOnlyWithoutRegardToCase) {
 }
 
 TEST(HelpLocation, DirectoriesAreBesideTheProgramUnlessOverridden) {
-    app();
     {
         const HelpDirOverride none{QString()};
         const QStringList dirs = helpDirectories();
@@ -226,7 +243,6 @@ TEST(HelpLocation, DirectoriesAreBesideTheProgramUnlessOverridden) {
 class HelpEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app();
         ASSERT_TRUE(dir_.isValid());
         writeFile(dir_.filePath("Rulivane.hlp"), kSmallHelp);
         writeFile(dir_.filePath("empty.hlp"), "<html><body><p>no topics</p></body></html>");
@@ -415,6 +431,83 @@ TEST_F(HelpEngineTest, AViewerClosedByTheUserIsReplacedByTheNextCall) {
     EXPECT_EQ(engine().viewer()->currentTopicId(), "setup");
 }
 
+// ------------------------------------------------------------------ WinHelp
+
+// WinHelp over the engine: the journal of calls, and the message box that
+// reports what is missing (answered with OK as soon as it shows).
+class WinHelpTest : public HelpEngineTest {
+  protected:
+    void SetUp() override {
+        HelpEngineTest::SetUp();
+        win16::journal::clear();
+        win16::journal::enable(true);
+        win16::user::setMessageBoxHook([this](HWND box) {
+            if (const win16::user::MessageBoxInfo *info = win16::user::messageBoxInfo(box))
+                boxes_.push_back(*info);
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+    }
+    void TearDown() override {
+        win16::user::setMessageBoxHook(nullptr);
+        win16::journal::enable(false);
+        win16::journal::clear();
+        HelpEngineTest::TearDown();
+    }
+
+    std::vector<win16::user::MessageBoxInfo> boxes_;
+};
+
+TEST_F(WinHelpTest, ContextAndQuitAreJournalledAndWorkTheViewer) {
+    EXPECT_EQ(WinHelp(0, "RULIVANE.HLP", HELP_QUIT, 0), TRUE); // never opened
+    EXPECT_EQ(WinHelp(0, "rulivane.hlp", HELP_CONTEXT, 901), TRUE);
+    ASSERT_NE(engine().viewer(), nullptr);
+    EXPECT_EQ(engine().viewer()->currentTopicId(), "index");
+    EXPECT_EQ(WinHelp(0, "RULIVANE.HLP", HELP_CONTEXT, 101), TRUE);
+    EXPECT_EQ(engine().viewer()->currentTopicId(), "print");
+    EXPECT_EQ(WinHelp(0, "RULIVANE.HLP", HELP_QUIT, 0), TRUE);
+    EXPECT_EQ(engine().viewer(), nullptr);
+
+    EXPECT_TRUE(boxes_.empty());
+    const std::vector<std::string> expected{
+        "WinHelp RULIVANE.HLP HELP_QUIT 0",
+        "WinHelp rulivane.hlp HELP_CONTEXT 901",
+        "WinHelp RULIVANE.HLP HELP_CONTEXT 101",
+        "WinHelp RULIVANE.HLP HELP_QUIT 0",
+    };
+    EXPECT_EQ(win16::journal::entries(), expected);
+}
+
+TEST_F(WinHelpTest, WhatIsMissingIsReportedInAMessageBox) {
+    struct Case {
+        const char *file;
+        DWORD context;
+        const char *named; // what the box must name
+    };
+    const Case cases[] = {
+        {"C:\\HELP\\MISSING.HLP", 101, "MISSING.HLP"},
+        {"../rulivane.hlp", 101, "../rulivane.hlp"},
+        {"empty.hlp", 1, "empty.hlp"},
+        {"RULIVANE.HLP", 4711, "context number 4711"},
+    };
+    for (const Case &c : cases) {
+        boxes_.clear();
+        win16::journal::clear();
+        EXPECT_EQ(WinHelp(0, c.file, HELP_CONTEXT, c.context), FALSE) << c.file;
+        ASSERT_EQ(boxes_.size(), 1u) << c.file;
+        EXPECT_EQ(boxes_[0].caption, "Help");
+        EXPECT_EQ(boxes_[0].style, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_NE(boxes_[0].text.find(c.named), std::string::npos) << boxes_[0].text;
+        EXPECT_EQ(engine().viewer(), nullptr) << c.file;
+
+        const auto &journal = win16::journal::entries();
+        ASSERT_EQ(journal.size(), 2u) << c.file;
+        EXPECT_EQ(journal[0],
+                  "WinHelp " + std::string(c.file) + " HELP_CONTEXT " + std::to_string(c.context));
+        EXPECT_EQ(journal[1].rfind("MessageBox \"Help\" ", 0), 0u) << journal[1];
+        EXPECT_NE(journal[1].find(c.named), std::string::npos) << journal[1];
+    }
+}
+
 // ------------------------------------------------------------------ the program's help file
 
 QString readProgramHelp() {
@@ -513,7 +606,6 @@ TEST(ProgramHelpFile, IsCopiedBesideTheBuiltProgram) {
 }
 
 TEST(ProgramHelpFile, OpensInTheViewerByTheNamesTheProgramUses) {
-    app();
     const HelpDirOverride source(sourceHelpDir());
     HelpEngine &engine = HelpEngine::instance();
     ASSERT_TRUE(engine.showContext("RULIVANE.HLP", 1901).ok);
