@@ -1,0 +1,27 @@
+// The program instance: its handle, and the per-user instance lock that
+// tells a copy whether another copy of the program is running.
+#pragma once
+
+#include "win16/windows.h"
+
+#include <string>
+
+namespace win16::kernel {
+
+// The handle of the running program.
+HINSTANCE instanceHandle();
+
+// Where the lock lives: $XDG_RUNTIME_DIR/rulivane.lock, else a file of the
+// user's in the temporary directory.
+std::string instanceLockPath();
+
+// Takes the instance lock for the life of the process and returns the
+// hPrevInstance the program is started with: 0 when this is the only copy,
+// non-zero when another running copy holds the lock. The lock is an flock
+// on the file, so the lock of a copy that has died is no longer held.
+HINSTANCE claimInstanceLock(const std::string &path = instanceLockPath());
+
+// Lets the lock go (for tests that claim it more than once).
+void releaseInstanceLock();
+
+} // namespace win16::kernel

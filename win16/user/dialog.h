@@ -1,0 +1,66 @@
+// A dialog: a top-level window of controls whose messages go to a dialog
+// procedure, and what the platform's default dialog procedure does when
+// that procedure leaves a message alone. The keyboard interface of
+// IsDialogMessage (Tab, arrows, mnemonics, Enter, Esc) is in dialog_keys.cpp.
+#pragma once
+
+#include "win16/user/control.h"
+#include "win16/user/window.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace win16::user {
+
+using DialogProcedure = std::function<BOOL(HWND, UINT, WPARAM, LPARAM)>;
+
+class Dialog : public Window {
+  public:
+    Dialog(DialogProcedure procedure, DWORD style, const QString &caption);
+
+    // Adds a control made for this dialog (its widget a child of
+    // surface()); the dialog watches its widget for notifications.
+    HWND addControl(std::unique_ptr<Control> control);
+    QWidget *surface() const { return widget(); }
+    Control *control(int16_t id) const;
+    std::vector<Control *> controls() const;
+    // Controls notify with WM_COMMAND only from WM_INITDIALOG on.
+    void startNotifying() { notifying_ = true; }
+
+    LRESULT deliver(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool takesKey(const QKeyEvent &event) const override;
+    QWidget *keyTarget() const override;
+
+    // IsDialogMessage's keys; true when the message was one of them.
+    bool handleKey(const MSG &msg);
+    // Moves the focus as the dialog manager does (an edit field's text is
+    // selected).
+    void focus(Control *control);
+    Control *focusedControl() const;
+    Control *firstTabStop() const;
+
+    void end(int16_t result);
+    bool ended() const { return ended_; }
+    int16_t result() const { return result_; }
+    DWORD style() const { return style_; }
+
+  private:
+    void clicked(HWND control);
+    void notify(HWND control, WORD code);
+    Control *nextTabStop(Control *from, bool backward) const;
+    Control *nextInGroup(Control *from, bool backward) const;
+    Control *afterMnemonicStatic(Control *label) const;
+    bool mnemonic(QChar key);
+    void command(int16_t id);
+
+    DialogProcedure procedure_;
+    DWORD style_;
+    std::vector<HWND> controls_;
+    bool notifying_ = false;
+    bool ended_ = false;
+    int16_t result_ = 0;
+};
+
+} // namespace win16::user

@@ -1,0 +1,136 @@
+// Dialogs from templates.
+#include "win16/bwcc/bwcc.h"
+#include "win16/user/activity.h"
+#include "win16/user/dialog_manager.h"
+#include "win16/user/input_filter.h"
+#include "win16/user/overlapped_window.h"
+#include "win16/user/standard_controls.h"
+#include "win16/user/top_level.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QWindow>
+
+#include <strings.h>
+
+namespace win16::user {
+namespace {
+
+bool classAvailable(const std::string &name) {
+    return isStandardClass(name) || bwcc::isRegistered(name);
+}
+
+QFont fontOf(const rc::DialogTemplate &t) {
+    if (t.fontName.empty() || !strcasecmp(t.fontName.c_str(), "System")) {
+        QFont font = systemDialogFont();
+        if (t.fontSize > 0) font.setPointSize(t.fontSize);
+        return font;
+    }
+    QFont font(QString::fromStdString(t.fontName));
+    if (t.fontSize > 0) font.setPointSize(t.fontSize);
+    return font;
+}
+
+// Where dialog coordinates start: the owner's client area, else the screen.
+QPoint originFor(HWND owner) {
+    Window *w = findWindow(topLevelOf(owner));
+    if (!w || !w->widget()) return {0, 0};
+    QWidget *area = w->widget();
+    if (auto *o = dynamic_cast<OverlappedWindow *>(w)) area = o->client();
+    return area->mapToGlobal(QPoint(0, 0));
+}
+} // namespace
+
+QFont systemDialogFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
+}
+
+QSize dialogBaseUnits(const QFont &font) {
+    QFontMetrics fm(font);
+    int width = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize((width / 26 + 1) / 2, fm.height());
+}
+
+QRect dialogUnitsToPixels(const QSize &base, int x, int y, int cx, int cy) {
+    auto mul = [](int v, int b, int d) { return (v * b + (v >= 0 ? d / 2 : -d / 2)) / d; };
+    return QRect(mul(x, base.width(), 4), mul(y, base.height(), 8), mul(cx, base.width(), 4),
+                 mul(cy, base.height(), 8));
+}
+
+HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedure procedure,
+                          LPARAM initParam, bool modal) {
+    if (!QApplication::instance()) return 0;
+    if (!t.className.empty() && !bwcc::isRegistered(t.className)) return 0;
+    for (const rc::ControlTemplate &c : t.controls)
+        if (!classAvailable(c.className)) return 0;
+    installInputFilter();
+    Activity activity;
+
+    auto made =
+        std::make_unique<Dialog>(std::move(procedure), t.style, QString::fromStdString(t.caption));
+    Dialog *dialog = made.get();
+    dialog->setOwner(topLevelOf(owner));
+    HWND hDlg = addWindow(std::move(made));
+    if (!hDlg) return 0;
+
+    QWidget *surface = dialog->surface();
+    surface->setFont(fontOf(t));
+    if (!t.className.empty()) bwcc::decorateDialog(surface);
+    QSize base = dialogBaseUnits(surface->font());
+
+    for (const rc::ControlTemplate &c : t.controls) {
+        QWidget *w = isStandardClass(c.className) ? createStandardControl(c, surface)
+                                                  : bwcc::createControl(c, surface);
+        if (!w) {
+            destroyWindow(hDlg);
+            return 0;
+        }
+        w->setGeometry(dialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy));
+        w->setFont(surface->font());
+        w->setEnabled(!(c.style & WS_DISABLED));
+        w->setVisible((c.style & WS_VISIBLE) != 0);
+        auto control = std::make_unique<Control>(hDlg, c, w);
+        if (control->type() == Control::Type::Static ||
+            control->type() == Control::Type::GroupBox || control->type() == Control::Type::Other)
+            w->setFocusPolicy(Qt::NoFocus);
+        else if (w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        w->raise(); // later controls lie over earlier ones
+        dialog->addControl(std::move(control));
+    }
+
+    QRect frame = dialogUnitsToPixels(base, t.x, t.y, t.cx, t.cy);
+    surface->setFixedSize(frame.size());
+    QPoint at = originFor(owner) + frame.topLeft();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
+    surface->move(at);
+    makeTransientFor(surface, dialog->owner());
+
+    dialog->startNotifying();
+    Control *first = dialog->firstTabStop();
+    HWND firstHandle = first ? first->handle() : 0;
+    if (dialog->deliver(WM_INITDIALOG, firstHandle, initParam)) {
+        if (auto *d = findWindowAs<Dialog>(hDlg)) d->focus(d->firstTabStop());
+    }
+    auto *d = findWindowAs<Dialog>(hDlg);
+    if (!d) return 0;
+    if (!modal && (t.style & WS_VISIBLE) && !d->ended()) {
+        surface->show();
+        bringToFront(surface);
+    }
+    return hDlg;
+}
+
+} // namespace win16::user

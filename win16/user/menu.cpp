@@ -1,0 +1,162 @@
+#include "win16/user/menu.h"
+
+#include "win16/handle_table.h"
+#include "win16/user/activity.h"
+#include "win16/user/key_state.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace win16::user {
+namespace {
+constexpr uint16_t kGrayed = 0x0001;
+constexpr uint16_t kDisabled = 0x0002;
+
+HandleTable<Menu> &menus() {
+    static HandleTable<Menu> table(0x5000);
+    return table;
+}
+
+// Whether a popup belongs to this bar: its parents lead there.
+bool belongsTo(const QObject *popup, const QMenuBar *bar) {
+    for (const QObject *o = popup; o; o = o->parent())
+        if (o == bar) return true;
+    return false;
+}
+} // namespace
+
+Menu::~Menu() {
+    if (bar_ && QCoreApplication::instance()) park(bar_.data());
+}
+
+QMenuBar *Menu::attach(QWidget *frame, HWND owner) {
+    owner_ = owner;
+    bar_ = new QMenuBar(frame);
+    bar_->setNativeMenuBar(false);
+    addItems(bar_, template_.items);
+    for (auto &[id, checked] : checks_)
+        check(id, checked);
+    return bar_;
+}
+
+void Menu::addItems(QWidget *menu, const std::vector<rc::MenuItem> &items) {
+    for (const rc::MenuItem &item : items) {
+        if (item.separator) {
+            if (auto *m = qobject_cast<QMenu *>(menu)) m->addSeparator();
+            continue;
+        }
+        QString text = QString::fromStdString(item.text);
+        QAction *action;
+        if (item.popup) {
+            auto *popup = new QMenu(text, menu);
+            addItems(popup, item.items);
+            action = popup->menuAction();
+            menu->addAction(action);
+        } else {
+            action = new QAction(text, menu);
+            menu->addAction(action);
+            UINT id = item.id;
+            if (!actions_.count(id)) actions_[id] = action;
+            if (item.flags & MF_CHECKED) checks_[id] = true;
+            QObject::connect(action, &QAction::triggered, action, [this, id, action] {
+                Activity activity;
+                // Only CheckMenuItem changes a check mark.
+                action->setChecked(isChecked(id));
+                postToQueue(owner_, WM_COMMAND, id, 0);
+            });
+        }
+        if (item.flags & (kGrayed | kDisabled)) action->setEnabled(false);
+    }
+}
+
+int Menu::check(UINT id, bool checked) {
+    bool known = actions_.count(id) || !bar_;
+    if (!known) return -1;
+    int before = isChecked(id) ? MF_CHECKED : MF_UNCHECKED;
+    checks_[id] = checked;
+    if (QAction *a = action(id)) {
+        // An item without a mark shows no box for one.
+        a->setCheckable(checked);
+        a->setChecked(checked);
+    }
+    return before;
+}
+
+bool Menu::isChecked(UINT id) const {
+    auto it = checks_.find(id);
+    return it != checks_.end() && it->second;
+}
+
+QAction *Menu::action(UINT id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second.data();
+}
+
+QWidget *Menu::openPart() const {
+    if (!bar_) return nullptr;
+    QWidget *popup = QApplication::activePopupWidget();
+    if (popup && qobject_cast<QMenu *>(popup) && belongsTo(popup, bar_)) return popup;
+    // The bar alone with an item highlighted, reached by the keyboard.
+    if (bar_->activeAction() && bar_->hasFocus()) return bar_;
+    return nullptr;
+}
+
+HMENU createMenu(const rc::MenuTemplate &menuTemplate) {
+    return menus().add(std::make_unique<Menu>(menuTemplate));
+}
+
+HMENU loadMenu(LPCSTR name) {
+    const rc::MenuTemplate *t = rc::findMenu(name);
+    return t ? createMenu(*t) : 0;
+}
+
+Menu *findMenuObject(HMENU hmenu) {
+    return menus().get(hmenu);
+}
+
+void destroyMenu(HMENU hmenu) {
+    menus().remove(hmenu);
+}
+
+void destroyAllMenus() {
+    std::vector<HMENU> all;
+    menus().forEach([&](uint16_t h, Menu &) { all.push_back(h); });
+    for (HMENU h : all)
+        menus().remove(h);
+}
+
+void sendMenuIdle() {
+    std::vector<std::pair<HWND, HMENU>> open;
+    menus().forEach([&](uint16_t h, Menu &m) {
+        if (m.owner() && m.openPart()) open.emplace_back(m.owner(), h);
+    });
+    for (auto [owner, hmenu] : open)
+        SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, hmenu);
+}
+
+bool routeKeyToMenu(const MSG &msg) {
+    if (msg.message < WM_KEYDOWN || msg.message > WM_SYSCHAR || !msg.hwnd) return false;
+    HWND owner = topLevelOf(msg.hwnd);
+    QWidget *target = nullptr;
+    menus().forEach([&](uint16_t, Menu &m) {
+        if (!target && m.owner() == owner) target = m.openPart();
+    });
+    if (!target) return false;
+    Activity activity;
+    replayKeyMessage(target, msg.message, msg.wParam, msg.lParam);
+    return true;
+}
+
+} // namespace win16::user
+
+using namespace win16::user;
+
+BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
+    Menu *menu = findMenuObject(hMenu);
+    if (!menu) return -1;
+    return static_cast<BOOL>(menu->check(uIDCheckItem, uCheck & MF_CHECKED));
+}

@@ -1,0 +1,61 @@
+// Menus: a menu template becomes a QMenuBar of actions that carry the
+// command ids. A chosen item posts WM_COMMAND to the owner. While a menu is
+// open and idle the owner receives WM_ENTERIDLE with MSGF_MENU, and a key
+// message posted to the owner meanwhile goes to the menu.
+#pragma once
+
+#include "win16/rc/resources.h"
+#include "win16/windows.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <map>
+
+namespace win16::user {
+
+class Menu {
+  public:
+    explicit Menu(rc::MenuTemplate menuTemplate) : template_(std::move(menuTemplate)) {}
+    ~Menu();
+    Menu(const Menu &) = delete;
+    Menu &operator=(const Menu &) = delete;
+
+    // Builds the bar into a window's frame; its items post to owner.
+    QMenuBar *attach(QWidget *frame, HWND owner);
+    HWND owner() const { return owner_; }
+    QMenuBar *bar() const { return bar_; }
+
+    // MF_CHECKED or MF_UNCHECKED before the call, -1 for no such item.
+    int check(UINT id, bool checked);
+    bool isChecked(UINT id) const;
+    QAction *action(UINT id) const;
+    // The popup or the bar that has the keyboard while the menu is open;
+    // nullptr while it is closed.
+    QWidget *openPart() const;
+
+  private:
+    void addItems(QWidget *menu, const std::vector<rc::MenuItem> &items);
+
+    rc::MenuTemplate template_;
+    QPointer<QMenuBar> bar_;
+    HWND owner_ = 0;
+    std::map<UINT, QPointer<QAction>> actions_;
+    std::map<UINT, bool> checks_;
+};
+
+HMENU createMenu(const rc::MenuTemplate &menuTemplate);
+// The program's menu resource of that name; 0 when there is none.
+HMENU loadMenu(LPCSTR name);
+Menu *findMenuObject(HMENU hmenu);
+void destroyMenu(HMENU hmenu);
+void destroyAllMenus();
+
+// WM_ENTERIDLE (MSGF_MENU) to the owner of every open menu.
+void sendMenuIdle();
+// A key message for the owner of an open menu goes to the menu; true when
+// it did.
+bool routeKeyToMenu(const MSG &msg);
+
+} // namespace win16::user

@@ -1,0 +1,207 @@
+#include "win16/user/overlapped_window.h"
+
+#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/painter_dc.h"
+#include "win16/user/activity.h"
+#include "win16/user/icons.h"
+#include "win16/user/key_state.h"
+#include "win16/user/menu.h"
+#include "win16/user/message_queue.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QVBoxLayout>
+
+namespace win16::user {
+namespace {
+
+class FrameWidget : public QWidget {
+  public:
+    explicit FrameWidget(OverlappedWindow &window) : window_(window) {}
+
+  protected:
+    void closeEvent(QCloseEvent *event) override {
+        // Only DestroyWindow destroys: the request goes to the procedure.
+        event->ignore();
+        postToQueue(window_.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+  private:
+    OverlappedWindow &window_;
+};
+
+class ClientWidget : public QWidget {
+  public:
+    ClientWidget(OverlappedWindow &window, QWidget *parent) : QWidget(parent), window_(window) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override { window_.paint(event); }
+    void resizeEvent(QResizeEvent *) override { window_.resized(); }
+    void keyPressEvent(QKeyEvent *event) override { window_.keyEvent(event); }
+    void keyReleaseEvent(QKeyEvent *event) override { window_.keyEvent(event); }
+    bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other
+
+  private:
+    OverlappedWindow &window_;
+};
+
+QColor colorOf(COLORREF c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+} // namespace
+
+OverlappedWindow::OverlappedWindow(const WindowClass &windowClass, DWORD style,
+                                   const QString &title)
+    : Window(Kind::Overlapped), class_(windowClass.wc) {
+    auto *frame = new FrameWidget(*this);
+    Qt::WindowFlags flags = Qt::Window;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    frame->setWindowFlags(flags);
+    frame->setWindowTitle(title);
+    if (class_.hIcon) frame->setWindowIcon(iconOf(class_.hIcon));
+
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new ClientWidget(*this, frame);
+    layout->addWidget(client_);
+    client_->setCursor(cursorOf(class_.hCursor));
+    // Without CS_HREDRAW | CS_VREDRAW a resize repaints only what it uncovers.
+    if (!(class_.style & (CS_HREDRAW | CS_VREDRAW))) client_->setAttribute(Qt::WA_StaticContents);
+    frame->setFocusProxy(client_);
+    setWidget(frame, true);
+}
+
+void OverlappedWindow::attached() {
+    tag(client_);
+}
+
+void OverlappedWindow::setMenu(HMENU hmenu) {
+    Menu *menu = findMenuObject(hmenu);
+    if (!menu) return;
+    menu_ = hmenu;
+    QMenuBar *bar = menu->attach(widget(), handle());
+    static_cast<QVBoxLayout *>(widget()->layout())->setMenuBar(bar);
+}
+
+QWidget *OverlappedWindow::keyTarget() const {
+    return client_;
+}
+
+LRESULT OverlappedWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
+    Activity activity;
+    return class_.lpfnWndProc(handle(), message, wParam, lParam);
+}
+
+LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(handle(), &ps);
+        EndPaint(handle(), &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return eraseBackground(static_cast<HDC>(wParam));
+    case WM_SYSCHAR:
+        // Alt and a letter opens the menu whose mnemonic it is.
+        if (Menu *menu = findMenuObject(menu_); menu && menu->bar()) {
+            QChar c(static_cast<char16_t>(wParam));
+            for (QAction *a : menu->bar()->actions()) {
+                QString text = a->text();
+                int amp = text.indexOf('&');
+                if (amp >= 0 && amp + 1 < text.size() &&
+                    text.at(amp + 1).toUpper() == c.toUpper()) {
+                    menu->bar()->setActiveAction(a);
+                    return 0;
+                }
+            }
+        }
+        return 0;
+    default:
+        return Window::defaultProcedure(message, wParam, lParam);
+    }
+}
+
+LRESULT OverlappedWindow::eraseBackground(HDC hdc) {
+    const gdi::GdiObject *brush = gdi::objectFromHandle(class_.hbrBackground);
+    auto *dc = dynamic_cast<gdi::PainterDc *>(gdi::deviceContext(hdc));
+    if (!brush || brush->isPen() || brush->isNull() || !dc) return 0;
+    dc->painter().fillRect(client_->rect(), colorOf(brush->color));
+    return 1;
+}
+
+void OverlappedWindow::paint(QPaintEvent *event) {
+    Activity activity;
+    Session session;
+    session.region = event->region();
+    session.erase = eraseNext_ || !noErase_.contains(event->region().boundingRect());
+    eraseNext_ = false;
+    noErase_ = QRegion();
+    session_ = &session;
+    deliver(WM_PAINT, 0, 0);
+    if (session.painter) endPaint(); // BeginPaint without EndPaint
+    session_ = nullptr;
+}
+
+HDC OverlappedWindow::beginPaint(PAINTSTRUCT &ps) {
+    ps = PAINTSTRUCT{};
+    if (!session_ || session_->painter) return 0;
+    session_->painter = std::make_unique<QPainter>(client_);
+    session_->hdc = gdi::addDeviceContext(std::make_unique<gdi::PainterDc>(
+        *session_->painter, client_->size(), gdi::PainterDc::Surface::Raster));
+    QRect r = session_->region.boundingRect();
+    ps.hdc = session_->hdc;
+    ps.rcPaint = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+                      static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
+    ps.fErase = FALSE;
+    if (session_->erase) ps.fErase = deliver(WM_ERASEBKGND, session_->hdc, 0) ? FALSE : TRUE;
+    return session_->hdc;
+}
+
+void OverlappedWindow::endPaint() {
+    if (!session_ || !session_->painter) return;
+    gdi::removeDeviceContext(session_->hdc);
+    session_->hdc = 0;
+    session_->painter->end();
+    session_->painter.reset();
+}
+
+void OverlappedWindow::invalidate(const RECT *rect, bool erase) {
+    QRect area =
+        rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+             : client_->rect();
+    if (erase)
+        eraseNext_ = true;
+    else
+        noErase_ += area;
+    client_->update(area);
+}
+
+void OverlappedWindow::resized() {
+    Activity activity;
+    eraseNext_ = true;
+    WPARAM kind = widget()->isMaximized() ? 2 : widget()->isMinimized() ? 1 : 0;
+    deliver(WM_SIZE, kind,
+            static_cast<LPARAM>(static_cast<DWORD>(client_->width() & 0xFFFF) |
+                                (static_cast<DWORD>(client_->height() & 0xFFFF) << 16)));
+}
+
+void OverlappedWindow::keyEvent(QKeyEvent *event) {
+    Activity activity;
+    postKeyMessage(handle(), *event);
+    event->accept();
+}
+
+} // namespace win16::user

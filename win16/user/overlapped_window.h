@@ -1,0 +1,64 @@
+// A window of a registered class: a Qt top-level widget (the frame) with the
+// class menu's bar and a client widget. The client forwards Qt's events as
+// messages: paint events call the procedure with WM_PAINT at once, key
+// presses and releases are posted, a close request (close box, window
+// manager) is posted as WM_SYSCOMMAND SC_CLOSE.
+#pragma once
+
+#include "win16/user/window.h"
+#include "win16/user/window_class.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include <memory>
+
+class QPaintEvent;
+
+namespace win16::user {
+
+class OverlappedWindow : public Window {
+  public:
+    OverlappedWindow(const WindowClass &windowClass, DWORD style, const QString &title);
+
+    LRESULT deliver(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
+    QWidget *keyTarget() const override;
+
+    const WNDCLASS &windowClass() const { return class_; }
+    QWidget *client() const { return client_; }
+    HMENU menu() const { return menu_; }
+    void setMenu(HMENU hmenu);
+
+    // Painting. The client's paint event opens a paint session; BeginPaint
+    // hands out a DC on a QPainter for the client within it.
+    void paint(QPaintEvent *event);
+    HDC beginPaint(PAINTSTRUCT &ps);
+    void endPaint();
+    void invalidate(const RECT *rect, bool erase);
+    void resized();
+    void keyEvent(QKeyEvent *event);
+
+  protected:
+    void attached() override;
+
+  private:
+    LRESULT eraseBackground(HDC hdc);
+
+    WNDCLASS class_;
+    QWidget *client_ = nullptr;
+    HMENU menu_ = 0;
+    // Erase at the next paint unless only InvalidateRect(..., FALSE) asked
+    // for it.
+    bool eraseNext_ = true;
+    QRegion noErase_;
+    struct Session {
+        QRegion region;
+        bool erase = true;
+        std::unique_ptr<QPainter> painter;
+        HDC hdc = 0;
+    };
+    Session *session_ = nullptr;
+};
+
+} // namespace win16::user

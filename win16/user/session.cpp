@@ -1,0 +1,33 @@
+#include "win16/user/session.h"
+
+#include "win16/user/activity.h"
+#include "win16/user/key_state.h"
+#include "win16/user/menu.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/window.h"
+#include "win16/user/window_class.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace win16::user {
+
+void endSession() {
+    std::vector<HWND> all;
+    forEachWindow([&](Window &w) {
+        if (w.kind() != Window::Kind::Control) all.push_back(w.handle());
+    });
+    for (HWND h : all)
+        if (Window *w = findWindow(h); w && w->widget()) w->widget()->hide();
+    for (HWND h : all)
+        forgetWindow(h);
+    destroyAllMenus();
+    unregisterAllClasses();
+    clearQueue();
+    releaseAllKeys();
+    releaseParked();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+} // namespace win16::user

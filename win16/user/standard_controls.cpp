@@ -1,0 +1,214 @@
+#include "win16/user/standard_controls.h"
+
+#include "win16/rc/styles.h"
+#include "win16/user/icons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <strings.h>
+
+namespace win16::user {
+namespace {
+
+// Check boxes and radio buttons change their state on a click only when
+// they are automatic; the others leave it to the program.
+class RadioControl : public QRadioButton {
+  public:
+    RadioControl(const QString &text, bool automatic, QWidget *parent)
+        : QRadioButton(text, parent), automatic_(automatic) {
+        setAutoExclusive(false);
+        setShortcut(QKeySequence());
+    }
+
+  protected:
+    void nextCheckState() override {
+        if (automatic_) setChecked(true);
+    }
+
+  private:
+    bool automatic_;
+};
+
+class CheckControl : public QCheckBox {
+  public:
+    CheckControl(const QString &text, uint32_t type, QWidget *parent)
+        : QCheckBox(text, parent), automatic_(type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE) {
+        setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+        setShortcut(QKeySequence());
+    }
+
+  protected:
+    void nextCheckState() override {
+        if (automatic_) QCheckBox::nextCheckState();
+    }
+
+  private:
+    bool automatic_;
+};
+
+class PushControl : public QPushButton {
+  public:
+    PushControl(const QString &text, QWidget *parent) : QPushButton(text, parent) {
+        setShortcut(QKeySequence());
+        setAutoDefault(false);
+    }
+};
+
+// Refuses a change that would make the text wider than the field.
+class FitValidator : public QValidator {
+  public:
+    explicit FitValidator(EditControl *edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString &input, int &) const override {
+        return edit_->fits(input) ? Acceptable : Invalid;
+    }
+
+  private:
+    EditControl *edit_;
+};
+
+} // namespace
+
+StaticControl::StaticControl(const rc::ControlTemplate &t, QWidget *parent)
+    : QWidget(parent), style_(t.style), text_(QString::fromStdString(t.text)) {
+    if ((style_ & SS_TYPEMASK) == SS_ICON) {
+        QImage image = rc::loadIcon(t.text.c_str());
+        if (!image.isNull()) icon_ = QPixmap::fromImage(image);
+    }
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticControl::setText(const QString &text) {
+    text_ = text;
+    update();
+}
+
+void StaticControl::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    uint32_t type = style_ & SS_TYPEMASK;
+    QRect r = rect();
+    switch (type) {
+    case SS_ICON:
+        if (!icon_.isNull())
+            p.drawPixmap(0, 0,
+                         icon_.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    case SS_BLACKRECT:
+        p.fillRect(r, Qt::black);
+        return;
+    case SS_GRAYRECT:
+        p.fillRect(r, Qt::gray);
+        return;
+    case SS_WHITERECT:
+        p.fillRect(r, Qt::white);
+        return;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+        p.setPen(type == SS_BLACKFRAME ? Qt::black : type == SS_GRAYFRAME ? Qt::gray : Qt::white);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    default:
+        break;
+    }
+    int flags = type == SS_CENTER  ? Qt::AlignHCenter
+                : type == SS_RIGHT ? Qt::AlignRight
+                                   : Qt::AlignLeft;
+    flags |= Qt::AlignTop;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) flags |= Qt::TextWordWrap;
+    QString shown = text_;
+    if (style_ & SS_NOPREFIX) shown.replace('&', QStringLiteral("&&"));
+    flags |= Qt::TextShowMnemonic;
+    style()->drawItemText(&p, r, flags, palette(), isEnabled(), shown, QPalette::WindowText);
+}
+
+EditControl::EditControl(uint32_t style, QWidget *parent) : QLineEdit(parent), style_(style) {
+    setFrame((style & WS_BORDER) != 0);
+    Qt::Alignment align = (style & 3) == ES_CENTER  ? Qt::AlignHCenter
+                          : (style & 3) == ES_RIGHT ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
+    setAlignment(align | Qt::AlignVCenter);
+    if (style & ES_PASSWORD) setEchoMode(QLineEdit::Password);
+    if (style & ES_READONLY) setReadOnly(true);
+    if (!(style & ES_AUTOHSCROLL)) setValidator(new FitValidator(this));
+}
+
+bool EditControl::fits(const QString &text) const {
+    if (style_ & ES_AUTOHSCROLL) return true;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    r = r.marginsRemoved(textMargins());
+    // The line edit keeps a margin of two pixels each side of its text,
+    // and the cursor needs one more.
+    int room = r.width() - 2 * 2 - 1;
+    QString shown =
+        echoMode() == QLineEdit::Password
+            ? QString(text.size(), QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                            &option, this)))
+            : text;
+    return fontMetrics().horizontalAdvance(shown) <= room;
+}
+
+bool isStandardClass(const std::string &name) {
+    for (const char *standard : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR"})
+        if (!strcasecmp(name.c_str(), standard)) return true;
+    return false;
+}
+
+QWidget *createStandardControl(const rc::ControlTemplate &t, QWidget *parent) {
+    const char *name = t.className.c_str();
+    QString text = QString::fromStdString(t.text);
+    if (!strcasecmp(name, "BUTTON")) {
+        uint32_t type = t.style & BS_TYPEMASK;
+        switch (type) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return new CheckControl(text, type, parent);
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return new RadioControl(text, type == BS_AUTORADIOBUTTON, parent);
+        case BS_GROUPBOX: {
+            auto *box = new QGroupBox(text, parent);
+            box->setFocusPolicy(Qt::NoFocus);
+            return box;
+        }
+        default: {
+            auto *button = new PushControl(text, parent);
+            button->setDefault(type == BS_DEFPUSHBUTTON);
+            return button;
+        }
+        }
+    }
+    if (!strcasecmp(name, "EDIT")) return new EditControl(t.style, parent);
+    if (!strcasecmp(name, "STATIC")) return new StaticControl(t, parent);
+    if (!strcasecmp(name, "LISTBOX")) {
+        auto *list = new QListWidget(parent);
+        list->setSortingEnabled(t.style & LBS_SORT);
+        if (t.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return list;
+    }
+    if (!strcasecmp(name, "COMBOBOX")) {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable((t.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        return combo;
+    }
+    if (!strcasecmp(name, "SCROLLBAR"))
+        return new QScrollBar(t.style & SBS_VERT ? Qt::Vertical : Qt::Horizontal, parent);
+    return nullptr;
+}
+
+} // namespace win16::user

@@ -1,0 +1,62 @@
+#include "win16/user/testing.h"
+
+#include "win16/user/activity.h"
+#include "win16/user/dialog.h"
+#include "win16/user/key_state.h"
+#include "win16/user/menu.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/overlapped_window.h"
+#include "win16/user/session.h"
+#include "win16/user/window_class.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+
+namespace win16::user {
+
+QWidget *widgetOf(HWND hwnd) {
+    Window *w = findWindow(hwnd);
+    return w ? w->widget() : nullptr;
+}
+
+QWidget *clientWidgetOf(HWND hwnd) {
+    auto *w = findWindowAs<OverlappedWindow>(hwnd);
+    return w ? w->client() : nullptr;
+}
+
+QMenuBar *menuBarOf(HWND hwnd) {
+    auto *w = findWindowAs<OverlappedWindow>(hwnd);
+    Menu *menu = w ? findMenuObject(w->menu()) : nullptr;
+    return menu ? menu->bar() : nullptr;
+}
+
+HWND handleOfWidget(QWidget *widget) {
+    return windowOfWidget(widget);
+}
+
+HWND activeDialog() {
+    HWND last = 0;
+    forEachWindow([&](Window &w) {
+        auto *d = dynamic_cast<Dialog *>(&w);
+        if (d && !d->ended() && !d->destroying() && d->surface()->isVisible()) last = d->handle();
+    });
+    return last;
+}
+
+bool windowExists(HWND hwnd) {
+    return findWindow(hwnd) != nullptr;
+}
+
+HWND dialogFocus(HWND hDlg) {
+    auto *d = findWindowAs<Dialog>(hDlg);
+    Control *c = d ? d->focusedControl() : nullptr;
+    return c ? c->handle() : 0;
+}
+
+void resetForTests() {
+    endSession();
+    setIdleHook({});
+    setMessageBoxHook({});
+}
+
+} // namespace win16::user
