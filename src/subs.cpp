@@ -83,3 +83,19 @@ DWORD GetContextId(WPARAM wParam) {
         return 0;
     }
 }
+
+// Rules the current paper into the main window: the whole paper for the
+// whole client area, which the platform clips to the part that needs it.
+void Paint(HWND hwnd) {
+    RECT r;
+    int16_t cxClient, cyClient;
+    HDC hdc;
+    PAINTSTRUCT ps;
+
+    GetClientRect(hwnd, &r);
+    cxClient = r.right;
+    cyClient = r.bottom;
+    hdc = BeginPaint(hwnd, &ps);
+    DrawGraph(hdc, cxClient, cyClient);
+    EndPaint(hwnd, &ps);
+}
