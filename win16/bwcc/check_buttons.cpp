@@ -85,7 +85,7 @@ void RadioButton::paintEvent(QPaintEvent *) {
     p.drawPolyline(QPolygonF({left, top, right}));
     p.setPen(lower);
     p.drawPolyline(QPolygonF({right, bottom, left}));
-    p.setPen(QPen(look::frame, qMax(1.0, edge / 2)));
+    p.setPen(QPen(isEnabled() ? look::frame : look::shadow, qMax(1.0, edge / 2)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
     if (isChecked()) {
@@ -138,7 +138,7 @@ void CheckBox::paintEvent(QPaintEvent *) {
     QRect box = indicatorRect(*this);
     p.fillRect(box, isEnabled() && !isDown() ? look::light : look::face);
     look::drawBevel(p, box, true, 1);
-    p.setPen(look::frame);
+    p.setPen(isEnabled() ? look::frame : look::shadow);
     p.drawRect(box.adjusted(1, 1, -2, -2));
     QRectF in = QRectF(box).adjusted(2, 2, -2, -2);
     if (checkState() == Qt::PartiallyChecked) {
