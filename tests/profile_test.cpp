@@ -349,11 +349,12 @@ TEST(ProfileLargeFile, ReadAndWrittenWhole) {
     ScratchDir dir;
     std::string path = dir / "BIG.INI";
     std::string junk(100u << 20, '\0');
+    char *p = junk.data(), *longLineEnd = p + (60u << 20), *end = p + junk.size();
     uint32_t state = 12345;
-    for (std::size_t i = 0; i < junk.size(); ++i) {
+    for (; p < end; ++p) {
         state = state * 1664525u + 1013904223u;
-        char c = static_cast<char>(state >> 24);
-        junk[i] = (i < (60u << 20) && c == '\n') ? 'x' : c;
+        *p = static_cast<char>(state >> 24);
+        if (*p == '\n' && p < longLineEnd) *p = 'x';
     }
     std::string tail = "\n[OPTIONS]\nSAVE=7";
     writeBytes(path, junk);

@@ -10,14 +10,14 @@ namespace {
 using std::size_t;
 using std::string_view;
 
-bool isBlank(char c) {
+bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
 string_view trim(string_view s) {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && isSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isSpace(s.back()))
         s.remove_suffix(1);
     return s;
 }
