@@ -133,9 +133,13 @@ LRESULT Control::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-    case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
+        replayKeyMessage(widget(), message, wParam, lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window the control is in.
+        if (wParam == VK_F4) return SendMessage(owner(), WM_SYSCOMMAND, SC_CLOSE, 0);
         replayKeyMessage(widget(), message, wParam, lParam);
         return 0;
     default:

@@ -102,9 +102,14 @@ int qtKeyOf(WPARAM vk) {
 }
 
 void noteKeyEvent(const QKeyEvent &event) {
+    KeyTable &k = keys();
+    // Every key event tells the state of the modifiers.
+    Qt::KeyboardModifiers mods = event.modifiers();
+    k.down[VK_SHIFT] = mods & Qt::ShiftModifier;
+    k.down[VK_CONTROL] = mods & Qt::ControlModifier;
+    k.down[VK_MENU] = mods & Qt::AltModifier;
     WPARAM vk = virtualKeyOf(event);
     if (!vk || vk > 0xFF) return;
-    KeyTable &k = keys();
     if (event.type() == QEvent::KeyPress) {
         if (!event.isAutoRepeat() && !k.down[vk]) k.toggled[vk] = !k.toggled[vk];
         k.down[vk] = true;

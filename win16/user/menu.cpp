@@ -100,8 +100,9 @@ QWidget *Menu::openPart() const {
     if (!bar_) return nullptr;
     QWidget *popup = QApplication::activePopupWidget();
     if (popup && qobject_cast<QMenu *>(popup) && belongsTo(popup, bar_)) return popup;
-    // The bar alone with an item highlighted, reached by the keyboard.
-    if (bar_->activeAction() && bar_->hasFocus()) return bar_;
+    // The bar alone with an item highlighted, reached by the keyboard: it
+    // then holds its window's focus.
+    if (bar_->activeAction() && bar_->window()->focusWidget() == bar_) return bar_;
     return nullptr;
 }
 

@@ -47,6 +47,11 @@ bool windowExists(HWND hwnd) {
     return findWindow(hwnd) != nullptr;
 }
 
+int16_t controlIdOf(HWND control) {
+    auto *c = findWindowAs<Control>(control);
+    return c ? c->id() : 0;
+}
+
 HWND dialogFocus(HWND hDlg) {
     auto *d = findWindowAs<Dialog>(hDlg);
     Control *c = d ? d->focusedControl() : nullptr;

@@ -41,6 +41,8 @@ HWND handleOfWidget(QWidget *widget);
 HWND activeDialog();
 // Whether a window of that handle exists.
 bool windowExists(HWND hwnd);
+// A control's id; 0 for a handle that is not a control.
+int16_t controlIdOf(HWND control);
 // The control of a dialog that has the focus, 0 if none.
 HWND dialogFocus(HWND hDlg);
 

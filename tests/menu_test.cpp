@@ -1,0 +1,235 @@
+// Menus of the window system, with a fixture menu: items post their
+// command, check marks by id, and while a menu is open and idle the owner
+// hears WM_ENTERIDLE and a key posted to the owner goes to the menu.
+#include "support/test_application.h"
+#include "support/ui_driver.h"
+
+#include "win16/rc/resources.h"
+#include "win16/user/menu.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/testing.h"
+#include "win16/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <vector>
+
+namespace {
+
+const char kScript[] = R"(
+FIXTURE_MENU MENU
+BEGIN
+    POPUP "&File"
+    BEGIN
+        MENUITEM "&Print...", 101
+        MENUITEM SEPARATOR
+        MENUITEM "Sa&ve", 103, CHECKED
+        MENUITEM "E&xit", 104
+    END
+    MENUITEM "&Parameters...", 108
+    POPUP "&Help"
+    BEGIN
+        MENUITEM "&Index\tF1", 901
+        MENUITEM "&About...", 999, GRAYED
+    END
+END
+)";
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Received> received;
+
+LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    received.push_back({message, wParam, lParam});
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+std::vector<WPARAM> commands() {
+    std::vector<WPARAM> ids;
+    for (const Received &r : received)
+        if (r.message == WM_COMMAND) ids.push_back(r.wParam);
+    return ids;
+}
+int count(UINT message, WPARAM wParam) {
+    int n = 0;
+    for (const Received &r : received)
+        n += r.message == message && r.wParam == wParam;
+    return n;
+}
+
+class Menus : public ::testing::Test {
+  public:
+    void SetUp() override {
+        testApplication();
+        win16::user::resetForTests();
+        received.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = "Owner";
+        RegisterClass(&wc);
+        static const win16::rc::Script script = win16::rc::parseScript(kScript);
+        HMENU menu = win16::user::createMenu(script.menus.at(0));
+        hwnd = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, menu, 1,
+                            nullptr);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        ui::pump();
+        received.clear();
+        bar = win16::user::menuBarOf(hwnd);
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override {
+        if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+        win16::user::resetForTests();
+    }
+
+    QAction *barItem(const char *text) {
+        for (QAction *a : bar->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+    QAction *item(UINT id) { return win16::user::findMenuObject(GetMenu(hwnd))->action(id); }
+    // Opens File and highlights an item, as the keyboard does.
+    QMenu *openFile(UINT id) {
+        QAction *file = barItem("&File");
+        bar->setActiveAction(file);
+        QMenu *menu = file->menu();
+        menu->setActiveAction(item(id));
+        return menu;
+    }
+    // Alt pressed and released alone: the bar takes the keyboard with its
+    // first item highlighted.
+    void altAlone() {
+        QWidget *client = win16::user::clientWidgetOf(hwnd);
+        ui::pressKey(client, Qt::Key_Alt, Qt::AltModifier);
+        ui::releaseKey(client, Qt::Key_Alt);
+    }
+    // Lets the loop run until it has waited a few times.
+    void idle() {
+        ui::Steps steps; // its timer ends each wait
+        for (int round = 0; round < 3; ++round) {
+            ui::pump();
+            win16::user::waitForInput();
+        }
+    }
+
+    HWND hwnd = 0;
+    QMenuBar *bar = nullptr;
+};
+
+TEST_F(Menus, TheBarShowsTheTemplateInOrder) {
+    QStringList texts;
+    for (QAction *a : bar->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"&File", "&Parameters...", "&Help"}));
+    QStringList file;
+    for (QAction *a : barItem("&File")->menu()->actions())
+        file << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(file, (QStringList{"&Print...", "-", "Sa&ve", "E&xit"}));
+    QList<QAction *> help = barItem("&Help")->menu()->actions();
+    EXPECT_EQ(help.at(0)->text(), "&Index\tF1");
+    EXPECT_FALSE(help.at(1)->isEnabled()) << "GRAYED";
+}
+
+TEST_F(Menus, ChoosingAnItemPostsItsCommand) {
+    barItem("&Parameters...")->trigger();
+    EXPECT_TRUE(commands().empty()) << "posted, not sent";
+    barItem("&File")->menu()->actions().at(0)->trigger();
+    ui::pump();
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{108, 101}));
+    for (const Received &r : received) {
+        if (r.message == WM_COMMAND) {
+            EXPECT_EQ(r.lParam, 0);
+        }
+    }
+}
+
+TEST_F(Menus, CheckMarksAreSetByIdAndOnlyByCheckMenuItem) {
+    HMENU menu = GetMenu(hwnd);
+    ASSERT_NE(menu, 0);
+    QAction *save = barItem("&File")->menu()->actions().at(2);
+    EXPECT_TRUE(save->isChecked()) << "CHECKED in the template";
+    EXPECT_EQ(CheckMenuItem(menu, 103, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_FALSE(save->isChecked());
+    EXPECT_EQ(CheckMenuItem(menu, 103, MF_UNCHECKED), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(menu, 101, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_TRUE(barItem("&File")->menu()->actions().at(0)->isChecked());
+    EXPECT_EQ(CheckMenuItem(menu, 555, MF_CHECKED), -1);
+    // Choosing a checked item leaves its mark to the program.
+    barItem("&File")->menu()->actions().at(0)->trigger();
+    EXPECT_TRUE(barItem("&File")->menu()->actions().at(0)->isChecked());
+}
+
+TEST_F(Menus, AnOpenIdleMenuTellsItsOwner) {
+    idle();
+    EXPECT_EQ(count(WM_ENTERIDLE, MSGF_MENU), 0) << "no menu open";
+    openFile(101);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    idle();
+    EXPECT_GT(count(WM_ENTERIDLE, MSGF_MENU), 0);
+    QApplication::activePopupWidget()->close();
+    received.clear();
+    altAlone(); // the bar alone
+    ASSERT_NE(bar->activeAction(), nullptr);
+    idle();
+    EXPECT_GT(count(WM_ENTERIDLE, MSGF_MENU), 0);
+}
+
+TEST_F(Menus, AKeyPostedToTheOwnerGoesToTheOpenMenu) {
+    struct Case {
+        UINT id;
+        std::function<void(Menus &)> open;
+    };
+    const Case cases[] = {
+        {101, [](Menus &t) { t.openFile(101); }},
+        {104, [](Menus &t) { t.openFile(104); }},
+        // An item of the bar itself, highlighted from the keyboard.
+        {108,
+         [](Menus &t) {
+             t.openFile(101);
+             t.altAlone();
+             ui::typeKey(t.bar, Qt::Key_Right);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        received.clear();
+        c.open(*this);
+        PostMessage(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+        ui::pump();
+        EXPECT_EQ(commands(), std::vector<WPARAM>{c.id});
+        EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0) << "the owner does not see the key";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // With the menu closed the key is the window's.
+    received.clear();
+    PostMessage(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    ui::pump();
+    EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 1);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(Menus, KeyStateSeesF1HeldInAnOpenMenu) {
+    QMenu *menu = openFile(101);
+    ui::pressKey(menu, Qt::Key_F1);
+    EXPECT_LT(GetKeyState(VK_F1), 0);
+    ui::releaseKey(menu, Qt::Key_F1);
+    EXPECT_GE(GetKeyState(VK_F1), 0);
+}
+
+TEST_F(Menus, ADisabledWindowsMenuCannotBeUsed) {
+    EnableWindow(hwnd, FALSE);
+    EXPECT_FALSE(bar->isEnabled());
+    EnableWindow(hwnd, TRUE);
+    EXPECT_TRUE(bar->isEnabled());
+}
+
+} // namespace
