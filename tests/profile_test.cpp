@@ -339,7 +339,7 @@ TEST(ProfileWrite, ReadOnlyDirectoryFileOrUnreadableFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "cannot become the user nobody";
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "root here cannot become the user nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "failures above, as the user nobody";
 }
 
