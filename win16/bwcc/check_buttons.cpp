@@ -13,7 +13,7 @@ constexpr uint32_t kAutoCheckBox = 3, kThreeState = 5, kAutoThreeState = 6, kAut
 
 // The indicator's side: a little less than a line of text.
 int indicatorSide(const QWidget &w) {
-    return qMax(7, qRound(w.fontMetrics().height() * 0.8));
+    return qMax(8, qRound(w.fontMetrics().height() * 0.9));
 }
 
 QRect indicatorRect(const QWidget &w) {
@@ -90,7 +90,7 @@ void RadioButton::paintEvent(QPaintEvent *) {
     p.drawPath(body);
     if (isChecked()) {
         QPointF c = r.center();
-        qreal d = r.width() * 0.24;
+        qreal d = r.width() * 0.28;
         QPainterPath dot;
         dot.moveTo(c.x(), c.y() - d);
         dot.lineTo(c.x() + d, c.y());

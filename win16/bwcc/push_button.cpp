@@ -65,9 +65,14 @@ void PushButton::paintFace(QPainter &p, const QRect &content) {
     int wordWidth = fm.horizontalAdvance(word);
     int gap = qMax(2, fm.averageCharWidth() / 2);
     int side = qMin(content.height(), qRound(fm.height() * 1.25));
+    // The three faces decide on the widest word, so that side by side they
+    // share one layout.
+    int widest = 0;
+    for (Face f : {Face::Ok, Face::Cancel, Face::Help})
+        widest = qMax(widest, fm.horizontalAdvance(faceWord(f)));
     QRect wordBox;
     QRectF picture;
-    if (side + gap + wordWidth <= content.width()) {
+    if (side + gap + widest <= content.width()) {
         int left = content.left() + (content.width() - side - gap - wordWidth) / 2;
         picture = QRectF(left, content.top() + (content.height() - side) / 2.0, side, side);
         wordBox = QRect(left + side + gap, content.top(), wordWidth + 1, content.height());
