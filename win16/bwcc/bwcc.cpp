@@ -8,6 +8,7 @@
 #include "win16/bwcc/push_button.h"
 #include "win16/bwcc/shade.h"
 #include "win16/bwcc/static_text.h"
+#include "win16/rc/styles.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kClassNames = {"bordlg",   "BorBtn",   "BorRadio",
                                                          "BorCheck", "BorShade", "BorStatic"};
 constexpr uint32_t kBitmapStyle = 0x8000; // a BorBtn that is a picture
-constexpr uint32_t kDefPushButton = 0x1;
 
 // Loaded once, like the library itself: it stays loaded until the end.
 bool registered = false;
@@ -53,7 +53,7 @@ QWidget *createControl(const rc::ControlTemplate &control, QWidget *parent) {
 
     if (sameName(cls, "BorBtn")) {
         if (style & kBitmapStyle) return new BitmapPicture(id, parent);
-        return new PushButton(id, text, (style & 0xF) == kDefPushButton, parent);
+        return new PushButton(id, text, (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON, parent);
     }
     if (sameName(cls, "BorRadio")) return new RadioButton(id, text, style, parent);
     if (sameName(cls, "BorCheck")) return new CheckBox(id, text, style, parent);

@@ -1,6 +1,7 @@
 #include "win16/bwcc/check_buttons.h"
 
 #include "win16/bwcc/look.h"
+#include "win16/rc/styles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +9,6 @@
 namespace win16::bwcc {
 
 namespace {
-
-constexpr uint32_t kAutoCheckBox = 3, kThreeState = 5, kAutoThreeState = 6, kAutoRadioButton = 9;
 
 // The indicator's side: a little less than a line of text.
 int indicatorSide(const QWidget &w) {
@@ -48,7 +47,7 @@ QSize buttonSizeHint(const QAbstractButton &b) {
 // ------------------------------------------------------------------ radio
 
 RadioButton::RadioButton(int id, const QString &text, uint32_t style, QWidget *parent)
-    : QRadioButton(text, parent), id_(id), automatic_((style & 0xF) == kAutoRadioButton) {
+    : QRadioButton(text, parent), id_(id), automatic_((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
     setAutoExclusive(false);
     setShortcut(QKeySequence());
 }
@@ -107,9 +106,9 @@ void RadioButton::paintEvent(QPaintEvent *) {
 
 CheckBox::CheckBox(int id, const QString &text, uint32_t style, QWidget *parent)
     : QCheckBox(text, parent), id_(id) {
-    uint32_t type = style & 0xF;
-    automatic_ = type == kAutoCheckBox || type == kAutoThreeState;
-    setTristate(type == kThreeState || type == kAutoThreeState);
+    uint32_t type = style & BS_TYPEMASK;
+    automatic_ = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+    setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
     setShortcut(QKeySequence());
 }
 

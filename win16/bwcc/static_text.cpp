@@ -1,15 +1,11 @@
 #include "win16/bwcc/static_text.h"
 
 #include "win16/bwcc/look.h"
+#include "win16/rc/styles.h"
 
 #include <QPainter>
 
 namespace win16::bwcc {
-
-namespace {
-constexpr uint32_t kCenter = 0x1, kRight = 0x2, kSimple = 0xB, kLeftNoWordWrap = 0xC,
-                   kNoPrefix = 0x80;
-}
 
 StaticText::StaticText(int id, const QString &text, uint32_t style, QWidget *parent)
     : QLabel(text, parent), id_(id), style_(style) {
@@ -20,21 +16,22 @@ StaticText::StaticText(int id, const QString &text, uint32_t style, QWidget *par
 }
 
 int StaticText::textAlignment() const {
-    uint32_t type = style_ & 0x1F;
+    uint32_t type = style_ & SS_TYPEMASK;
     int align = Qt::AlignTop;
-    if (type == kCenter)
+    if (type == SS_CENTER)
         align |= Qt::AlignHCenter;
-    else if (type == kRight)
+    else if (type == SS_RIGHT)
         align |= Qt::AlignRight;
     else
         align |= Qt::AlignLeft;
-    if (type != kSimple && type != kLeftNoWordWrap) align |= Qt::TextWordWrap;
+    if (type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) align |= Qt::TextWordWrap;
     return align;
 }
 
 void StaticText::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    look::drawText(p, contentsRect(), textAlignment(), text(), isEnabled(), !(style_ & kNoPrefix));
+    look::drawText(p, contentsRect(), textAlignment(), text(), isEnabled(),
+                   !(style_ & SS_NOPREFIX));
 }
 
 } // namespace win16::bwcc
