@@ -21,13 +21,28 @@ using namespace win16;
 
 namespace {
 
-QApplication &app() {
-    static int argc = 1;
-    static char name[] = "bwcc_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+// The QApplication of the run. It goes before the program's exit, while
+// the input devices Qt made for the first click still exist.
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[10] = "bwcc_test";
+    char *argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment *const kQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment); // owned by GoogleTest
 
 rc::ControlTemplate control(const char *cls, const char *text, int16_t id, uint32_t style) {
     rc::ControlTemplate c;
@@ -80,7 +95,6 @@ std::pair<int, int> inkColumns(const QImage &image) {
 class Bwcc : public ::testing::Test {
   protected:
     void SetUp() override {
-        app();
         bwcc::registerClasses();
         dialog = std::make_unique<QWidget>();
         bwcc::decorateDialog(dialog.get());
@@ -103,7 +117,6 @@ class Bwcc : public ::testing::Test {
 // ------------------------------------------------------------------ registration
 
 TEST(BwccRegistration, ClassesExistOnlyOnceTheLibraryIsLoaded) {
-    app();
     const char *names[] = {"bordlg", "BorBtn", "BorRadio", "BorCheck", "BorShade", "BorStatic"};
     for (const char *n : names)
         EXPECT_FALSE(bwcc::isRegistered(n)) << n;

@@ -2,7 +2,6 @@
 // the real DialogBox from the program's templates and driven as a user
 // would: clicks on buttons and fields, keys typed, Esc and the close box.
 // Each table runs against both parameter dialogs.
-#include "support/test_application.h"
 #include "support/ui_driver.h"
 
 #include "src/dialog.h"
@@ -15,16 +14,43 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The QApplication of the run. It goes before the program's exit, while
+// the input devices Qt made for the first key or click still exist.
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override {
+        win16::user::resetForTests();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[19] = "param_dialogs_test";
+    char *argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment *const kQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment); // owned by GoogleTest
 
 // ------------------------------------------------------------------ the two dialogs
 
@@ -144,7 +170,6 @@ struct Outcome {
 class ParamDialogs : public ::testing::Test {
   protected:
     void SetUp() override {
-        testApplication();
         win16::user::resetForTests();
         win16::journal::enable(true);
         win16::journal::clear();
