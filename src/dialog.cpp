@@ -206,3 +206,39 @@ BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return FALSE;
 }
+
+// The abort procedure of a print job, called by the graphics layer while
+// the page is made: delivers the waiting messages (never waiting for one)
+// as long as the user has not cancelled, the Printing dialog's through the
+// dialog manager. Answers whether the job may go on.
+BOOL ABORTPROC(HDC hdcPrn, int16_t nCode) {
+    MSG msg;
+
+    (void)hdcPrn;
+    (void)nCode;
+    while (!bUserAbort && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (!hDlgPrint || !IsDialogMessage(hDlgPrint, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return !bUserAbort;
+}
+
+// The modeless Printing dialog: any command (its Cancel button, Esc,
+// Enter) cancels the job, enables the main window and removes the dialog.
+BOOL PRINTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)wParam;
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        bUserAbort = TRUE;
+        EnableWindow(hwnd, TRUE);
+        DestroyWindow(hDlg);
+        hDlgPrint = 0;
+        return TRUE;
+    }
+    return FALSE;
+}

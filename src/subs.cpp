@@ -2,6 +2,7 @@
 // help contexts.
 #include "subs.h"
 
+#include "dialog.h"
 #include "draw.h"
 #include "global.h"
 
@@ -98,4 +99,50 @@ void Paint(HWND hwnd) {
     hdc = BeginPaint(hwnd, &ps);
     DrawGraph(hdc, cxClient, cyClient);
     EndPaint(hwnd, &ps);
+}
+
+// Prints one sheet of the current paper: the common Print dialog on pd,
+// then one page ruled to the printable area, with the main window disabled
+// and the modeless Printing dialog offering Cancel while the page is made.
+void Print(void) {
+    int16_t cxPage, cyPage;
+    FARPROC lpfnPrintDlgProc, lpfnAbortProc;
+
+    // PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTTEMPLATE |
+    // PD_ENABLESETUPTEMPLATE | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE
+    pd.Flags = 0x0014C10CL;
+    if (!PrintDlg(&pd)) return;
+
+    cxPage = GetDeviceCaps(pd.hDC, HORZRES);
+    cyPage = GetDeviceCaps(pd.hDC, VERTRES);
+
+    EnableWindow(hwnd, FALSE);
+    bUserAbort = FALSE;
+    lpfnPrintDlgProc = MakeProcInstance((FARPROC)PRINTDLGPROC, hInstance);
+    hDlgPrint = CreateDialog(hInstance, "Printing", hwnd, (DLGPROC)lpfnPrintDlgProc);
+    lpfnAbortProc = MakeProcInstance((FARPROC)ABORTPROC, hInstance);
+
+    Escape(pd.hDC, SETABORTPROC, 0, (LPCSTR)lpfnAbortProc, NULL);
+    Escape(pd.hDC, STARTDOC, 8, "Rulivane", NULL);
+    DrawGraph(pd.hDC, cxPage, cyPage);
+    Escape(pd.hDC, NEWFRAME, 0, NULL, NULL);
+    Escape(pd.hDC, ENDDOC, 0, NULL, NULL);
+
+    // After a cancel PRINTDLGPROC has already done both.
+    if (!bUserAbort) {
+        EnableWindow(hwnd, TRUE);
+        DestroyWindow(hDlgPrint);
+    }
+    FreeProcInstance(lpfnPrintDlgProc);
+    FreeProcInstance(lpfnAbortProc);
+    DeleteDC(pd.hDC);
+}
+
+// Lets the user choose the printer and its settings for the next Print.
+void PrintSetup(void) {
+    pd.lStructSize = 52;
+    pd.hwndOwner = hwnd;
+    // PD_NOSELECTION | PD_NOPAGENUMS | PD_PRINTSETUP | PD_ENABLESETUPTEMPLATE
+    pd.Flags = 0x0000804CL;
+    PrintDlg(&pd);
 }

@@ -4,6 +4,7 @@
 // each section); the program includes this header only.
 #pragma once
 
+#include <cstddef> // NULL
 #include <cstdint>
 
 // ------------------------------------------------------------------ types

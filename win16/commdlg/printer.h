@@ -1,0 +1,73 @@
+// A printer as the common print dialogs offer it and the spooler prints on
+// it: what it can do (paper sizes and sources, resolutions, printable
+// margins) and how a finished document is handed to it. The CUPS queues,
+// the PDF file destination and the printers tests install all take this
+// form.
+#pragma once
+
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+
+#include <QPrinter>
+
+namespace win16::commdlg {
+
+struct PaperSource {
+    QString key;  // what the printer is told
+    QString name; // what the user reads
+};
+
+// What a job asks of the printer besides its pages.
+struct JobOptions {
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString source; // a PaperSource key; empty: the printer's own choice
+    int dotsPerInch = 300;
+    int copies = 1;
+    bool collate = false;
+};
+
+class Printer {
+  public:
+    virtual ~Printer() = default;
+
+    // The name that identifies the printer among the others.
+    virtual QString name() const = 0;
+    // What the dialogs show of it, e.g. "Laser Printer on office".
+    virtual QString description() const = 0;
+
+    virtual QList<QPageSize> pageSizes() const = 0;
+    virtual QPageSize defaultPageSize() const = 0;
+    // May be empty: the printer has one way of taking paper.
+    virtual QList<PaperSource> sources() const = 0;
+    virtual QString defaultSource() const = 0;
+    // Dots per inch, lowest first; never empty.
+    virtual QList<int> resolutions() const = 0;
+    virtual int defaultResolution() const = 0;
+    // The margins the printer cannot print on, in points, of a sheet of
+    // that size held upright.
+    virtual QMarginsF printableMargins(const QPageSize &size) const = 0;
+    // Whether the printer makes copies of a document by itself.
+    virtual bool makesCopies() const = 0;
+    // True for a printer whose output is a file the user names when a job
+    // starts.
+    virtual bool asksForFileName() const { return false; }
+
+    // Whether the printer has settings of its own beyond what the set-up
+    // dialog shows; qtPrinter() then gives a QPrinter on it for Qt's page
+    // set-up (Qt's set-up serves only the printers of its print support).
+    virtual bool hasOptions() const { return false; }
+    virtual std::unique_ptr<QPrinter> qtPrinter() const { return nullptr; }
+
+    // Hands a finished PDF document to the printer. False, with the reason
+    // in words the user can read, when the printer does not take it.
+    virtual bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
+                        QString &reason) = 0;
+};
+
+} // namespace win16::commdlg

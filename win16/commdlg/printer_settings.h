@@ -1,0 +1,56 @@
+// The chosen printer and its settings, as the common print dialogs keep
+// them in the print-dialog record: pd.hDevNames names the printer (or "the
+// default printer, whichever it is"), pd.hDevMode holds its settings. The
+// handles index tables of this module; the program only passes them on.
+#pragma once
+
+#include "win16/commdlg/printer.h"
+#include "win16/windows.h"
+
+#include <QSize>
+
+#include <memory>
+
+namespace win16::commdlg {
+
+struct PrinterSettings {
+    bool useDefault = true; // the default printer, whichever it is at the time
+    QString printer;        // the printer's name when not the default
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize pageSize;  // invalid: the printer's default
+    QString source;      // a PaperSource key; empty: the printer's default
+    int dotsPerInch = 0; // 0: the printer's default
+    int copies = 1;
+    bool collate = false;
+};
+
+// The printer the settings name: the default printer, or the named one;
+// the default printer again when the named one is gone.
+std::shared_ptr<Printer> printerOf(const PrinterSettings &settings);
+
+// The settings made to fit a printer: a paper size, source and resolution
+// it has (the printer's defaults replacing any it has not), copies >= 1.
+PrinterSettings fitTo(PrinterSettings settings, const Printer &printer);
+
+// The settings in pd's handles; defaults for handles that are 0 or unknown.
+PrinterSettings loadSettings(const PRINTDLG &pd);
+// Stores the settings in pd's handles, making them when pd has none.
+void storeSettings(PRINTDLG &pd, const PrinterSettings &settings);
+
+// The page a job prints on. Device units are dots of the chosen
+// resolution, made coarser when the printable area would not fit the
+// platform's 16-bit coordinates.
+struct PageGeometry {
+    QPageLayout layout; // in points, margins turned with the sheet
+    int dotsPerInch = 0;
+    QSize area; // the printable area in device units
+    QSize sheetMillimetres;
+};
+PageGeometry pageGeometry(const Printer &printer, const PrinterSettings &fitted);
+
+// The margins of an upright sheet as they fall on the sheet turned for the
+// given orientation (a landscape page is the sheet turned a quarter
+// anticlockwise).
+QMarginsF turnMargins(const QMarginsF &upright, QPageLayout::Orientation orientation);
+
+} // namespace win16::commdlg

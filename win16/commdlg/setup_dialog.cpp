@@ -1,0 +1,197 @@
+#include "win16/commdlg/setup_dialog.h"
+
+#include "win16/commdlg/dialog_controls.h"
+#include "win16/commdlg/printers.h"
+#include "win16/commdlg/qt_dialog_loop.h"
+#include "win16/user/dialog_manager.h"
+
+#include <QComboBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRadioButton>
+
+namespace win16::commdlg {
+namespace {
+
+class SetupDialog {
+  public:
+    SetupDialog(const PrinterSettings &settings, bool showHelp)
+        : printers_(availablePrinters()), defaultPrinter_(defaultPrinter()), showHelp_(showHelp) {
+        current_ = printerOf(settings);
+        settings_ = fitTo(settings, *current_);
+    }
+
+    const PrinterSettings &settings() const { return settings_; }
+
+    BOOL procedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_INITDIALOG:
+            hDlg_ = hDlg;
+            showControl(hDlg, id::kHelp, showHelp_);
+            setControlText(hDlg, id::kPrinterText,
+                           QStringLiteral("(%1)").arg(defaultPrinter_->description()));
+            showPrinter();
+            showPaper();
+            return TRUE;
+        case WM_COMMAND:
+            return command(static_cast<int16_t>(wParam), notificationOf(lParam));
+        default:
+            return FALSE;
+        }
+    }
+
+  private:
+    BOOL command(int16_t control, WORD notification) {
+        switch (control) {
+        case IDOK:
+            EndDialog(hDlg_, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(hDlg_, 0);
+            return TRUE;
+        case id::kDefaultPrinter:
+            if (isChecked(hDlg_, id::kDefaultPrinter)) choosePrinter(defaultPrinter_, true);
+            return TRUE;
+        case id::kSpecificPrinter:
+            if (isChecked(hDlg_, id::kSpecificPrinter)) chooseListed();
+            return TRUE;
+        case id::kPrinters:
+            if (notification == kSelectionChanged) {
+                CheckDlgButton(hDlg_, id::kDefaultPrinter, 0);
+                CheckDlgButton(hDlg_, id::kSpecificPrinter, 1);
+                chooseListed();
+            }
+            return TRUE;
+        case id::kPortrait:
+        case id::kLandscape:
+            settings_.orientation =
+                isChecked(hDlg_, id::kLandscape) ? QPageLayout::Landscape : QPageLayout::Portrait;
+            showOrientation(hDlg_, id::kOrientationPicture, settings_.orientation);
+            return TRUE;
+        case id::kSize:
+            if (notification == kSelectionChanged) {
+                const int i = listSelection(hDlg_, id::kSize);
+                const QList<QPageSize> sizes = current_->pageSizes();
+                if (i >= 0 && i < sizes.size()) settings_.pageSize = sizes[i];
+            }
+            return TRUE;
+        case id::kSource:
+            if (notification == kSelectionChanged) {
+                const int i = listSelection(hDlg_, id::kSource);
+                const QList<PaperSource> sources = current_->sources();
+                if (i >= 0 && i < sources.size()) settings_.source = sources[i].key;
+            }
+            return TRUE;
+        case id::kOptions:
+            pageSetup();
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+
+    void chooseListed() {
+        const int i = listSelection(hDlg_, id::kPrinters);
+        if (i >= 0 && i < static_cast<int>(printers_.size())) choosePrinter(printers_[i], false);
+    }
+
+    void choosePrinter(std::shared_ptr<Printer> printer, bool asDefault) {
+        current_ = std::move(printer);
+        settings_.useDefault = asDefault;
+        settings_ = fitTo(settings_, *current_);
+        showPrinter();
+        showPaper();
+    }
+
+    void showPrinter() {
+        CheckDlgButton(hDlg_, id::kDefaultPrinter, settings_.useDefault ? 1 : 0);
+        CheckDlgButton(hDlg_, id::kSpecificPrinter, settings_.useDefault ? 0 : 1);
+        QStringList names;
+        int selected = -1;
+        for (std::size_t i = 0; i < printers_.size(); ++i) {
+            names.append(printers_[i]->description());
+            if (printers_[i]->name() == current_->name()) selected = static_cast<int>(i);
+        }
+        fillList(hDlg_, id::kPrinters, names, selected);
+    }
+
+    void showPaper() {
+        CheckDlgButton(hDlg_, id::kPortrait, settings_.orientation == QPageLayout::Portrait);
+        CheckDlgButton(hDlg_, id::kLandscape, settings_.orientation == QPageLayout::Landscape);
+        showOrientation(hDlg_, id::kOrientationPicture, settings_.orientation);
+
+        QStringList sizeNames;
+        int size = -1;
+        const QList<QPageSize> sizes = current_->pageSizes();
+        for (int i = 0; i < sizes.size(); ++i) {
+            sizeNames.append(sizes[i].name());
+            if (sizes[i].isEquivalentTo(settings_.pageSize)) size = i;
+        }
+        fillList(hDlg_, id::kSize, sizeNames, size);
+
+        QStringList sourceNames;
+        int source = -1;
+        const QList<PaperSource> sources = current_->sources();
+        for (int i = 0; i < sources.size(); ++i) {
+            sourceNames.append(sources[i].name);
+            if (sources[i].key == settings_.source) source = i;
+        }
+        if (sources.isEmpty()) {
+            sourceNames.append(QStringLiteral("Automatic"));
+            source = 0;
+        }
+        fillList(hDlg_, id::kSource, sourceNames, source);
+        enableControl(hDlg_, id::kSource, !sources.isEmpty());
+        enableControl(hDlg_, id::kSourceText, !sources.isEmpty());
+        enableControl(hDlg_, id::kOptions, current_->hasOptions());
+    }
+
+    // Qt's page set-up for the printer. Qt applies the dialog's choice to
+    // the printer only from a nested loop of its own, which we do not run,
+    // so the choice is read from the dialog's size list and orientation
+    // buttons once it is accepted.
+    void pageSetup() {
+        std::unique_ptr<QPrinter> printer = current_->qtPrinter();
+        if (!printer) return;
+        printer->setPageSize(settings_.pageSize);
+        printer->setPageOrientation(settings_.orientation);
+        QPageSetupDialog dialog(printer.get());
+        dialog.setObjectName(QString::fromLatin1(kPageSetupDialogName));
+        if (runQtDialog(dialog) != QDialog::Accepted) return;
+        if (auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("landscape")))
+            settings_.orientation =
+                landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (auto *sizes = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+            const QVariant chosen = sizes->currentData();
+            if (chosen.canConvert<QPageSize>()) {
+                const QPageSize size = chosen.value<QPageSize>();
+                for (const QPageSize &offered : current_->pageSizes())
+                    if (offered.isEquivalentTo(size)) settings_.pageSize = offered;
+            }
+        }
+        showPaper();
+    }
+
+    std::vector<std::shared_ptr<Printer>> printers_;
+    std::shared_ptr<Printer> defaultPrinter_;
+    std::shared_ptr<Printer> current_;
+    PrinterSettings settings_;
+    bool showHelp_;
+    HWND hDlg_ = 0;
+};
+
+} // namespace
+
+SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
+                           PrinterSettings &settings, bool showHelp) {
+    SetupDialog dialog(settings, showHelp);
+    const int16_t result = user::dialogBoxIndirect(
+        dialogTemplate, owner,
+        [&dialog](HWND h, UINT m, WPARAM w, LPARAM l) { return dialog.procedure(h, m, w, l); });
+    if (result < 0) return SetupResult::Failed;
+    if (result != 1) return SetupResult::Cancel;
+    settings = dialog.settings();
+    return SetupResult::Ok;
+}
+
+} // namespace win16::commdlg

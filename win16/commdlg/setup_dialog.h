@@ -1,0 +1,22 @@
+// The Print Setup dialog of the common dialogs, built from the program's
+// template: the default printer or a specific one from the list of
+// printers, the orientation with its picture, the paper size and source
+// the printer offers, and Options... for the printer's own page set-up.
+#pragma once
+
+#include "win16/commdlg/printer_settings.h"
+#include "win16/rc/resources.h"
+
+namespace win16::commdlg {
+
+enum class SetupResult { Ok, Cancel, Failed };
+
+// Runs the dialog modally over owner, starting from settings, which take
+// the user's choice on OK and stay as they were otherwise.
+SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
+                           PrinterSettings &settings, bool showHelp);
+
+// The object name of the page set-up dialog that Options... opens.
+inline constexpr const char *kPageSetupDialogName = "win16-page-setup-dialog";
+
+} // namespace win16::commdlg

@@ -1,0 +1,150 @@
+#include "win16/commdlg/spooler.h"
+
+#include "win16/commdlg/file_prompt.h"
+#include "win16/gdi/printer_dc.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace win16::commdlg {
+namespace {
+
+class Spool final : public gdi::PrintSpool {
+  public:
+    Spool(std::shared_ptr<Printer> printer, const PrinterSettings &fitted, bool toFile, HWND owner)
+        : printer_(std::move(printer)), settings_(fitted), page_(pageGeometry(*printer_, fitted)),
+          toFile_(toFile || printer_->asksForFileName()), owner_(owner) {}
+
+    ~Spool() override { abortDocument(); }
+
+    std::string printerName() const override { return printer_->name().toStdString(); }
+    QSize printableArea() const override { return page_.area; }
+    int dotsPerInch() const override { return page_.dotsPerInch; }
+    QSize sheetMillimetres() const override { return page_.sheetMillimetres; }
+
+    Start startDocument(const std::string &name) override {
+        title_ = QString::fromLocal8Bit(name.c_str());
+        if (toFile_) {
+            path_ = askForPdfFileName(title_);
+            if (path_.isEmpty()) return Start::Declined;
+            auto file = std::make_unique<QSaveFile>(path_);
+            if (!file->open(QIODevice::WriteOnly)) {
+                reportUnwritable(file->errorString());
+                return Start::Failed;
+            }
+            file_ = std::move(file);
+        } else {
+            auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                         QStringLiteral("/rulivane-XXXXXX.pdf"));
+            if (!file->open()) {
+                report(QStringLiteral("The document cannot be spooled: ") + file->errorString());
+                return Start::Failed;
+            }
+            path_ = file->fileName();
+            file_ = std::move(file);
+        }
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
+        writer_->setResolution(page_.dotsPerInch);
+        writer_->setPageLayout(page_.layout);
+        writer_->setTitle(title_);
+        writer_->setCreator(QStringLiteral("Rulivane"));
+        return Start::Started;
+    }
+
+    QPainter *beginPage() override {
+        if (!writer_) return nullptr;
+        if (painter_) {
+            writer_->newPage();
+            return painter_.get();
+        }
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(writer_.get())) {
+            painter_.reset();
+            report(QStringLiteral("The page cannot be made."));
+            return nullptr;
+        }
+        return painter_.get();
+    }
+
+    bool endDocument() override {
+        if (!writer_ || !painter_) return false;
+        painter_->end();
+        painter_.reset();
+        writer_.reset();
+        bool done;
+        if (auto *save = dynamic_cast<QSaveFile *>(file_.get())) {
+            done = save->commit();
+            if (!done) reportUnwritable(save->errorString());
+        } else {
+            done = file_->flush();
+            file_->close();
+            QString reason;
+            if (!done)
+                report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
+            else if (!(done = printer_->submit(path_, title_, jobOptions(), reason)))
+                report(reason);
+        }
+        file_.reset();
+        return done;
+    }
+
+    void abortDocument() override {
+        if (painter_) painter_->end();
+        painter_.reset();
+        writer_.reset();
+        if (auto *save = dynamic_cast<QSaveFile *>(file_.get())) save->cancelWriting();
+        file_.reset();
+    }
+
+  private:
+    JobOptions jobOptions() const {
+        JobOptions o;
+        o.pageSize = settings_.pageSize;
+        o.orientation = settings_.orientation;
+        o.source = settings_.source;
+        o.dotsPerInch = settings_.dotsPerInch;
+        o.copies = printer_->makesCopies() ? settings_.copies : 1;
+        o.collate = settings_.collate;
+        return o;
+    }
+
+    void report(const QString &reason) {
+        const QString text = QStringLiteral("\"%1\" could not be printed on %2.\n\n%3")
+                                 .arg(title_, printer_->description(), reason);
+        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+    }
+
+    void reportUnwritable(const QString &reason) {
+        const QString text = QStringLiteral("\"%1\" could not be written to %2.\n\n%3")
+                                 .arg(title_, QDir::toNativeSeparators(path_), reason);
+        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+    }
+
+    std::shared_ptr<Printer> printer_;
+    PrinterSettings settings_;
+    PageGeometry page_;
+    bool toFile_;
+    HWND owner_;
+    QString title_;
+    QString path_;
+    std::unique_ptr<QFileDevice> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+} // namespace
+
+HDC createPrinterDc(std::shared_ptr<Printer> printer, const PrinterSettings &fitted, bool toFile,
+                    HWND owner) {
+    auto dc = std::make_unique<gdi::PrinterDc>(
+        std::make_unique<Spool>(std::move(printer), fitted, toFile, owner));
+    gdi::PrinterDc *raw = dc.get();
+    HDC hdc = gdi::addDeviceContext(std::move(dc));
+    if (hdc) raw->attach(hdc);
+    return hdc;
+}
+
+} // namespace win16::commdlg
