@@ -248,6 +248,28 @@ TEST_F(DialogManager, InitialFocusGoesToTheFirstTabStopUnlessTheProcedureSetsIt)
     run();
 }
 
+TEST_F(DialogManager, AGreyedControlCanHoldTheFocusTheProgramGivesIt) {
+    ui::Steps steps;
+    steps.then([] {
+        EnableWindow(item(102), FALSE);
+        EXPECT_EQ(SetFocus(item(102)), item(101));
+        EXPECT_EQ(focus(), item(102));
+        key(Qt::Key_Tab); // on from where the focus is
+    });
+    steps.then([] {
+        EXPECT_EQ(focus(), item(201));
+        SetFocus(item(102));
+        EnableWindow(item(102), TRUE); // enabled, it has the keyboard
+    });
+    steps.then([] {
+        EXPECT_EQ(focus(), item(102));
+        EXPECT_TRUE(widget(102)->hasFocus() || !widget(102)->window()->isActiveWindow());
+        EXPECT_EQ(widget(102)->window()->focusWidget(), widget(102));
+        EndDialog(dialog(), 0);
+    });
+    run();
+}
+
 TEST_F(DialogManager, TabFollowsTemplateOrderSkippingDisabledControlsAndWraps) {
     ui::Steps steps;
     std::vector<int16_t> forward, backward;

@@ -139,10 +139,15 @@ TEST_F(WindowSystem, CreationSendsCreateBeforeTheWindowIsShownAndPaintsOnUpdate)
 
 TEST_F(WindowSystem, PaintingErasesWithTheClassBrushAndDrawsThroughTheDc) {
     HWND hwnd = createShown(320, 240);
+    // The size given is the whole window's; the client area is inside it.
+    EXPECT_EQ(win16::user::widgetOf(hwnd)->frameGeometry().size(), QSize(320, 240));
     RECT r;
     GetClientRect(hwnd, &r);
     EXPECT_EQ(r.left, 0);
-    EXPECT_EQ(r.right, 320);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, win16::user::clientWidgetOf(hwnd)->width());
+    EXPECT_EQ(r.bottom, win16::user::clientWidgetOf(hwnd)->height());
+    EXPECT_LE(r.right, 320);
     QImage shown = ui::grab(win16::user::clientWidgetOf(hwnd));
     ASSERT_EQ(shown.width(), r.right);
     ASSERT_EQ(shown.height(), r.bottom);
@@ -177,7 +182,8 @@ TEST_F(WindowSystem, EveryResizeRepaintsTheWholeClientArea) {
         ui::pump();
         RECT r;
         GetClientRect(hwnd, &r);
-        EXPECT_EQ(r.right, size.width());
+        EXPECT_EQ(r.right, win16::user::clientWidgetOf(hwnd)->width());
+        EXPECT_EQ(r.right, frame->width());
         auto sizes = messagesOf(WM_SIZE, WM_SIZE);
         EXPECT_FALSE(sizes.empty());
         EXPECT_FALSE(messagesOf(WM_PAINT, WM_PAINT).empty());

@@ -1,5 +1,7 @@
 #include "ui_driver.h"
 
+#include "test_application.h"
+
 #include "win16/user/testing.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ struct Steps::State {
     }
 };
 
-Steps::Steps(int timeoutMs) : state_(std::make_shared<State>()) {
+Steps::Steps(int timeoutMs) : state_((testApplication(), std::make_shared<State>())) {
     state_->timeoutMs = timeoutMs;
     state_->clock.start();
     // Wakes a loop that waits, so that conditions and the timeout are seen.

@@ -5,7 +5,9 @@
 #include "win16/user/message_queue.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,6 +63,7 @@ HWND Dialog::addControl(std::unique_ptr<Control> control) {
     HWND hctl = addWindow(std::move(control));
     if (!hctl) return 0;
     controls_.push_back(hctl);
+    w->installEventFilter(&focusWatch_);
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         QObject::connect(button, &QAbstractButton::clicked, surface(),
                          [this, hctl] { clicked(hctl); });
@@ -156,14 +159,37 @@ QWidget *Dialog::keyTarget() const {
 }
 
 Control *Dialog::focusedControl() const {
+    if (auto *parked = findWindowAs<Control>(parkedFocus_)) return parked;
     QWidget *focus = surface() ? surface()->focusWidget() : nullptr;
     if (!focus) return nullptr;
     auto *c = findWindowAs<Control>(windowOfWidget(focus));
     return c && c->owner() == handle() ? c : nullptr;
 }
 
+bool Dialog::FocusWatch::eventFilter(QObject *, QEvent *event) {
+    // A click moves the focus away from a greyed control that held it.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        dialog.parkedFocus_ = 0;
+    return false;
+}
+
+void Dialog::unparkFocus() {
+    parkedFocus_ = 0;
+}
+
+void Dialog::parkFocus(Control *c) {
+    if (QWidget *current = surface()->focusWidget()) current->clearFocus();
+    parkedFocus_ = c->handle();
+}
+
+void Dialog::controlEnabled(Control *c) {
+    if (c->handle() == parkedFocus_ && c->widget()) c->widget()->setFocus(Qt::OtherFocusReason);
+}
+
 void Dialog::focus(Control *c) {
     if (!c || !c->widget()) return;
+    parkedFocus_ = 0;
     QWidget *w = c->widget();
     if (QWidget *top = w->window(); top->isVisible() && !top->isActiveWindow())
         top->activateWindow();

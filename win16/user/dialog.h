@@ -39,6 +39,12 @@ class Dialog : public Window {
     // selected).
     void focus(Control *control);
     Control *focusedControl() const;
+    // The focus on a greyed control, which Qt's focus cannot be: the
+    // dialog keeps it until the focus moves elsewhere or the control is
+    // enabled, when it takes Qt's focus.
+    void parkFocus(Control *control);
+    void unparkFocus();
+    void controlEnabled(Control *control);
     Control *firstTabStop() const;
 
     void end(int16_t result);
@@ -59,6 +65,12 @@ class Dialog : public Window {
     DWORD style_;
     std::vector<HWND> controls_;
     bool notifying_ = false;
+    HWND parkedFocus_ = 0;
+    struct FocusWatch : QObject {
+        explicit FocusWatch(Dialog &d) : dialog(d) {}
+        bool eventFilter(QObject *watched, QEvent *event) override;
+        Dialog &dialog;
+    } focusWatch_{*this};
     bool ended_ = false;
     int16_t result_ = 0;
 };

@@ -1,6 +1,7 @@
 // The window calls: CreateWindow and the calls on a window's state, size,
 // painting and focus.
 #include "win16/user/activity.h"
+#include "win16/user/dialog.h"
 #include "win16/user/input_filter.h"
 #include "win16/user/menu.h"
 #include "win16/user/overlapped_window.h"
@@ -44,11 +45,16 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_
     }
     if (hMenu) w->setMenu(hMenu);
 
+    // The size asked for is the whole window's, its frame included, as far
+    // as the window system tells the frame before the window is shown.
     QWidget *frame = w->widget();
     QRect screen = QGuiApplication::primaryScreen()->geometry();
     int width = nWidth == kUseDefault ? screen.width() * 3 / 4 : nWidth;
     int height = nHeight == kUseDefault ? screen.height() * 3 / 4 : nHeight;
-    frame->resize(std::max(width, 1), std::max(height, 1));
+    frame->winId();
+    QMargins margins = frame->windowHandle() ? frame->windowHandle()->frameMargins() : QMargins();
+    frame->resize(std::max(width - margins.left() - margins.right(), 1),
+                  std::max(height - margins.top() - margins.bottom(), 1));
     frame->move(x == kUseDefault ? screen.width() / 8 : x,
                 y == kUseDefault ? screen.height() / 8 : y);
 
@@ -116,6 +122,8 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     BOOL wasDisabled = w->widget()->isEnabled() ? FALSE : TRUE;
     if (static_cast<bool>(bEnable) == !wasDisabled) return wasDisabled;
     w->widget()->setEnabled(bEnable != 0);
+    if (auto *control = dynamic_cast<Control *>(w); control && bEnable)
+        if (auto *dialog = findWindowAs<Dialog>(control->owner())) dialog->controlEnabled(control);
     w->deliver(WM_ENABLE, bEnable ? 1 : 0, 0);
     return wasDisabled;
 }
@@ -176,6 +184,17 @@ HWND SetFocus(HWND hWnd) {
     if (!current && target) current = target->window()->focusWidget();
     HWND before = current ? windowOfWidget(current) : 0;
     if (!target) return before;
+    // A greyed control of a dialog can hold the focus, though it takes no
+    // keys: the dialog keeps it for Qt.
+    if (auto *control = dynamic_cast<Control *>(w); control && !target->isEnabled()) {
+        if (auto *dialog = findWindowAs<Dialog>(control->owner())) {
+            if (Control *was = dialog->focusedControl()) before = was->handle();
+            dialog->parkFocus(control);
+        }
+        return before;
+    }
+    if (auto *control = dynamic_cast<Control *>(w))
+        if (auto *dialog = findWindowAs<Dialog>(control->owner())) dialog->unparkFocus();
     if (QWidget *top = target->window(); !top->isActiveWindow()) top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
     return before;
