@@ -1,0 +1,184 @@
+// The main module: the program's entry, its window class and main window,
+// and the window procedure with the menu commands and context help.
+#include "win16/windows.h"
+
+#include "dialog.h"
+#include "global.h"
+#include "subs.h"
+
+#include <cstring>
+
+BOOL InitApplication(HINSTANCE hInstance);
+BOOL InitInstance(HINSTANCE hInstance);
+LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+int16_t WINMAIN(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
+    MSG msg;
+
+    (void)lpszCmdLine; // neither the command line nor the show command is read
+    (void)nCmdShow;
+    InitIniFile();
+    hInstance = hInst;
+    LoadLibrary("bwcc.dll");
+    if (hPrevInstance) {
+        wsprintfn(szMsgBuffer, sizeof szMsgBuffer, "%s already runnning!", szAppName);
+        MessageBox(hwnd, szMsgBuffer, "Duplicate Task", MB_ICONHAND | MB_OK);
+        return 0;
+    }
+    InitApplication(hInstance);
+    if (!InitInstance(hInstance)) return 0;
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    UpdateWindow(hwnd);
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return (int16_t)msg.wParam;
+}
+
+BOOL InitApplication(HINSTANCE hInstance) {
+    wndclass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wndclass.lpfnWndProc = WNDPROC;
+    wndclass.cbClsExtra = 0;
+    wndclass.cbWndExtra = 0;
+    wndclass.hInstance = hInstance;
+    wndclass.hIcon = LoadIcon(hInstance, "ICON_1");
+    wndclass.hCursor = LoadCursor(0, IDC_ARROW);
+    wndclass.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wndclass.lpszMenuName = "MENU_1";
+    wndclass.lpszClassName = szAppName;
+    return RegisterClass(&wndclass);
+}
+
+BOOL InitInstance(HINSTANCE hInstance) {
+    hwnd = CreateWindow(szAppName, szAppTitle, WS_OVERLAPPEDWINDOW, 0, 0,
+                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
+                        hInstance, 0);
+    return hwnd ? TRUE : FALSE;
+}
+
+// Runs one of the parameter dialogs; on OK its kind of paper becomes the
+// current one and the window is ruled anew.
+static void ParameterDialog(HWND hwnd, LPCSTR lpTemplate, DLGPROC lpProc, int16_t NewLinLog) {
+    FARPROC lpfnDlgProc;
+    int16_t DialogResult;
+
+    lpfnDlgProc = MakeProcInstance((FARPROC)lpProc, hInstance);
+    DialogResult = DialogBox(hInstance, lpTemplate, hwnd, (DLGPROC)lpfnDlgProc);
+    FreeProcInstance(lpfnDlgProc);
+    if (DialogResult > 0) {
+        LinLog = NewLinLog;
+        Polar = !NewLinLog;
+        CheckMenuItem(GetMenu(hwnd), 105, LinLog ? MF_CHECKED : MF_UNCHECKED);
+        CheckMenuItem(GetMenu(hwnd), 106, LinLog ? MF_UNCHECKED : MF_CHECKED);
+        InvalidateRect(hwnd, 0, 1);
+    }
+}
+
+LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int16_t bHelp = 0;
+    DWORD dwHelpContextId;
+    FARPROC lpfnDlgProc;
+
+    switch (message) {
+    case WM_CREATE:
+        GetDefaults();
+        if (LinLog) {
+            CheckMenuItem(GetMenu(hwnd), 105, MF_CHECKED);
+            CheckMenuItem(GetMenu(hwnd), 106, MF_UNCHECKED);
+        } else {
+            CheckMenuItem(GetMenu(hwnd), 105, MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwnd), 106, MF_CHECKED);
+        }
+        if (Save) CheckMenuItem(GetMenu(hwnd), 103, MF_CHECKED);
+        std::memset(&pd, 0, sizeof pd);
+        pd.hwndOwner = hwnd;
+        pd.lStructSize = 52; // the platform's size of the record
+        pd.lpPrintTemplateName = "ZUM_PRINT";
+        pd.lpSetupTemplateName = "ZUM_SETUP";
+        pd.hInstance = hInstance;
+        return 0;
+
+    case WM_DESTROY:
+        if (Save) SaveDefaults();
+        SaveSaveFlag();
+        WinHelp(hwnd, "RULIVANE.HLP", HELP_QUIT, 0);
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_PAINT:
+        Paint(hwnd);
+        return 0;
+
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+
+    case WM_KEYDOWN:
+        if (wParam == VK_F1) PostMessage(hwnd, WM_COMMAND, 901, 0);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+
+    case WM_ENTERIDLE:
+        // F1 held on a highlighted menu item: the item's command becomes a
+        // help request, chosen by the Enter posted to the menu.
+        if (wParam == MSGF_MENU && (GetKeyState(VK_F1) & 0x8000)) {
+            bHelp = 1;
+            PostMessage(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+
+    case WM_COMMAND:
+        if (bHelp) {
+            dwHelpContextId = GetContextId(wParam);
+            if (!dwHelpContextId) {
+                MessageBox(hwnd, "Help NNot available for this Menu help Item", "Rulivane Help",
+                           MB_OK);
+            } else {
+                bHelp = 0;
+                WinHelp(hwnd, "RULIVANE.HLP", HELP_CONTEXT, dwHelpContextId);
+            }
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+        switch (wParam) {
+        case 101:
+            Print();
+            return 0;
+        case 102:
+            PrintSetup();
+            return 0;
+        case 103:
+            Save ^= 1;
+            CheckMenuItem(GetMenu(hwnd), 103, Save ? MF_CHECKED : MF_UNCHECKED);
+            return 0;
+        case 104:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case 105:
+            ParameterDialog(hwnd, "LIN_LOG_OPTIONS", LINLOGDLGPROC, 1);
+            return 0;
+        case 106:
+            ParameterDialog(hwnd, "POLAR_OPTIONS", POLARDLGPROC, 0);
+            return 0;
+        case 108:
+            PostMessage(hwnd, WM_COMMAND, LinLog ? 105 : 106, 0);
+            return 0;
+        case 901:
+        case 902:
+        case 903:
+        case 904:
+        case 905:
+            WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, wParam);
+            return 0;
+        case 999:
+            lpfnDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, hInstance);
+            DialogBox(hInstance, "ABOUT_RULIVANE", hwnd, (DLGPROC)lpfnDlgProc);
+            FreeProcInstance(lpfnDlgProc);
+            return 0;
+        default:
+            return 0;
+        }
+
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,27 @@
+// The process entry: starts Qt, claims the instance lock and calls the
+// program's WINMAIN, whose result is the exit code.
+#include "win16/kernel/instance.h"
+#include "win16/user/session.h"
+#include "win16/windows.h"
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rulivane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    HINSTANCE previous = win16::kernel::claimInstanceLock();
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    int16_t code =
+        WINMAIN(win16::kernel::instanceHandle(), previous, commandLine.data(), SW_SHOWNORMAL);
+    // The windows go before Qt does.
+    win16::user::endSession();
+    return code;
+}
