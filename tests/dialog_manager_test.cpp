@@ -54,6 +54,15 @@ BEGIN
     PUSHBUTTON "Cancel", IDCANCEL, 4, 20, 40, 14
 END
 
+NARROW DIALOG 0, 0, 100, 60
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Narrow"
+BEGIN
+    LTEXT "A rather long label", 501, 4, 4, 20, 8
+    LTEXT "Wrapped over lines", 502, 4, 20, 20, 24
+    RTEXT "Right", 503, 60, 4, 30, 8
+END
+
 BADCLASS DIALOG 0, 0, 100, 40
 STYLE WS_POPUP
 CLASS "NoSuchDialogClass"
@@ -374,6 +383,25 @@ TEST_F(DialogManager, EnterEscAndCloseEndTheDialogThroughItsCommands) {
         EXPECT_EQ(run(), c.result);
         EXPECT_EQ(commandIds(), std::vector<WPARAM>{c.command});
     }
+}
+
+TEST_F(DialogManager, OneLineTextsTakeTheRoomTheyNeedAndTallerOnesWrap) {
+    ui::Steps steps;
+    steps.then([] {
+        QFontMetrics fm(widget(501)->font());
+        QRect place = win16::user::dialogUnitsToPixels(
+            win16::user::dialogBaseUnits(widget(501)->font()), 4, 4, 20, 8);
+        EXPECT_EQ(widget(501)->pos(), place.topLeft());
+        EXPECT_GE(widget(501)->width(), fm.horizontalAdvance("A rather long label"));
+        // Room for several lines: the text wraps within its place.
+        EXPECT_EQ(widget(502)->width(), place.width());
+        // A text that fits keeps its place.
+        EXPECT_EQ(widget(503)->geometry(),
+                  win16::user::dialogUnitsToPixels(
+                      win16::user::dialogBaseUnits(widget(503)->font()), 60, 4, 30, 8));
+        EndDialog(dialog(), 0);
+    });
+    run("NARROW");
 }
 
 TEST_F(DialogManager, EnterWithoutADefaultButtonGivesIdOk) {

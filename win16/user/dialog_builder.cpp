@@ -107,6 +107,8 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
 
     QRect frame = dialogUnitsToPixels(base, t.x, t.y, t.cx, t.cy);
     surface->setFixedSize(frame.size());
+    for (Control *c : dialog->controls())
+        if (auto *text = dynamic_cast<StaticControl *>(c->widget())) text->fitText();
     QPoint at = originFor(owner) + frame.topLeft();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();

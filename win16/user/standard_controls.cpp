@@ -89,7 +89,39 @@ StaticControl::StaticControl(const rc::ControlTemplate &t, QWidget *parent)
 
 void StaticControl::setText(const QString &text) {
     text_ = text;
+    if (place_.isValid()) fitText();
     update();
+}
+
+bool StaticControl::singleLine() const {
+    return (place_.isValid() ? place_.height() : height()) < 2 * fontMetrics().height();
+}
+
+QString StaticControl::shownText() const {
+    QString shown = text_;
+    if (style_ & SS_NOPREFIX) shown.replace('&', QStringLiteral("&&"));
+    return shown;
+}
+
+void StaticControl::fitText() {
+    if (!place_.isValid()) place_ = geometry();
+    uint32_t type = style_ & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE &&
+        type != SS_LEFTNOWORDWRAP)
+        return;
+    QRect r = place_;
+    int needed = fontMetrics().size(Qt::TextShowMnemonic, shownText()).width() + 1;
+    if (singleLine() && needed > r.width()) {
+        int more = needed - r.width();
+        if (type == SS_CENTER)
+            r.adjust(-more / 2, 0, more - more / 2, 0);
+        else if (type == SS_RIGHT)
+            r.adjust(-more, 0, 0, 0);
+        else
+            r.adjust(0, 0, more, 0);
+        if (QWidget *dialog = parentWidget()) r = r.intersected(dialog->rect()).united(place_);
+    }
+    setGeometry(r);
 }
 
 void StaticControl::paintEvent(QPaintEvent *) {
@@ -123,12 +155,10 @@ void StaticControl::paintEvent(QPaintEvent *) {
     int flags = type == SS_CENTER  ? Qt::AlignHCenter
                 : type == SS_RIGHT ? Qt::AlignRight
                                    : Qt::AlignLeft;
-    flags |= Qt::AlignTop;
-    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) flags |= Qt::TextWordWrap;
-    QString shown = text_;
-    if (style_ & SS_NOPREFIX) shown.replace('&', QStringLiteral("&&"));
-    flags |= Qt::TextShowMnemonic;
-    style()->drawItemText(&p, r, flags, palette(), isEnabled(), shown, QPalette::WindowText);
+    flags |= Qt::AlignTop | Qt::TextShowMnemonic;
+    if ((type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) && !singleLine())
+        flags |= Qt::TextWordWrap;
+    style()->drawItemText(&p, r, flags, palette(), isEnabled(), shownText(), QPalette::WindowText);
 }
 
 EditControl::EditControl(uint32_t style, QWidget *parent) : QLineEdit(parent), style_(style) {

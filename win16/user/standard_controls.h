@@ -23,14 +23,22 @@ class StaticControl : public QWidget {
     StaticControl(const rc::ControlTemplate &t, QWidget *parent);
     QString text() const { return text_; }
     void setText(const QString &text);
+    // Text one line high does not wrap: a text a little wider than its
+    // place (the dialog font is not the one the template was laid out
+    // for) takes the room it needs beside it, within the dialog.
+    void fitText();
 
   protected:
     void paintEvent(QPaintEvent *) override;
 
   private:
+    bool singleLine() const;
+    QString shownText() const;
+
     uint32_t style_;
     QString text_;
     QPixmap icon_;
+    QRect place_; // as the template gives it
 };
 
 // An edit field. Without ES_AUTOHSCROLL it takes no more text than it can
