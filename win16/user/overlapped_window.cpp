@@ -22,6 +22,13 @@ class FrameWidget : public QWidget {
     explicit FrameWidget(OverlappedWindow &window) : window_(window) {}
 
   protected:
+    void changeEvent(QEvent *event) override {
+        // The bar repaints itself when enabled or disabled; the frame, all
+        // covered by the bar and the client, has nothing to repaint.
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange)
+            return;
+        QWidget::changeEvent(event);
+    }
     void closeEvent(QCloseEvent *event) override {
         // Only DestroyWindow destroys: the request goes to the procedure.
         event->ignore();
@@ -46,6 +53,16 @@ class ClientWidget : public QWidget {
     void keyPressEvent(QKeyEvent *event) override { window_.keyEvent(event); }
     void keyReleaseEvent(QKeyEvent *event) override { window_.keyEvent(event); }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other
+    // Gaining or losing the focus is told, not painted.
+    void focusInEvent(QFocusEvent *) override { window_.focusChanged(true); }
+    void focusOutEvent(QFocusEvent *) override { window_.focusChanged(false); }
+    void changeEvent(QEvent *event) override {
+        // Enabling, disabling or activating the window does not change what
+        // the program has painted: no repaint for them.
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange)
+            return;
+        QWidget::changeEvent(event);
+    }
 
   private:
     OverlappedWindow &window_;
@@ -196,6 +213,11 @@ void OverlappedWindow::resized() {
     deliver(WM_SIZE, kind,
             static_cast<LPARAM>(static_cast<DWORD>(client_->width() & 0xFFFF) |
                                 (static_cast<DWORD>(client_->height() & 0xFFFF) << 16)));
+}
+
+void OverlappedWindow::focusChanged(bool in) {
+    Activity activity;
+    deliver(in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
 }
 
 void OverlappedWindow::keyEvent(QKeyEvent *event) {

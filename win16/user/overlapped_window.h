@@ -38,6 +38,7 @@ class OverlappedWindow : public Window {
     void invalidate(const RECT *rect, bool erase);
     void resized();
     void keyEvent(QKeyEvent *event);
+    void focusChanged(bool in);
 
   protected:
     void attached() override;
