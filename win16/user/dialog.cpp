@@ -58,8 +58,7 @@ Dialog::Dialog(DialogProcedure procedure, DWORD style, const QString &caption)
 }
 
 HWND Dialog::addControl(std::unique_ptr<Control> control) {
-    Control *c = control.get();
-    QWidget *w = c->widget();
+    QWidget *w = control->widget();
     HWND hctl = addWindow(std::move(control));
     if (!hctl) return 0;
     controls_.push_back(hctl);
@@ -81,7 +80,6 @@ HWND Dialog::addControl(std::unique_ptr<Control> control) {
         QObject::connect(combo, &QComboBox::editTextChanged, surface(),
                          [this, hctl] { notify(hctl, kComboEditChange); });
     }
-    (void)c;
     return hctl;
 }
 

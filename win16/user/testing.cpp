@@ -1,15 +1,10 @@
 #include "win16/user/testing.h"
 
-#include "win16/user/activity.h"
 #include "win16/user/dialog.h"
-#include "win16/user/key_state.h"
 #include "win16/user/menu.h"
-#include "win16/user/message_queue.h"
 #include "win16/user/overlapped_window.h"
 #include "win16/user/session.h"
-#include "win16/user/window_class.h"
 
-#include <QCoreApplication>
 #include <QMenuBar>
 
 namespace win16::user {
