@@ -1,0 +1,191 @@
+#!/bin/bash
+# End to end: the built program in a real X server prints through a CUPS
+# server of the test's own to two PDF printers, driven by keystrokes: File >
+# Print... with OK on the default printer (portrait), then File > Print
+# Setup... choosing the other printer and landscape, and Print again. The
+# printers' file: devices receive the very PDF the program made.
+# Needs Xvfb, xdotool, cupsd and poppler's pdfinfo (scripts/install-deps).
+# Exit 77 when this machine cannot run cupsd or an X server: skipped, not
+# passed.
+set -u
+BUILD="$1"
+SOURCE="$2"
+PROGRAM="$BUILD/rulivane"
+T="$(mktemp -d /tmp/rulivane-print-e2e-XXXXXX)"
+chmod 755 "$T" # the printing user's filters reach the spool below it
+failures=0
+passes=0
+check() {
+    local what="$1"
+    shift
+    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
+}
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+cleanup() {
+    [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null
+    [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
+    [ -n "${CUPSD:-}" ] && kill "$CUPSD" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$T"
+}
+trap cleanup EXIT
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || skip "Xvfb and xdotool are needed"
+command -v pdfinfo >/dev/null || skip "pdfinfo is needed"
+[ -x /usr/sbin/cupsd ] || skip "cupsd is not installed"
+
+# ------------------------------------------------------------ a CUPS server of our own
+mkdir -p "$T/cups/spool/tmp" "$T/cups/cache" "$T/cups/state" "$T/cups/log" "$T/cups/ppd"
+mkdir -m 777 "$T/out"
+SOCK="$T/cups/cups.sock"
+cat >"$T/cups/cups-files.conf" <<EOF
+ServerRoot $T/cups
+RequestRoot $T/cups/spool
+CacheDir $T/cups/cache
+StateDir $T/cups/state
+TempDir $T/cups/spool/tmp
+AccessLog $T/cups/log/access_log
+ErrorLog $T/cups/log/error_log
+PageLog $T/cups/log/page_log
+Printcap $T/cups/printcap
+FileDevice Yes
+EOF
+[ "$(id -u)" -eq 0 ] && echo "SystemGroup root" >>"$T/cups/cups-files.conf"
+cat >"$T/cups/cupsd.conf" <<EOF
+Listen $SOCK
+LogLevel info
+Browsing Off
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+echo "ServerName $SOCK" >"$T/cups/client.conf"
+export CUPS_SERVER="$SOCK" CUPS_SERVERROOT="$T/cups"
+/usr/sbin/cupsd -f -c "$T/cups/cupsd.conf" -s "$T/cups/cups-files.conf" >"$T/cups/log/cupsd.out" 2>&1 &
+CUPSD=$!
+for _ in $(seq 200); do
+    lpstat -r 2>/dev/null | grep -q "is running" && break
+    kill -0 "$CUPSD" 2>/dev/null || break
+    sleep 0.05
+done
+lpstat -r 2>/dev/null | grep -q "is running" ||
+    skip "cupsd cannot run here: $(cat "$T/cups/log/cupsd.out" "$T/cups/log/error_log" 2>/dev/null | tail -3)"
+PPD="$SOURCE/tests/data/rulivane-test-printer.ppd"
+lpadmin -p RulTest -E -v "file://$T/out/RulTest.pdf" -P "$PPD" -D "Rulivane Test" 2>/dev/null &&
+    lpadmin -p RulOther -E -v "file://$T/out/RulOther.pdf" -P "$PPD" -D "Rulivane Other" 2>/dev/null &&
+    lpadmin -d RulTest || {
+    echo "FAILED - the test printers cannot be added"
+    exit 1
+}
+
+# ------------------------------------------------------------ an X server of our own
+for n in $(seq 121 150); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAYNUM=$n; break; }
+done
+Xvfb ":$DISPLAYNUM" -screen 0 1024x768x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+XVFB=$!
+export DISPLAY=":$DISPLAYNUM"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb does not start here"
+
+export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb HOME="$T"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+
+wait_window() { # name pattern; prints the window id
+    for _ in $(seq 100); do
+        local id
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+key_to() { # window, keys...
+    local w="$1"
+    shift
+    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null
+    sleep 0.3
+    xdotool key "$@"
+}
+wait_file() { # the printer's output, once its job is done
+    for _ in $(seq 200); do
+        [ -s "$1" ] && [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+page_of() { # "WIDTH HEIGHT PAGES TITLE" of a PDF
+    pdfinfo "$1" 2>/dev/null | awk '
+        /^Title:/ { title = $2 }
+        /^Pages:/ { pages = $2 }
+        /^Page size:/ { w = int($3 + 0.5); h = int($5 + 0.5) }
+        END { print w, h, pages, title }'
+}
+
+"$PROGRAM" >"$T/app.log" 2>&1 &
+APP=$!
+MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
+check "the main window appears" test -n "$MAIN"
+if [ -n "$MAIN" ]; then
+    sleep 0.5
+    # File > Print..., OK: the default printer, upright.
+    key_to "$MAIN" alt+f
+    sleep 0.3
+    xdotool key p
+    PRINT=$(wait_window '^Print$')
+    check "File > Print... opens the Print dialog" test -n "$PRINT"
+    [ -n "$PRINT" ] && key_to "$PRINT" Return
+    check "the sheet reaches the default printer" wait_file "$T/out/RulTest.pdf"
+    check "one upright A4 page titled Rulivane" \
+        test "$(page_of "$T/out/RulTest.pdf")" = "595 842 1 Rulivane"
+
+    # File > Print Setup...: the other printer, landscape.
+    key_to "$MAIN" alt+f
+    sleep 0.3
+    xdotool key s
+    SETUP=$(wait_window '^Print Setup$')
+    check "File > Print Setup... opens the Print Setup dialog" test -n "$SETUP"
+    if [ -n "$SETUP" ]; then
+        # Specific Printer, then the list below it: RulOther comes first.
+        key_to "$SETUP" alt+p
+        sleep 0.2
+        xdotool key Tab
+        sleep 0.2
+        xdotool key Home
+        sleep 0.2
+        xdotool key alt+l
+        sleep 0.2
+        xdotool key Return
+    fi
+    sleep 0.5
+    key_to "$MAIN" alt+f
+    sleep 0.3
+    xdotool key p
+    PRINT=$(wait_window '^Print$')
+    [ -n "$PRINT" ] && key_to "$PRINT" Return
+    check "the next sheet reaches the printer chosen in Print Setup" wait_file "$T/out/RulOther.pdf"
+    check "one landscape A4 page" test "$(page_of "$T/out/RulOther.pdf")" = "842 595 1 Rulivane"
+
+    key_to "$MAIN" alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    wait "$APP"
+    check "the program ends with status 0" test $? -eq 0
+    APP=""
+fi
+
+echo "$passes passed, $failures failed"
+exit $((failures > 0))
