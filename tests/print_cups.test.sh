@@ -41,6 +41,7 @@ command -v pdfinfo >/dev/null || skip "pdfinfo is needed"
 # ------------------------------------------------------------ a CUPS server of our own
 mkdir -p "$T/cups/spool/tmp" "$T/cups/cache" "$T/cups/state" "$T/cups/log" "$T/cups/ppd"
 mkdir -m 777 "$T/out"
+chmod 1777 "$T/cups/spool/tmp" # the filters' temporary files
 SOCK="$T/cups/cups.sock"
 cat >"$T/cups/cups-files.conf" <<EOF
 ServerRoot $T/cups

@@ -67,6 +67,8 @@ bool CupsServer::start() {
     for (const char *sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd", "out"})
         mkdir((dir_ + "/" + sub).c_str(), 0755);
     chmod((dir_ + "/out").c_str(), 0777);
+    // Filters, run as the printing user, keep their temporary files here.
+    chmod((dir_ + "/spool/tmp").c_str(), 01777);
     writeFile(dir_ + "/cups-files.conf",
               "ServerRoot " + dir_ + "\nRequestRoot " + dir_ + "/spool\nCacheDir " + dir_ +
                   "/cache\nStateDir " + dir_ + "/state\nTempDir " + dir_ +
