@@ -88,6 +88,11 @@ void enableControl(HWND hDlg, int16_t id, bool enabled) {
     EnableWindow(GetDlgItem(hDlg, id), enabled ? TRUE : FALSE);
 }
 
+bool isEnabled(HWND hDlg, int16_t id) {
+    user::Control *c = controlOf(hDlg, id);
+    return c && c->widget() && c->widget()->isEnabled();
+}
+
 bool isChecked(HWND hDlg, int16_t id) {
     return IsDlgButtonChecked(hDlg, id) != 0;
 }

@@ -35,6 +35,7 @@ inline WORD notificationOf(LPARAM lParam) {
 void setControlText(HWND hDlg, int16_t id, const QString &text);
 void showControl(HWND hDlg, int16_t id, bool visible);
 void enableControl(HWND hDlg, int16_t id, bool enabled);
+bool isEnabled(HWND hDlg, int16_t id);
 bool isChecked(HWND hDlg, int16_t id);
 // Fills a drop-down list and selects one entry (none for -1).
 void fillList(HWND hDlg, int16_t id, const QStringList &entries, int selected);

@@ -31,7 +31,6 @@ class PrintDialog {
 
     const PrinterSettings &settings() const { return settings_; }
     const std::shared_ptr<Printer> &printer() const { return printer_; }
-    bool toFile() const { return (pd_.Flags & PD_PRINTTOFILE) != 0; }
 
     BOOL procedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         switch (message) {
@@ -144,7 +143,7 @@ class PrintDialog {
     bool accept() {
         BOOL ok = FALSE;
         UINT copies = 1;
-        if (IsWindowEnabled(hDlg_, id::kCopies)) {
+        if (isEnabled(hDlg_, id::kCopies)) {
             copies = GetDlgItemInt(hDlg_, id::kCopies, &ok, FALSE);
             if (!ok || copies < 1 || copies > kMostCopies) {
                 MessageBox(hDlg_, "The number of copies must be from 1 to 999.", "Print",
@@ -191,11 +190,6 @@ class PrintDialog {
         }
         pd_.Flags = flags;
         return true;
-    }
-
-    static bool IsWindowEnabled(HWND hDlg, int16_t control) {
-        user::Window *w = user::findWindow(GetDlgItem(hDlg, control));
-        return w && w->widget() && w->widget()->isEnabled();
     }
 
     PRINTDLG &pd_;
