@@ -5,7 +5,7 @@ PREFIX  ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench fuzz install package format clean
+.PHONY: deps configure build run test bench fuzz install package screenshots format clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,9 @@ install: build
 
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+screenshots: build
+	@scripts/screenshots $(BUILD) docs
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -148,7 +148,8 @@ TEST(EllipsePixels, EmptyBoxPaintsNothingAndWidePenStaysInside) {
     EXPECT_EQ(rows[8][8], '.');
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            if (x < 2 || x > 13 || y < 2 || y > 13) EXPECT_EQ(rows[y][x], '.') << x << "," << y;
+            const bool outside = x < 2 || x > 13 || y < 2 || y > 13;
+            EXPECT_TRUE(!outside || rows[y][x] == '.') << x << "," << y;
         }
     }
     EXPECT_EQ(rows[8].substr(2, 2), "##") << "two pixels thick";
