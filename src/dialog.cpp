@@ -84,6 +84,28 @@ static BOOL TakeCounts(HWND hDlg, WORD *pUpCycles, WORD *pLoCycles, WORD *pUpCyc
            TakeField(hDlg, IDD_UP_MINOR, 1, pUpMinor) && TakeField(hDlg, IDD_LO_MINOR, 1, pLoMinor);
 }
 
+// The commands both parameter dialogs handle alike: Cancel, the scale
+// buttons, and the Change-to button, which ends the dialog and then posts
+// idmOther, the menu command of the other dialog. FALSE for any other id.
+static BOOL ParamCommand(HWND hDlg, WPARAM wParam, WPARAM idmOther) {
+    switch (wParam) {
+    case IDCANCEL:
+        EndDialog(hDlg, 0);
+        return TRUE;
+    case IDD_UP_LOG:
+    case IDD_UP_LIN:
+    case IDD_LO_LOG:
+    case IDD_LO_LIN:
+        ScaleClicked(hDlg, wParam);
+        return TRUE;
+    case IDD_CHANGE:
+        EndDialog(hDlg, 0);
+        PostMessage(hwnd, WM_COMMAND, idmOther, 0L);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
@@ -124,8 +146,7 @@ BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
 
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK:
+        if (wParam == IDOK) {
             Xlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LOG);
             Ylog = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LOG);
             Xlin = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LIN);
@@ -134,21 +155,8 @@ BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
                            &X_Major, &Y_Major, &X_Minor, &Y_Minor))
                 EndDialog(hDlg, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(hDlg, 0);
-            return TRUE;
-        case IDD_UP_LOG:
-        case IDD_UP_LIN:
-        case IDD_LO_LOG:
-        case IDD_LO_LIN:
-            ScaleClicked(hDlg, wParam);
-            return TRUE;
-        case IDD_CHANGE:
-            EndDialog(hDlg, 0);
-            PostMessage(hwnd, WM_COMMAND, IDM_POLAR, 0L);
-            return TRUE;
         }
-        break;
+        return ParamCommand(hDlg, wParam, IDM_POLAR);
     }
     return FALSE;
 }
@@ -178,8 +186,7 @@ BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
 
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK:
+        if (wParam == IDOK) {
             Rlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LOG);
             Rlin = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LIN);
             Mlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LOG);
@@ -188,21 +195,8 @@ BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
                            &R_Major, &M_Major, &R_Minor, &M_Minor))
                 EndDialog(hDlg, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(hDlg, 0);
-            return TRUE;
-        case IDD_UP_LOG:
-        case IDD_UP_LIN:
-        case IDD_LO_LOG:
-        case IDD_LO_LIN:
-            ScaleClicked(hDlg, wParam);
-            return TRUE;
-        case IDD_CHANGE:
-            EndDialog(hDlg, 0);
-            PostMessage(hwnd, WM_COMMAND, IDM_LINLOG, 0L);
-            return TRUE;
         }
-        break;
+        return ParamCommand(hDlg, wParam, IDM_LINLOG);
     }
     return FALSE;
 }

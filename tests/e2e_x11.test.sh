@@ -5,20 +5,9 @@ set -u
 BUILD="$1"
 PROGRAM="$BUILD/rulivane"
 T="$(mktemp -d)"
-failures=0
-passes=0
-check() {
-    local what="$1"
-    shift
-    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || skip "Xvfb and xdotool are needed"
 
-# A display of our own.
-for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAYNUM=$n; break; }
-done
-Xvfb ":$DISPLAYNUM" -screen 0 1024x768x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-XVFB=$!
 cleanup() {
     [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null
     kill "$XVFB" 2>/dev/null
@@ -26,30 +15,16 @@ cleanup() {
     rm -rf "$T"
 }
 trap cleanup EXIT
-export DISPLAY=":$DISPLAYNUM"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 90 120 "$T/xvfb.log"
 
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset RULIVANE_HELP_DIR
 
-# There is no window manager: give the keyboard focus directly.
-focus() { xdotool windowfocus --sync "$1" >/dev/null 2>&1; sleep 0.3; }
-
-wait_window() { # name pattern; prints the window id
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 "$PROGRAM" >"$T/app.log" 2>&1 &
 APP=$!
 MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN"
+check "the main window appears" test -n "$MAIN" || sed 's/^/# /' "$T/app.log"
 if [ -n "$MAIN" ]; then
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$MAIN")"
@@ -97,5 +72,4 @@ if [ -n "$MAIN" ]; then
     check "the help viewer closed with the program" bash -c "! xdotool search --onlyvisible --name '^Rulivane Help' >/dev/null 2>&1"
 fi
 
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+finish

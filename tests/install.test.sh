@@ -5,13 +5,7 @@
 set -u
 BUILD="$(cd "$1" && pwd)"
 T="$(mktemp -d)"
-failures=0
-passes=0
-check() {
-    local what="$1"
-    shift
-    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 
 P="$T/prefix"
 cmake --install "$BUILD" --prefix "$P" >"$T/install.log" 2>&1
@@ -36,34 +30,19 @@ check "the installed renderer writes an A4 PDF" bash -c "pdfinfo '$T/x.pdf' | gr
 
 # The installed program opens a help topic from the installed help file.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    for n in $(seq 151 180); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAYNUM=$n; break; }
-    done
-    Xvfb ":$DISPLAYNUM" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB=$!
-    export DISPLAY=":$DISPLAYNUM" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
+    start_xvfb 151 180 /dev/null
+    export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
     unset RULIVANE_HELP_DIR
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     "$P/bin/rulivane" >"$T/app.log" 2>&1 &
     APP=$!
-    MAIN=""
-    for _ in $(seq 100); do
-        MAIN=$(xdotool search --onlyvisible --name '^Rulivane - ' 2>/dev/null | head -1)
-        [ -n "$MAIN" ] && break
-        sleep 0.1
-    done
+    MAIN=$(wait_window '^Rulivane - ')
     check "the installed program starts" test -n "$MAIN"
     if [ -n "$MAIN" ]; then
         sleep 0.5
-        xdotool windowfocus --sync "$MAIN" >/dev/null 2>&1
+        focus "$MAIN"
         xdotool key F1
-        HELP=""
-        for _ in $(seq 50); do
-            HELP=$(xdotool search --onlyvisible --name '^Rulivane Help' 2>/dev/null | head -1)
-            [ -n "$HELP" ] && break
-            sleep 0.1
-        done
+        HELP=$(wait_window '^Rulivane Help')
         check "F1 opens the installed help file" test -n "$HELP"
         check "no missing-help box" bash -c "! xdotool search --onlyvisible --name '^Help$' >/dev/null 2>&1"
     fi
@@ -86,5 +65,4 @@ if [ -n "$DEB" ]; then
 fi
 
 rm -rf "$T"
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+finish

@@ -13,17 +13,7 @@ SOURCE="$2"
 PROGRAM="$BUILD/rulivane"
 T="$(mktemp -d /tmp/rulivane-print-e2e-XXXXXX)"
 chmod 755 "$T" # the printing user's filters reach the spool below it
-failures=0
-passes=0
-check() {
-    local what="$1"
-    shift
-    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
-}
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(dirname "$0")/lib.sh"
 
 cleanup() {
     [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null
@@ -92,27 +82,11 @@ lpadmin -p RulTest -E -v "file://$T/out/RulTest.pdf" -P "$PPD" -D "Rulivane Test
 }
 
 # ------------------------------------------------------------ an X server of our own
-for n in $(seq 121 150); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAYNUM=$n; break; }
-done
-Xvfb ":$DISPLAYNUM" -screen 0 1024x768x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-XVFB=$!
-export DISPLAY=":$DISPLAYNUM"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb does not start here"
+start_xvfb 121 150 "$T/xvfb.log"
 
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb HOME="$T"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-wait_window() { # name pattern; prints the window id
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 key_to() { # window, keys...
     local w="$1"
     shift

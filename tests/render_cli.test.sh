@@ -5,13 +5,7 @@ BUILD="$1"
 R="$BUILD/rulivane-render"
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
-failures=0
-passes=0
-check() { # description, command...
-    local what="$1"
-    shift
-    if "$@"; then echo "ok - $what"; passes=$((passes + 1)); else echo "FAILED - $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # The worked examples, call for call, at the start of the trace.
 "$R" --size 640x480 --format trace -o - >"$T/linear.trace"
@@ -80,5 +74,4 @@ echo old >"$T/keep.png"
 "$R" --size 0x0 -o "$T/keep.png" 2>/dev/null
 check "a failed render leaves the old file" grep -qx old "$T/keep.png"
 
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+finish
