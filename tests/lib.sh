@@ -12,6 +12,7 @@ check() { # description, command...
     else
         echo "FAILED - $what"
         failures=$((failures + 1))
+        return 1
     fi
 }
 
