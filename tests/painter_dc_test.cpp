@@ -156,3 +156,35 @@ TEST(EllipsePixels, EmptyBoxPaintsNothingAndWidePenStaysInside) {
 }
 
 } // namespace
+
+namespace {
+
+// A stroke is not painted twice, but one painted over by a filled ellipse
+// must come back when it is drawn again.
+TEST(RepeatedStrokes, ALineCoveredByAFilledEllipseIsDrawnAgain)
+{
+    Canvas canvas;
+    MoveTo(canvas.hdc(), 7, 1);
+    LineTo(canvas.hdc(), 7, 15);
+    Ellipse(canvas.hdc(), 1, 1, 15, 15); // the initial brush is white
+    MoveTo(canvas.hdc(), 7, 1);
+    LineTo(canvas.hdc(), 7, 15);
+    EXPECT_EQ(canvas.rows()[8][7], '#');
+}
+
+TEST(RepeatedStrokes, AThinLineOverAThickOneOfTheSamePlaceChangesNothing)
+{
+    Canvas canvas;
+    HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(canvas.hdc(), wide);
+    MoveTo(canvas.hdc(), 6, 12);
+    LineTo(canvas.hdc(), 6, 2);
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    MoveTo(canvas.hdc(), 6, 12);
+    LineTo(canvas.hdc(), 6, 2);
+    DeleteObject(wide);
+    auto rows = canvas.rows();
+    EXPECT_EQ(rows[7].substr(4, 4), ".##.");
+}
+
+} // namespace

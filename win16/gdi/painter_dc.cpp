@@ -69,17 +69,21 @@ int PainterDc::deviceCaps(int index) const {
     }
 }
 
-bool PainterDc::repeats(Last kind, int a, int b, int c, int d) {
-    const GdiObject *pen = &this->pen();
-    if (last_ == kind && lastPen_ == pen && lastCoords_[0] == a && lastCoords_[1] == b &&
-        lastCoords_[2] == c && lastCoords_[3] == d)
-        return true;
-    last_ = kind;
-    lastPen_ = pen;
-    lastCoords_[0] = a;
-    lastCoords_[1] = b;
-    lastCoords_[2] = c;
-    lastCoords_[3] = d;
+bool PainterDc::alreadyDrawn(bool ellipse, int a, int b, int c, int d) {
+    const uint64_t coords = static_cast<uint64_t>(static_cast<uint16_t>(a)) << 48 |
+                            static_cast<uint64_t>(static_cast<uint16_t>(b)) << 32 |
+                            static_cast<uint64_t>(static_cast<uint16_t>(c)) << 16 |
+                            static_cast<uint16_t>(d);
+    const uint32_t style = (ellipse ? 1u << 31 : 0u) | (pen().color & 0xFFFFFFu);
+    auto key = [&](int width) {
+        return StrokeKey{coords, style | static_cast<uint32_t>(std::min(width, 127)) << 24};
+    };
+    // A wider pen's stroke covers a thin one's pixels where both come from
+    // the same outline: ellipses, and lines along an axis.
+    const bool covered = ellipse || a == c || b == d;
+    for (int width = pen().width; width <= (covered ? 2 : pen().width); ++width)
+        if (drawn_.count(key(width))) return true;
+    drawn_.insert(key(pen().width));
     return false;
 }
 
@@ -91,7 +95,7 @@ void PainterDc::line(POINT from, POINT to) {
         painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
     }
-    if (repeats(Last::Line, from.x, from.y, to.x, to.y)) return;
+    if (alreadyDrawn(false, from.x, from.y, to.x, to.y)) return;
     rasterLine(from, to);
 }
 
@@ -159,7 +163,10 @@ void PainterDc::drawEllipse(const RECT &box) {
         painter_.drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
-    if (repeats(Last::Ellipse, box.left, box.top, box.right, box.bottom)) return;
+    if (!brush().isNull())
+        drawn_.clear(); // a filled ellipse may cover what was drawn before
+    else if (alreadyDrawn(true, box.left, box.top, box.right, box.bottom))
+        return;
     rasterEllipse(box);
 }
 

@@ -5,9 +5,9 @@
 // point; Ellipse is inscribed in its box up to but not including right and
 // bottom; the null brush fills nothing. A 1-pixel pen paints the line's own
 // pixels, a 2-pixel pen each of them widened to a 2 x 2 square reaching one
-// pixel up and left (so a vertical line at x covers x-1 and x). A primitive
-// identical to the one just drawn, with the same pen, is skipped: all lines
-// are drawn in one colour, so painting it again would change nothing.
+// pixel up and left (so a vertical line at x covers x-1 and x). A stroke
+// drawn before in the same colour at least as wide is not drawn again: with
+// nothing filled over it, painting it again would change no pixel.
 //
 // On a vector surface (a printer, a PDF) lines and ellipses are drawn as
 // their ideal geometry with the pen's width in device units.
@@ -17,6 +17,9 @@
 
 #include <QPainter>
 #include <QSize>
+
+#include <cstdint>
+#include <unordered_set>
 
 namespace win16::gdi {
 
@@ -34,8 +37,9 @@ class PainterDc : public DeviceContext {
     void drawEllipse(const RECT &box) override;
 
   private:
-    enum class Last { None, Line, Ellipse };
-    bool repeats(Last kind, int a, int b, int c, int d);
+    // Whether the same stroke was drawn before with this pen's colour and
+    // width or wider; records it if not.
+    bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
     void rasterLine(POINT from, POINT to);
     void rasterEllipse(const RECT &box);
 
@@ -43,9 +47,17 @@ class PainterDc : public DeviceContext {
     QSize size_;
     Surface surface_;
     int dpi_;
-    Last last_ = Last::None;
-    int lastCoords_[4] = {};
-    const GdiObject *lastPen_ = nullptr;
+    struct StrokeKey {
+        uint64_t coords; // the four coordinates, 16 bits each
+        uint32_t style;  // ellipse bit, pen width, pen colour
+        bool operator==(const StrokeKey &) const = default;
+    };
+    struct StrokeHash {
+        std::size_t operator()(const StrokeKey &k) const {
+            return std::hash<uint64_t>()(k.coords * 0x9E3779B97F4A7C15ull ^ k.style);
+        }
+    };
+    std::unordered_set<StrokeKey, StrokeHash> drawn_;
 };
 
 } // namespace win16::gdi
