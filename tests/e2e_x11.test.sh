@@ -15,7 +15,7 @@ cleanup() {
     rm -rf "$T"
 }
 trap cleanup EXIT
-start_xvfb 90 120 "$T/xvfb.log"
+start_xvfb "$T/xvfb.log"
 
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -24,7 +24,7 @@ unset RULIVANE_HELP_DIR
 "$PROGRAM" >"$T/app.log" 2>&1 &
 APP=$!
 MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN" || sed 's/^/# /' "$T/app.log"
+check "the main window appears" test -n "$MAIN" || x_diagnostics "$T/app.log" "$T/xvfb.log"
 if [ -n "$MAIN" ]; then
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$MAIN")"

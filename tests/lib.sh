@@ -27,21 +27,33 @@ finish() {
     exit $((failures > 0))
 }
 
-# Starts Xvfb on the first free display from FIRST to LAST (each test takes
-# its own range, so tests can run side by side) and exports DISPLAY; sets
-# XVFB to its process id.
-start_xvfb() { # first last log
-    local n
-    DISPLAYNUM=""
-    for n in $(seq "$1" "$2"); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAYNUM=$n; break; }
-    done
-    [ -n "$DISPLAYNUM" ] || skip "no free X display"
-    Xvfb ":$DISPLAYNUM" -screen 0 1024x768x24 -nolisten tcp >"$3" 2>&1 &
+# Starts an X server of the test's own and exports DISPLAY; sets XVFB to
+# its process id. Xvfb picks a free display itself and says which once it
+# accepts connections, so tests running side by side never meet; -noreset
+# keeps it from resetting (and refusing connections for a moment) each time
+# its last client leaves.
+start_xvfb() { # log file
+    local number
+    number="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >"$1" 2>&1 &
     XVFB=$!
+    for _ in $(seq 100); do
+        [ -s "$number" ] && break
+        kill -0 "$XVFB" 2>/dev/null || break
+        sleep 0.1
+    done
+    DISPLAYNUM="$(head -1 "$number")"
+    rm -f "$number"
+    [ -n "$DISPLAYNUM" ] || skip "Xvfb does not start here"
     export DISPLAY=":$DISPLAYNUM"
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-    skip "Xvfb does not start here"
+    xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb does not answer"
+}
+
+# What a test prints when the program did not come up on its X server.
+x_diagnostics() { # app log, xvfb log
+    echo "# DISPLAY=$DISPLAY; Xvfb $(kill -0 "$XVFB" 2>/dev/null && echo running || echo gone)"
+    sed 's/^/# app: /' "$1" 2>/dev/null
+    sed 's/^/# Xvfb: /' "$2" 2>/dev/null
 }
 
 # There is no window manager: give the keyboard focus directly.

@@ -82,7 +82,7 @@ lpadmin -p RulTest -E -v "file://$T/out/RulTest.pdf" -P "$PPD" -D "Rulivane Test
 }
 
 # ------------------------------------------------------------ an X server of our own
-start_xvfb 121 150 "$T/xvfb.log"
+start_xvfb "$T/xvfb.log"
 
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb HOME="$T"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -112,7 +112,7 @@ page_of() { # "WIDTH HEIGHT PAGES TITLE" of a PDF
 "$PROGRAM" >"$T/app.log" 2>&1 &
 APP=$!
 MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN"
+check "the main window appears" test -n "$MAIN" || x_diagnostics "$T/app.log" "$T/xvfb.log"
 if [ -n "$MAIN" ]; then
     sleep 0.5
     # File > Print..., OK: the default printer, upright.
