@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <functional>
+#include "support/test_application.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,25 +23,11 @@ using namespace win16;
 
 namespace {
 
-// The QApplication of the run. It goes before the program's exit, while
-// the input devices Qt made for the first click still exist.
+// The run's QApplication (tests/support), made before the first test and
+// gone before the process exits.
 class QtEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        if (QCoreApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app_.reset();
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[10] = "bwcc_test";
-    char *argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
+    void SetUp() override { testApplication(); }
 };
 [[maybe_unused]] ::testing::Environment *const kQt =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment); // owned by GoogleTest

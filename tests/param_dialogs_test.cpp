@@ -12,6 +12,8 @@
 #include "win16/user/window.h"
 #include "win16/windows.h"
 
+#include "support/test_application.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,27 +29,11 @@
 
 namespace {
 
-// The QApplication of the run. It goes before the program's exit, while
-// the input devices Qt made for the first key or click still exist.
+// The run's QApplication (tests/support), made before the first test and
+// gone before the process exits.
 class QtEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        if (QCoreApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override {
-        win16::user::resetForTests();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app_.reset();
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[19] = "param_dialogs_test";
-    char *argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
+    void SetUp() override { testApplication(); }
 };
 [[maybe_unused]] ::testing::Environment *const kQt =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment); // owned by GoogleTest
