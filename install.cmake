@@ -3,7 +3,49 @@
 # The help file where the help engine finds it from the installed program.
 install(DIRECTORY res/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rulivane/help)
 install(FILES res/rulivane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES man/rulivane.1 man/rulivane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Man pages and the changelog are installed compressed, as a distribution
+# ships them: gzip -9n keeps neither the name nor the time, so the same
+# source gives the same bytes.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(RULIVANE_GZIPPED)
+function(rulivane_gzip source output)
+    add_custom_command(OUTPUT ${output}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}
+        COMMAND ${GZIP_PROGRAM} -9nf ${output}
+        DEPENDS ${source}
+        VERBATIM)
+    set(RULIVANE_GZIPPED ${RULIVANE_GZIPPED} ${output}.gz PARENT_SCOPE)
+endfunction()
+foreach(page rulivane.1 rulivane-render.1)
+    rulivane_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page})
+    install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+rulivane_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+add_custom_target(rulivane-gzipped ALL DEPENDS ${RULIVANE_GZIPPED})
+
+# The copyright file in the machine-readable Debian format, made from
+# LICENSE: its copyright line and its text, every file under one licence.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE RULIVANE_LICENSE)
+if(NOT RULIVANE_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n+(.+[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c) ...\" line followed by its text")
+endif()
+set(RULIVANE_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
+# In a field every line of the text is indented by one space, and a blank
+# line is written as " .".
+string(REPLACE "\n\n" "\n.\n" RULIVANE_LICENSE_TEXT "${CMAKE_MATCH_2}")
+string(REPLACE "\n" "\n " RULIVANE_LICENSE_TEXT " ${RULIVANE_LICENSE_TEXT}")
+file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Rulivane
+
+Files: *
+Copyright: ${RULIVANE_COPYRIGHT_HOLDER}
+License: Expat
+${RULIVANE_LICENSE_TEXT}\n")
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Icons: the scalable one and PNGs rendered from it at build time.
 set(ICON_SIZES 32 48 128 256)
@@ -25,18 +67,38 @@ add_custom_command(OUTPUT ${ICON_PNGS}
 add_custom_target(rulivane-icons ALL DEPENDS ${ICON_PNGS})
 install(FILES res/rulivane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# AppStream metadata for software centres. Its screenshot must be a web
+# address; the project publishes no web site of its own, so the default is
+# under the reserved .invalid domain and whoever publishes docs/ sets theirs.
+set(RULIVANE_SCREENSHOT_URL "https://rulivane.invalid/docs/main-window.png"
+    CACHE STRING "Web address of docs/main-window.png, the screenshot software centres show")
+configure_file(packaging/rulivane.metainfo.xml.in ${CMAKE_BINARY_DIR}/rulivane.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/rulivane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 # make package: rulivane_<version>_amd64.deb
+# The package's maintainer. The project has no mail address, so the default
+# names the copyright holder at the reserved .invalid domain (never a real
+# host, accepted by lintian); whoever ships the package sets their own.
+set(RULIVANE_MAINTAINER "The Rulivane developers <rulivane@rulivane.invalid>"
+    CACHE STRING "Maintainer field of the Debian package: Name <address>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rulivane)
-set(CPACK_PACKAGE_VENDOR "Rulivane")
-set(CPACK_PACKAGE_CONTACT "Rulivane maintainers <rulivane@localhost>")
+set(CPACK_PACKAGE_VENDOR "The Rulivane developers")
+set(CPACK_PACKAGE_CONTACT "${RULIVANE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RULIVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graph paper generator: lin-log and polar paper")
+# One paragraph: CPack indents each line by one space, as Debian control
+# expects of a folded line.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Rulivane rules blank lin-log paper (each axis linear or logarithmic) or polar\n paper (circles and radials) to fill its window, prints one sheet, and writes\n the same paper as PNG, SVG or PDF with rulivane-render.")
+    "Rulivane rules blank lin-log paper (each axis linear or logarithmic) or polar
+paper (circles and radials) to fill its window, prints one sheet, and writes
+the same paper as PNG, SVG or PDF with rulivane-render.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Stripped programs: the debug information is not shipped.
+set(CPACK_STRIP_FILES ON)
 # The window needs a Qt platform plugin (X11 or Wayland) besides the libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, printer-driver-cups-pdf")

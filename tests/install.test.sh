@@ -1,9 +1,11 @@
 #!/bin/bash
 # The installed program: cmake --install into a temporary prefix, the files
 # of a native desktop program, the installed renderer and the installed
-# program finding its help, and the Debian package.
+# program finding its help, and the Debian package as a distribution would
+# ship it (lintian, AppStream).
 set -u
 BUILD="$(cd "$1" && pwd)"
+SRC="$(cd "${2:-$(dirname "$0")/..}" && pwd)"
 T="$(mktemp -d)"
 . "$(dirname "$0")/lib.sh"
 
@@ -14,12 +16,41 @@ for f in bin/rulivane bin/rulivane-render share/rulivane/help/rulivane.hlp \
     share/applications/rulivane.desktop share/icons/hicolor/scalable/apps/rulivane.svg \
     share/icons/hicolor/32x32/apps/rulivane.png share/icons/hicolor/48x48/apps/rulivane.png \
     share/icons/hicolor/128x128/apps/rulivane.png share/icons/hicolor/256x256/apps/rulivane.png \
-    share/man/man1/rulivane.1 share/man/man1/rulivane-render.1; do
+    share/man/man1/rulivane.1.gz share/man/man1/rulivane-render.1.gz \
+    share/doc/rulivane/copyright share/doc/rulivane/changelog.gz \
+    share/metainfo/rulivane.metainfo.xml; do
     check "installs $f" test -s "$P/$f"
 done
 check "the icons have their sizes" bash -c "file '$P/share/icons/hicolor/48x48/apps/rulivane.png' | grep -q '48 x 48'"
 check "the desktop entry validates" desktop-file-validate "$P/share/applications/rulivane.desktop"
-check "the man pages format" bash -c "man -l '$P/share/man/man1/rulivane-render.1' 2>/dev/null | grep -q 'rulivane-render'"
+check "the man pages format" bash -c "man -l '$P/share/man/man1/rulivane-render.1.gz' 2>/dev/null | grep -q 'rulivane-render'"
+# gzip -n: no file name and no time in the header (flags 0, mtime 0), so
+# the same source gives the same bytes.
+for f in man/man1/rulivane.1.gz man/man1/rulivane-render.1.gz doc/rulivane/changelog.gz; do
+    check "$f is compressed reproducibly" \
+        test "$(od -An -tu1 -N8 "$P/share/$f" | tr -s ' ')" = " 31 139 8 0 0 0 0 0"
+done
+
+# The copyright file carries LICENSE's holder and its text word for word.
+C="$P/share/doc/rulivane/copyright"
+check "the copyright file is in the machine-readable format" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$C"
+check "the copyright file names LICENSE's holder" \
+    grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$SRC/LICENSE")" "$C"
+sed '1,/^Copyright (c)/d' "$SRC/LICENSE" | sed '/./,$!d' >"$T/license.txt"
+sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$C" >"$T/copyright.txt"
+check "the copyright file holds LICENSE's text" diff -u "$T/license.txt" "$T/copyright.txt"
+
+# One version everywhere: the program, the changelog's latest entry and
+# the latest release in the AppStream metadata.
+zcat "$P/share/doc/rulivane/changelog.gz" >"$T/changelog"
+VERSION=$("$P/bin/rulivane-render" --version | sed -n 's/^rulivane-render //p')
+check "the changelog's latest entry is version $VERSION" \
+    test "$(dpkg-parsechangelog -l "$T/changelog" -S Version)" = "$VERSION"
+check "the AppStream metadata's latest release is version $VERSION" \
+    bash -c "grep -o '<release version=\"[^\"]*\"' '$P/share/metainfo/rulivane.metainfo.xml' | head -1 | grep -qF '\"$VERSION\"'"
+SHOT=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$P/share/metainfo/rulivane.metainfo.xml")
+check "the AppStream screenshot is one of docs/" test -n "$SHOT" -a -s "$SRC/docs/$SHOT"
 
 # Moved away from where it was installed, so nothing can come from the
 # build or source tree by a remembered path.
@@ -62,6 +93,36 @@ if [ -n "$DEB" ]; then
     check "the package installs under /usr" test -x "$T/deb/usr/bin/rulivane" -a -s "$T/deb/usr/share/rulivane/help/rulivane.hlp"
     (cd "$T" && "$T/deb/usr/bin/rulivane-render" --paper A4 -o y.pdf)
     check "the packaged renderer writes an A4 PDF" bash -c "pdfinfo '$T/y.pdf' | grep -q '^Pages: *1'"
+    check "the package is version $VERSION" test "$(dpkg-deb -f "$DEB" Version)" = "$VERSION"
+    check "the package is under 1 MB (stripped programs)" test "$(stat -c %s "$DEB")" -lt 1048576
+    # Debian control folds the long description with exactly one space.
+    check "the description's lines are folded as Debian control expects" \
+        bash -c "dpkg-deb -f '$DEB' Description | tail -n +2 | grep -q . && ! dpkg-deb -f '$DEB' Description | tail -n +2 | grep -qv '^ [^ ]'"
+    check "apt would install the package with its dependencies" \
+        bash -c "apt-get install -s '$DEB' 2>/dev/null | grep -q '^Inst rulivane '"
+
+    # Any lintian error or warning fails, unless the package overrides it.
+    if command -v lintian >/dev/null; then
+        lintian --fail-on error,warning "$DEB" >"$T/lintian.log" 2>&1
+        check "lintian reports no error and no warning" test $? -eq 0 ||
+            sed 's/^/# /' "$T/lintian.log"
+    else
+        check "lintian is installed (scripts/install-deps)" false
+    fi
+
+    # AppStream over the installed tree, which also finds the desktop entry
+    # the metadata launches. The component keeps the id of its desktop file,
+    # rulivane.desktop, which is not a reverse domain name: the project has
+    # no domain to name it by, and a desktop file id is not changed later
+    # without breaking users' menus, so that one finding is taken as a note.
+    if command -v appstreamcli >/dev/null; then
+        appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info \
+            "$T/deb" >"$T/appstream.log" 2>&1
+        check "appstreamcli validates the installed metadata" test $? -eq 0 ||
+            sed 's/^/# /' "$T/appstream.log"
+    else
+        check "appstreamcli is installed (scripts/install-deps)" false
+    fi
 fi
 
 rm -rf "$T"
