@@ -2,7 +2,15 @@
 
 # The help file where the help engine finds it from the installed program.
 install(DIRECTORY res/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rulivane/help)
-install(FILES res/rulivane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The program's id: its desktop entry and its AppStream component are named
+# by it, a reverse domain name as software centres expect. The project has
+# no domain of its own, so the default lies under the reserved .invalid
+# domain, as the maintainer's address does; whoever ships the program may
+# set one they own.
+set(RULIVANE_APP_ID "invalid.rulivane.Rulivane"
+    CACHE STRING "Reverse-domain id of the desktop entry and the AppStream metadata")
+install(FILES res/rulivane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+    RENAME ${RULIVANE_APP_ID}.desktop)
 
 # Man pages and the changelog are installed compressed, as a distribution
 # ships them: gzip -9n keeps neither the name nor the time, so the same
@@ -72,8 +80,8 @@ install(FILES res/rulivane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolo
 # under the reserved .invalid domain and whoever publishes docs/ sets theirs.
 set(RULIVANE_SCREENSHOT_URL "https://rulivane.invalid/docs/main-window.png"
     CACHE STRING "Web address of docs/main-window.png, the screenshot software centres show")
-configure_file(packaging/rulivane.metainfo.xml.in ${CMAKE_BINARY_DIR}/rulivane.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/rulivane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(packaging/rulivane.metainfo.xml.in ${CMAKE_BINARY_DIR}/${RULIVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${RULIVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # make package: rulivane_<version>_amd64.deb
 # The package's maintainer. The project has no mail address, so the default

@@ -10,19 +10,21 @@ T="$(mktemp -d)"
 . "$(dirname "$0")/lib.sh"
 
 P="$T/prefix"
+# The id the desktop entry and the AppStream metadata are installed under.
+APP_ID=$(sed -n 's/^RULIVANE_APP_ID:STRING=//p' "$BUILD/CMakeCache.txt")
 cmake --install "$BUILD" --prefix "$P" >"$T/install.log" 2>&1
 check "cmake --install succeeds" test $? -eq 0
 for f in bin/rulivane bin/rulivane-render share/rulivane/help/rulivane.hlp \
-    share/applications/rulivane.desktop share/icons/hicolor/scalable/apps/rulivane.svg \
+    share/applications/$APP_ID.desktop share/icons/hicolor/scalable/apps/rulivane.svg \
     share/icons/hicolor/32x32/apps/rulivane.png share/icons/hicolor/48x48/apps/rulivane.png \
     share/icons/hicolor/128x128/apps/rulivane.png share/icons/hicolor/256x256/apps/rulivane.png \
     share/man/man1/rulivane.1.gz share/man/man1/rulivane-render.1.gz \
     share/doc/rulivane/copyright share/doc/rulivane/changelog.gz \
-    share/metainfo/rulivane.metainfo.xml; do
+    share/metainfo/$APP_ID.metainfo.xml; do
     check "installs $f" test -s "$P/$f"
 done
 check "the icons have their sizes" bash -c "file '$P/share/icons/hicolor/48x48/apps/rulivane.png' | grep -q '48 x 48'"
-check "the desktop entry validates" desktop-file-validate "$P/share/applications/rulivane.desktop"
+check "the desktop entry validates" desktop-file-validate "$P/share/applications/$APP_ID.desktop"
 check "the man pages format" bash -c "man -l '$P/share/man/man1/rulivane-render.1.gz' 2>/dev/null | grep -q 'rulivane-render'"
 # gzip -n: no file name and no time in the header (flags 0, mtime 0), so
 # the same source gives the same bytes.
@@ -48,8 +50,8 @@ VERSION=$("$P/bin/rulivane-render" --version | sed -n 's/^rulivane-render //p')
 check "the changelog's latest entry is version $VERSION" \
     test "$(dpkg-parsechangelog -l "$T/changelog" -S Version)" = "$VERSION"
 check "the AppStream metadata's latest release is version $VERSION" \
-    bash -c "grep -o '<release version=\"[^\"]*\"' '$P/share/metainfo/rulivane.metainfo.xml' | head -1 | grep -qF '\"$VERSION\"'"
-SHOT=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$P/share/metainfo/rulivane.metainfo.xml")
+    bash -c "grep -o '<release version=\"[^\"]*\"' '$P/share/metainfo/$APP_ID.metainfo.xml' | head -1 | grep -qF '\"$VERSION\"'"
+SHOT=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$P/share/metainfo/$APP_ID.metainfo.xml")
 check "the AppStream screenshot is one of docs/" test -n "$SHOT" -a -s "$SRC/docs/$SHOT"
 
 # Moved away from where it was installed, so nothing can come from the
@@ -111,12 +113,9 @@ if [ -n "$DEB" ]; then
     fi
 
     # AppStream over the installed tree, which also finds the desktop entry
-    # the metadata launches. The component keeps the id of its desktop file,
-    # rulivane.desktop, which is not a reverse domain name: the project has
-    # no domain to name it by, and a desktop file id is not changed later
-    # without breaking users' menus, so that one finding is taken as a note.
+    # the metadata launches.
     if command -v appstreamcli >/dev/null; then
-        appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info \
+        appstreamcli validate-tree --no-net \
             "$T/deb" >"$T/appstream.log" 2>&1
         check "appstreamcli validates the installed metadata" test $? -eq 0 ||
             sed 's/^/# /' "$T/appstream.log"
