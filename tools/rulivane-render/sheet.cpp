@@ -22,11 +22,6 @@ std::string millimetres(double points) {
     return text;
 }
 
-// How many units of `unit` points make `length`, at least one.
-long unitsOf(double length, double unit) {
-    return std::max(1L, std::lround(length / unit));
-}
-
 // One axis of lin-log paper: its count fitted to `room` units, its extent
 // returned, or -1 when not even one division fits.
 long fitAxis(int16_t linear, WORD &majors, WORD minors, WORD &cycles, WORD divisions, long room,
@@ -78,8 +73,13 @@ Sheet layOut(const SheetLengths &lengths, Sheet sheet, double pageWidth, double 
             "--margin wants a length that leaves room on the sheet, not " + millimetres(margin);
         return sheet;
     }
-    const long cell = lengths.cell ? unitsOf(*lengths.cell, u) : 0;
-    const long cycle = lengths.cycle ? unitsOf(*lengths.cycle, u) : 0;
+    const long cell = lengths.cell ? std::lround(*lengths.cell / u) : 0;
+    const long cycle = lengths.cycle ? std::lround(*lengths.cycle / u) : 0;
+    if ((lengths.cell && cell < 1) || (lengths.cycle && cycle < 1)) {
+        sheet.error = std::string(lengths.cell && cell < 1 ? "--cell" : "--cycle") +
+                      " wants a length of at least " + millimetres(u / 2);
+        return sheet;
+    }
     long width, height;
     if (LinLog) {
         width = fitAxis(Xlin, X_Major, X_Minor, X_Cycles, X_CycleDivisions, roomX, cell, cycle);
