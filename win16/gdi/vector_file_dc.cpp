@@ -23,6 +23,11 @@ void VectorFileDc::place(double points, double left, double top) {
     top_ = top;
 }
 
+bool VectorFileDc::placed() const {
+    return left_ != 0 || top_ != 0 || scaleX_ != pageWidth_ / width_ ||
+           scaleY_ != pageHeight_ / height_;
+}
+
 void VectorFileDc::label(double x, double y, const std::string &text, int align) {
     labels_.push_back({x, y, text, align});
 }
@@ -194,10 +199,8 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
     std::set<const Stroke *> drawn;
 
     Text t(false);
-    const bool placed = left_ != 0 || top_ != 0 || scaleX_ != pageWidth_ / width_ ||
-                        scaleY_ != pageHeight_ / height_;
     if (!labels_.empty()) t.out += "q\n";
-    if (placed)
+    if (placed())
         t.out +=
             format("%.9g 0 0 %.9g %.9g %.9g cm\n", scaleX_, -scaleY_, left_, pageHeight_ - top_);
     else
@@ -326,8 +329,7 @@ std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
     }
     std::string header = "<svg xmlns=\"http://www.w3.org/2000/svg\"" +
                          format(" width=\"%gpt\" height=\"%gpt\"", pageWidth_, pageHeight_);
-    if (left_ != 0 || top_ != 0 || scaleX_ != pageWidth_ / width_ ||
-        scaleY_ != pageHeight_ / height_)
+    if (placed())
         header += format(" viewBox=\"%.9g %.9g %.9g %.9g\">\n", -left_ / scaleX_, -top_ / scaleY_,
                          pageWidth_ / scaleX_, pageHeight_ / scaleY_);
     else

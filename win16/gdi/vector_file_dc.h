@@ -1,9 +1,10 @@
 // A device context that writes the drawing as a compact vector file, PDF or
 // SVG. Only what the program draws is supported: lines and unfilled
-// ellipses, and a renderer's labels beside them. Strokes are kept until finish(), which writes each
-// distinct stroke once (a thin one under a thick one of the same place is left out: in one colour
-// it cannot be seen), strokes of one pen in one path, and in a PDF every set of equal line segments
-// as one shape placed again and again, so that the deflated page holds little more than its
+// ellipses, and a renderer's labels beside them. Strokes are kept until
+// finish(), which writes each distinct stroke once (the widest of a place:
+// drawn over it, the others cannot be seen), strokes of one pen in one
+// path, and in a PDF every set of equal line segments as one shape placed
+// again and again, so that the deflated page holds little more than its
 // spacing.
 #pragma once
 
@@ -57,6 +58,7 @@ class VectorFileDc final : public DeviceContext {
     std::string pdf(const std::vector<Stroke> &strokes) const;
     std::string svg(const std::vector<Stroke> &strokes) const;
     std::string pdfLabels() const;
+    bool placed() const; // by place(), not over the whole page
     std::string svgLabels() const;
 
     Format format_;
