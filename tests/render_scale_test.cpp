@@ -173,6 +173,24 @@ TEST_F(PaperToScale, CellsHaveTheirLengthOnBothAxesAndTheGridIsCentred) {
     }
 }
 
+TEST_F(PaperToScale, PolarCirclesAreACellApart) {
+    // Down a band through the centre only the circles cross it away from
+    // the centre (the radial at 90 degrees runs along it); the others come
+    // near it only close to the centre.
+    const std::string pdf = dir / "polar.pdf";
+    render("--paper A4 --set TYPE.LINLOG=0 --cell 5mm", pdf);
+    std::vector<Line> rings;
+    for (const Line &l : lines(band(dir, pdf, 210, 297, false, 0.5), false))
+        if (l.centre < 297.0 / 2 - 30) rings.push_back(l);
+    // 95 mm of radius holds 3 major divisions of 5 cells: the circles of
+    // 75 mm down to 30 mm, the majors at 75 and 50 mm.
+    ASSERT_EQ(rings.size(), 10u) << describe(rings);
+    for (std::size_t i = 1; i < rings.size(); ++i)
+        EXPECT_NEAR(rings[i].centre - rings[i - 1].centre, 5, 0.03) << describe(rings);
+    EXPECT_NEAR(rings.front().centre, 297.0 / 2 - 75, 0.03);
+    EXPECT_EQ(wide(rings), (std::vector<std::size_t>{0, 5})) << describe(rings);
+}
+
 TEST_F(PaperToScale, CyclesHaveTheirLengthAndTheirLinesAreLogarithmic) {
     const std::string pdf = dir / "semilog.pdf";
     render("--paper A4 --landscape --set LINLOG.XLIN=0 --cycle 90mm", pdf);
