@@ -391,7 +391,7 @@ int main(int argc, char **argv) {
                                                  width, height, pageWidth, pageHeight);
         VectorFileDc *file = dc.get();
         if (style.given) {
-            // Today's pens are one and two dots at --dpi.
+            // Without --line-width the pens keep their one and two dots at --dpi.
             if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
             restyle(*dc, style, sheet.unit);
             file->place(sheet.unit, sheet.left, sheet.top);
