@@ -66,6 +66,31 @@ bad "value out of range" --set LINLOG.XMAJOR=70000 --size 10x10 -o "$T/out.png"
 bad "no size" -o "$T/out.png"
 bad "unknown format" --size 10x10 --format gif -o "$T/out.png"
 bad "empty png" --size 0x10 -o "$T/out.png"
+bad "a bare number for a length" --paper A4 --cell 5 -o "$T/out.png"
+bad "an unknown unit" --paper A4 --cell 5px -o "$T/out.png"
+bad "a zero length" --paper A4 --cycle 0mm -o "$T/out.png"
+bad "a negative length" --paper A4 --margin -1cm -o "$T/out.png"
+bad "a line width without its unit" --paper A4 --line-width 0.1mm,0.5 -o "$T/out.png"
+bad "a cell too large for one division" --paper A4 --cell 2cm -o "$T/out.png"
+bad "a cycle too large for the sheet" --paper A4 --set LINLOG.XLIN=0 --cycle 200mm -o "$T/out.png"
+bad "a margin that leaves no room" --paper A5 --margin 80mm -o "$T/out.png"
+bad "a cell smaller than a pixel" --paper A4 --cell 0.01mm -o "$T/out.png"
+bad "an unknown colour" --paper A4 --color bluish -o "$T/out.png"
+bad "a short hex colour" --paper A4 --major-color '#12345' -o "$T/out.png"
+bad "labels in a picture" --paper A4 --labels -o "$T/out.png"
+check "a bad length names the option and what it accepts" \
+    bash -c "'$R' --paper A4 --cell 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --cell wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
+check "a bad colour names the option and what it accepts" \
+    bash -c "'$R' --paper A4 --color bluish -o '$T/out.pdf' 2>&1 | grep -q -- '--color wants #rrggbb or an SVG colour name'"
+
+# Paper to scale in a picture: colours in a palette of just them, the
+# ruling in whole pixels (the measurements are in render_scale_test).
+"$R" --paper A4 --cell 5mm --color '#1f5fbf' -o "$T/blue.png"
+check "one colour on white is a 1-bit palette" bash -c "file '$T/blue.png' | grep -q '1-bit colormap'"
+"$R" --paper A4 --dpi 254 --cell 5mm --format trace -o "$T/cells.trace"
+check "5 mm cells at 254 dpi are 50 pixels, five divisions in 277 mm" \
+    bash -c "head -5 '$T/cells.trace' | tr '\n' '|' | grep -qx 'SelectObject major|MoveTo 0 2500|LineTo 0 0|SelectObject minor|MoveTo 50 2500|'"
+
 check "an unwritable output fails with status 2" bash -c "'$R' --size 10x10 -o /nonexistent/dir/x.png 2>/dev/null; test \$? -eq 2"
 check "--help and --version" bash -c "'$R' --help | grep -q usage && '$R' --version | grep -q '^rulivane-render [0-9]'"
 

@@ -3,6 +3,9 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "src/subs.h"
+#include "tools/rulivane-render/labels.h"
+#include "tools/rulivane-render/sheet.h"
+#include "tools/rulivane-render/values.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
@@ -33,6 +36,9 @@ namespace {
 const char kUsage[] =
     "usage: rulivane-render [--ini FILE] [--set SECTION.KEY=VALUE]...\n"
     "                       (--size WxH | --paper NAME [--dpi N] [--landscape])\n"
+    "                       [--cell LENGTH] [--cycle LENGTH] [--margin LENGTH]\n"
+    "                       [--line-width MINOR[,MAJOR]] [--color COLOR]\n"
+    "                       [--major-color COLOR] [--labels]\n"
     "                       [--format png|svg|pdf|trace] -o FILE|-\n"
     "\n"
     "Rules the graph paper of the given settings, as the Rulivane window shows\n"
@@ -47,9 +53,34 @@ const char kUsage[] =
     "  --landscape       turn the sheet\n"
     "  --format F        png, svg, pdf or trace (default: from the -o extension)\n"
     "  -o FILE           the output file, - for standard output\n"
-    "  --help, --version\n";
+    "\n"
+    "Paper to scale (a LENGTH has a unit: mm, cm, in or pt, e.g. 5mm, 0.25in):\n"
+    "  --cell LENGTH     minor divisions of linear axes and circles this long; as\n"
+    "                    many major divisions as fit, the grid centred\n"
+    "  --cycle LENGTH    cycles (decades) of logarithmic axes and circles this long\n"
+    "  --margin LENGTH   the blank border (default 10mm with --cell or --cycle)\n"
+    "  --line-width MINOR[,MAJOR]\n"
+    "                    the lines' widths (MAJOR defaults to twice MINOR; whole\n"
+    "                    pixels, at least one, in a PNG)\n"
+    "  --color COLOR     the lines' colour, #rrggbb or an SVG colour name\n"
+    "  --major-color COLOR  the major lines' colour (default --color)\n"
+    "  --labels          number the lines (PDF and SVG)\n"
+    "  --help, --version\n"
+    "\n"
+    "Examples:\n"
+    "  5 mm engineering paper on A4:\n"
+    "    rulivane-render --paper A4 --cell 5mm -o engineering.pdf\n"
+    "  quarter-inch quad paper on Letter in light blue:\n"
+    "    rulivane-render --paper Letter --cell 0.25in --set LINLOG.XMINOR=4 \\\n"
+    "      --set LINLOG.YMINOR=4 --color lightskyblue --major-color '#4f8fdf' -o quad.pdf\n"
+    "  semi-log paper with 90 mm decades and labels:\n"
+    "    rulivane-render --paper A4 --landscape --set LINLOG.XLIN=0 --cycle 90mm \\\n"
+    "      --cell 5mm --labels -o semilog.pdf\n";
 
 enum class Format { Png, Svg, Pdf, Trace };
+
+// Labels: their size, and their distance from the lines they name (points).
+const double kLabelPoints = 7, kLabelGap = 72 / 25.4 * 1.5;
 
 struct Paper {
     const char *name;
@@ -123,19 +154,50 @@ void writeOutput(const std::string &path, const std::string &bytes) {
         fail("cannot write " + path + ": " + file.errorString().toStdString());
 }
 
-std::string renderPng(int width, int height, int dpi) {
+// How the renderer's own options draw the program's pens.
+struct Style {
+    bool given = false;                 // any option of the paper to scale
+    std::optional<double> minor, major; // widths in points
+    COLORREF minorColor = 0, majorColor = 0;
+    bool labels = false;
+};
+
+// The program's minor (1-unit) and major (2-unit) pens drawn in the style's
+// widths, rounded to whole units of `unit` points and at least one.
+void restyle(DeviceContext &dc, const Style &style, double unit) {
+    auto units = [&](std::optional<double> width, int otherwise) {
+        return width ? std::max(1, static_cast<int>(std::lround(*width / unit))) : otherwise;
+    };
+    dc.restylePen(1, units(style.minor, 1), style.minorColor);
+    dc.restylePen(2, units(style.major, 2), style.majorColor);
+}
+
+std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) fail("the image is too large to hold in memory");
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        HDC hdc = addDeviceContext(std::make_unique<PainterDc>(painter, QSize(width, height),
-                                                               PainterDc::Surface::Raster, dpi));
-        DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+        painter.translate(std::lround(sheet.left / sheet.unit),
+                          std::lround(sheet.top / sheet.unit));
+        auto dc = std::make_unique<PainterDc>(painter, QSize(width, height),
+                                              PainterDc::Surface::Raster, dpi);
+        if (style.given) restyle(*dc, style, sheet.unit);
+        HDC hdc = addDeviceContext(std::move(dc));
+        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         DeleteDC(hdc);
     }
-    // Black and white needs one bit a pixel.
-    QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    // White and the lines' colours only: black and white needs one bit a
+    // pixel, other colours a palette of just them.
+    auto rgb = [](COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    QList<QRgb> palette{qRgb(255, 255, 255)};
+    for (QRgb c : {rgb(style.minorColor), rgb(style.majorColor)})
+        if (!palette.contains(c)) palette.append(c);
+    QImage mono = palette.size() == 2 && palette[1] == qRgb(0, 0, 0)
+                      ? image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
+                      : image.convertToFormat(palette.size() == 2 ? QImage::Format_Mono
+                                                                  : QImage::Format_Indexed8,
+                                              palette, Qt::ThresholdDither);
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);
@@ -157,6 +219,24 @@ int main(int argc, char **argv) {
     int width = -1, height = -1, dpi = 300;
     const Paper *paper = nullptr;
     bool landscape = false, dpiGiven = false;
+    SheetLengths lengths;
+    Style style;
+    std::optional<COLORREF> color, majorColor;
+    // A length greater than zero with its unit.
+    auto length = [](std::string_view option, std::string_view text) {
+        auto points = parseLength(text);
+        if (!points || *points <= 0)
+            fail(std::string(option) + " wants a length greater than 0 with a unit (mm, cm, in, " +
+                 "pt), not '" + std::string(text) + "'");
+        return *points;
+    };
+    auto colorValue = [](std::string_view option, std::string_view text) {
+        auto c = parseColor(text);
+        if (!c)
+            fail(std::string(option) + " wants #rrggbb or an SVG colour name, not '" +
+                 std::string(text) + "'");
+        return *c;
+    };
 
     for (int a = 1; a < argc; ++a) {
         std::string_view arg = argv[a];
@@ -204,6 +284,24 @@ int main(int argc, char **argv) {
             format = formatNamed(name);
             if (!format)
                 fail("--format: unknown format '" + std::string(name) + "' (png, svg, pdf, trace)");
+        } else if (arg == "--cell") {
+            lengths.cell = length(arg, value());
+        } else if (arg == "--cycle") {
+            lengths.cycle = length(arg, value());
+        } else if (arg == "--margin") {
+            lengths.margin = length(arg, value());
+        } else if (arg == "--line-width") {
+            std::string_view text = value();
+            auto comma = text.find(',');
+            style.minor = length(arg, text.substr(0, comma));
+            style.major = comma == std::string_view::npos ? 2 * *style.minor
+                                                          : length(arg, text.substr(comma + 1));
+        } else if (arg == "--color") {
+            color = colorValue(arg, value());
+        } else if (arg == "--major-color") {
+            majorColor = colorValue(arg, value());
+        } else if (arg == "--labels") {
+            style.labels = true;
         } else if (arg == "-o" || arg == "--output") {
             output = std::string(value());
         } else {
@@ -223,6 +321,14 @@ int main(int argc, char **argv) {
         if (!format) fail("cannot tell the format of '" + *output + "': give --format");
     }
     (void)dpiGiven;
+    style.minorColor = color.value_or(0);
+    style.majorColor = majorColor.value_or(style.minorColor);
+    style.given = lengths.cell || lengths.cycle || lengths.margin || style.minor || color ||
+                  majorColor || style.labels;
+    if (style.labels && (*format == Format::Png || *format == Format::Trace))
+        fail("--labels goes with --format pdf or svg");
+    if ((style.minor || color || majorColor) && *format == Format::Trace)
+        fail("--line-width, --color and --major-color go with --format png, svg or pdf");
 
     double pageWidth, pageHeight; // points
     if (paper) {
@@ -255,11 +361,26 @@ int main(int argc, char **argv) {
     for (const std::string &s : sets)
         applySet(s);
 
+    // The area DrawGraph rules and where it lies: the whole surface, or on
+    // paper to scale the counts fitted to the lengths.
+    const bool vector = *format == Format::Pdf || *format == Format::Svg;
+    Sheet sheet;
+    sheet.width = width;
+    sheet.height = height;
+    sheet.unit = 72.0 / dpi;
+    if (style.given) {
+        if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
+        if (sheet.error.empty())
+            sheet = vector ? layOut(lengths, sheet, pageWidth, pageHeight, false)
+                           : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
+        if (!sheet.error.empty()) fail(sheet.error);
+    }
+
     std::string bytes;
     switch (*format) {
     case Format::Trace: {
         HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
-        DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         DeleteDC(hdc);
         break;
     }
@@ -269,14 +390,24 @@ int main(int argc, char **argv) {
                                                                         : VectorFileDc::Format::Svg,
                                                  width, height, pageWidth, pageHeight);
         VectorFileDc *file = dc.get();
+        if (style.given) {
+            // Without --line-width the pens keep their one and two dots at --dpi.
+            if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
+            restyle(*dc, style, sheet.unit);
+            file->place(sheet.unit, sheet.left, sheet.top);
+            file->setLabelFont(kLabelPoints, style.majorColor);
+            if (style.labels)
+                for (const Label &l : labels(sheet.width, sheet.height, kLabelGap / sheet.unit))
+                    file->label(l.x, l.y, l.text, l.align);
+        }
         HDC hdc = addDeviceContext(std::move(dc));
-        DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         bytes = file->finish();
         DeleteDC(hdc);
         break;
     }
     case Format::Png:
-        bytes = renderPng(width, height, dpi);
+        bytes = renderPng(width, height, dpi, style, sheet);
         break;
     }
     writeOutput(*output, bytes);

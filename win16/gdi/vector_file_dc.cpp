@@ -15,7 +15,27 @@ namespace win16::gdi {
 VectorFileDc::VectorFileDc(Format format, int width, int height, double pageWidth,
                            double pageHeight)
     : format_(format), width_(width), height_(height), pageWidth_(pageWidth),
-      pageHeight_(pageHeight) {}
+      pageHeight_(pageHeight), scaleX_(pageWidth / width), scaleY_(pageHeight / height) {}
+
+void VectorFileDc::place(double points, double left, double top) {
+    scaleX_ = scaleY_ = points;
+    left_ = left;
+    top_ = top;
+}
+
+bool VectorFileDc::placed() const {
+    return left_ != 0 || top_ != 0 || scaleX_ != pageWidth_ / width_ ||
+           scaleY_ != pageHeight_ / height_;
+}
+
+void VectorFileDc::label(double x, double y, const std::string &text, int align) {
+    labels_.push_back({x, y, text, align});
+}
+
+void VectorFileDc::setLabelFont(double size, COLORREF color) {
+    labelSize_ = size;
+    labelColor_ = color;
+}
 
 int VectorFileDc::deviceCaps(int index) const {
     switch (index) {
@@ -34,12 +54,12 @@ int VectorFileDc::deviceCaps(int index) const {
 
 void VectorFileDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
-    strokes_.push_back({false, pen().width, from.x, from.y, to.x, to.y});
+    strokes_.push_back({false, pen().width, pen().color, from.x, from.y, to.x, to.y});
 }
 
 void VectorFileDc::drawEllipse(const RECT &box) {
     if (pen().isNull() || box.right <= box.left || box.bottom <= box.top) return;
-    strokes_.push_back({true, pen().width, box.left, box.top, box.right, box.bottom});
+    strokes_.push_back({true, pen().width, pen().color, box.left, box.top, box.right, box.bottom});
 }
 
 namespace {
@@ -127,10 +147,27 @@ void pdfEllipse(Text &t, const Stroke &s, double ox, double oy) {
     t.out += '\n';
 }
 
-std::set<int> widths(const std::vector<Stroke> &strokes) {
-    std::set<int> w;
+// The pens' widths and colours, narrowest first.
+std::set<std::pair<int, COLORREF>> styles(const std::vector<Stroke> &strokes) {
+    std::set<std::pair<int, COLORREF>> w;
     for (const Stroke &s : strokes)
-        w.insert(s.width);
+        w.insert({s.width, s.color});
+    return w;
+}
+
+std::string hexColor(COLORREF c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
+                  static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
+    return text;
+}
+
+// How far a label's text reaches in ems: the advance widths of the
+// standard sans-serif font's digits and signs.
+double textWidth(const std::string &text) {
+    double w = 0;
+    for (char c : text)
+        w += c == '.' ? 0.278 : c == '-' ? 0.333 : 0.556;
     return w;
 }
 
@@ -154,32 +191,43 @@ std::string format(const char *f, double a, double b = 0, double c = 0, double d
 std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
     // Line segments that occur often become one shape each, placed by
     // moving the origin from one to the next; the rest are plain paths.
-    std::map<std::tuple<int, int, int>, std::vector<const Stroke *>> shapes; // width, dx, dy
+    // width, colour, dx, dy
+    std::map<std::tuple<int, COLORREF, int, int>, std::vector<const Stroke *>> shapes;
     for (const Stroke &s : strokes)
-        if (!s.ellipse) shapes[{s.width, s.c - s.a, s.d - s.b}].push_back(&s);
-    std::vector<std::pair<int, int>> shapeVectors;
-    std::set<const Stroke *> placed;
+        if (!s.ellipse) shapes[{s.width, s.color, s.c - s.a, s.d - s.b}].push_back(&s);
+    std::vector<std::tuple<int, int, int>> shapeVectors; // dx, dy, width
+    std::set<const Stroke *> drawn;
 
     Text t(false);
-    t.num(pageWidth_ / width_)
-        .num(0)
-        .num(0)
-        .num(-pageHeight_ / height_)
-        .num(0)
-        .num(pageHeight_)
-        .op("cm\n");
+    if (!labels_.empty()) t.out += "q\n";
+    if (placed())
+        t.out +=
+            format("%.9g 0 0 %.9g %.9g %.9g cm\n", scaleX_, -scaleY_, left_, pageHeight_ - top_);
+    else
+        t.num(pageWidth_ / width_)
+            .num(0)
+            .num(0)
+            .num(-pageHeight_ / height_)
+            .num(0)
+            .num(pageHeight_)
+            .op("cm\n");
     double ox = 0, oy = 0;
     int lineWidth = 1;
-    auto useWidth = [&](int w) {
+    COLORREF lineColor = 0;
+    auto useStyle = [&](int w, COLORREF c) {
         if (w != lineWidth) t.num(w).op("w\n");
+        if (c != lineColor)
+            t.out += format("%.4g %.4g %.4g RG\n", (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                            ((c >> 16) & 0xFF) / 255.0);
         lineWidth = w;
+        lineColor = c;
     };
     for (const auto &[key, members] : shapes) {
         if (members.size() < 4) continue;
-        const auto [w, dx, dy] = key;
-        shapeVectors.emplace_back(dx, dy);
+        const auto [w, color, dx, dy] = key;
+        shapeVectors.emplace_back(dx, dy, w);
         const std::string name = "/S" + std::to_string(shapeVectors.size());
-        useWidth(w);
+        useStyle(w, color);
         for (const Stroke *s : members) {
             t.num(1)
                 .num(0)
@@ -191,14 +239,14 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
                 .op(name.c_str())
                 .op("Do\n");
             ox = s->a, oy = s->b;
-            placed.insert(s);
+            drawn.insert(s);
         }
     }
-    for (int w : widths(strokes)) {
+    for (const auto &[w, color] : styles(strokes)) {
         bool any = false;
         for (const Stroke &s : strokes) {
-            if (s.width != w || placed.count(&s)) continue;
-            if (!any) useWidth(w);
+            if (s.width != w || s.color != color || drawn.count(&s)) continue;
+            if (!any) useStyle(w, color);
             any = true;
             if (s.ellipse) {
                 pdfEllipse(t, s, ox, oy);
@@ -208,6 +256,7 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         }
         if (any) t.op("S\n");
     }
+    if (!labels_.empty()) t.out += "Q\n" + pdfLabels();
     const std::string stream = deflate(t.out);
 
     std::string file = "%PDF-1.4\n";
@@ -221,17 +270,22 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         xobjects += "/S" + std::to_string(k + 1) + " " + std::to_string(k + 5) + " 0 R";
     object("<</Type/Catalog/Pages 2 0 R>>");
     object("<</Type/Pages/Kids[3 0 R]/Count 1>>");
+    const std::string font =
+        labels_.empty() ? "" : "/Font<</F1 " + std::to_string(shapeVectors.size() + 5) + " 0 R>>";
     object(format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
-           "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
+           "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") + font +
            ">>/Contents 4 0 R>>");
     object("<</Length " + std::to_string(stream.size()) + "/Filter/FlateDecode>>stream\n" + stream +
            "\nendstream\n");
-    for (const auto &[dx, dy] : shapeVectors) {
+    for (const auto &[dx, dy, w] : shapeVectors) {
         const std::string path = "0 0 m " + std::to_string(dx) + " " + std::to_string(dy) + " l S";
-        object(format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - 8.0,
-                      std::min(0, dy) - 8.0, std::max(0, dx) + 8.0, std::max(0, dy) + 8.0) +
+        const double reach = std::max(8, w); // holds the pen's width on either side
+        object(format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - reach,
+                      std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
                "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream\n");
     }
+    if (!labels_.empty())
+        object("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
     const std::size_t xref = file.size();
     file += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (std::size_t offset : offsets) {
@@ -246,11 +300,11 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
 
 std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
     std::string body;
-    for (int w : widths(strokes)) {
+    for (const auto &[w, color] : styles(strokes)) {
         Text t(true);
         int ex = -32768, ey = -32768; // where the path ends, to join lines
         for (const Stroke &s : strokes) {
-            if (s.width != w) continue;
+            if (s.width != w || s.color != color) continue;
             if (s.ellipse) {
                 const double rx = (s.c - s.a) / 2.0, ry = (s.d - s.b) / 2.0;
                 t.op("M").num(s.a).num(s.b + ry);
@@ -269,12 +323,47 @@ std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
             ex = s.c, ey = s.d;
         }
         if (!t.out.empty())
-            body += "<path stroke-width=\"" + std::to_string(w) + "\" d=\"" + t.out + "\"/>\n";
+            body += "<path stroke-width=\"" + std::to_string(w) + "\"" +
+                    (color ? " stroke=\"" + hexColor(color) + "\"" : "") + " d=\"" + t.out +
+                    "\"/>\n";
     }
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\"" +
-           format(" width=\"%gpt\" height=\"%gpt\" viewBox=\"0 0 %g %g\">\n", pageWidth_,
-                  pageHeight_, width_, height_) +
-           "<g fill=\"none\" stroke=\"#000\">\n" + body + "</g>\n</svg>\n";
+    std::string header = "<svg xmlns=\"http://www.w3.org/2000/svg\"" +
+                         format(" width=\"%gpt\" height=\"%gpt\"", pageWidth_, pageHeight_);
+    if (placed())
+        header += format(" viewBox=\"%.9g %.9g %.9g %.9g\">\n", -left_ / scaleX_, -top_ / scaleY_,
+                         pageWidth_ / scaleX_, pageHeight_ / scaleY_);
+    else
+        header += format(" viewBox=\"0 0 %g %g\">\n", width_, height_);
+    return header + "<g fill=\"none\" stroke=\"#000\">\n" + body + "</g>\n" + svgLabels() +
+           "</svg>\n";
+}
+
+// Each label placed on the page in points, its baseline below the middle of
+// its digits by a third of the size.
+std::string VectorFileDc::pdfLabels() const {
+    std::string out =
+        format("BT /F1 %g Tf %.4g %.4g %.4g rg\n", labelSize_, (labelColor_ & 0xFF) / 255.0,
+               ((labelColor_ >> 8) & 0xFF) / 255.0, ((labelColor_ >> 16) & 0xFF) / 255.0);
+    for (const Label &l : labels_) {
+        const double x =
+            left_ + l.x * scaleX_ - (l.align + 1) / 2.0 * textWidth(l.text) * labelSize_;
+        const double y = pageHeight_ - top_ - l.y * scaleY_ - labelSize_ / 3;
+        out += format("1 0 0 1 %.2f %.2f Tm", x, y) + " (" + l.text + ") Tj\n";
+    }
+    return out + "ET\n";
+}
+
+std::string VectorFileDc::svgLabels() const {
+    if (labels_.empty()) return "";
+    const double size = labelSize_ / scaleY_;
+    std::string out = "<g font-family=\"Helvetica, Arial, sans-serif\"" +
+                      format(" font-size=\"%.4g\"", size) + " fill=\"" + hexColor(labelColor_) +
+                      "\">\n";
+    const char *anchor[] = {"start", "middle", "end"};
+    for (const Label &l : labels_)
+        out += format("<text x=\"%.1f\" y=\"%.1f\"", l.x, l.y + size / 3) + " text-anchor=\"" +
+               anchor[l.align + 1] + "\">" + l.text + "</text>\n";
+    return out + "</g>\n";
 }
 
 std::string VectorFileDc::finish() {
