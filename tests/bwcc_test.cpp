@@ -385,6 +385,59 @@ TEST_F(Bwcc, IndicatorShowsTheCheckState) {
     }
 }
 
+TEST_F(Bwcc, GreyedRadioButtonKeepsItsDiamondInGrey) {
+    // The outline, darker than the surface alike in each quarter of the
+    // indicator: a diamond, not a chevron with a faint top.
+    const int surface = qGray(bwcc::look::face.rgb());
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "unchecked");
+        auto *b = qobject_cast<QAbstractButton *>(
+            make(control("BorRadio", "", 101, BS_AUTORADIOBUTTON), {0, 0, 90, 20}));
+        ASSERT_NE(b, nullptr);
+        b->setChecked(checked);
+        b->setEnabled(false);
+        QImage im = shot(b);
+        auto dark = [&](int x, int y) { return qGray(im.pixel(x, y)) < surface - 30; };
+        QRect ink; // of the indicator, left of where a label would start
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < 20; ++x)
+                if (dark(x, y)) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        // How much darker than the surface each quarter is: a highlight
+        // lighter than the surface takes away from its edge.
+        int quarter[2][2] = {{0, 0}, {0, 0}};
+        QPoint c = ink.center();
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                if (y != c.y() && x != c.x())
+                    quarter[y > c.y()][x > c.x()] += surface - qGray(im.pixel(x, y));
+        int least = std::min({quarter[0][0], quarter[0][1], quarter[1][0], quarter[1][1]});
+        int most = std::max({quarter[0][0], quarter[0][1], quarter[1][0], quarter[1][1]});
+        EXPECT_GT(least, 100);
+        EXPECT_GE(least * 3, most * 2) << "top " << quarter[0][0] + quarter[0][1] << " bottom "
+                                       << quarter[1][0] + quarter[1][1];
+        EXPECT_EQ(count(im, black), 0); // grey, not the black frame of an enabled one
+    }
+}
+
+TEST_F(Bwcc, GroupPanelShowsItsCaptionAboveTheRecess) {
+    const QRgb shadow = bwcc::look::shadow.rgb();
+    QWidget *w = make(control("BorShade", "Printer", 1025, 1), {0, 0, 120, 60});
+    QImage im = shot(w);
+    int line = w->fontMetrics().height();
+    QImage caption = im.copy(0, 0, im.width(), line);
+    auto [first, last] = inkColumns(caption);
+    EXPECT_GE(first, 0) << "no caption drawn";
+    EXPECT_GE(last - first + 1, w->fontMetrics().horizontalAdvance("Printer") * 3 / 4);
+    // The recessed edge runs below the caption, not through it.
+    EXPECT_NE(im.pixel(60, 0), shadow);
+    EXPECT_EQ(im.pixel(60, line), shadow);
+    EXPECT_EQ(im.pixel(0, line + 10), shadow);
+    // Without a text it is a plain panel from its top.
+    QImage plain = shot(make(control("BorShade", "", -1, 1), {0, 0, 120, 60}));
+    EXPECT_EQ(plain.pixel(60, 0), shadow);
+}
+
 // ------------------------------------------------------------------ static text
 
 TEST_F(Bwcc, StaticTextUnderlinesItsMnemonicInsteadOfShowingTheAmpersand) {

@@ -395,10 +395,13 @@ TEST_F(DialogManager, OneLineTextsTakeTheRoomTheyNeedAndTallerOnesWrap) {
         EXPECT_GE(widget(501)->width(), fm.horizontalAdvance("A rather long label"));
         // Room for several lines: the text wraps within its place.
         EXPECT_EQ(widget(502)->width(), place.width());
-        // A text that fits keeps its place.
-        EXPECT_EQ(widget(503)->geometry(),
-                  win16::user::dialogUnitsToPixels(
-                      win16::user::dialogBaseUnits(widget(503)->font()), 60, 4, 30, 8));
+        // A text that fits keeps its place, made a full line of the font
+        // high (descenders included) where the place is less.
+        QRect fits = win16::user::dialogUnitsToPixels(
+            win16::user::dialogBaseUnits(widget(503)->font()), 60, 4, 30, 8);
+        EXPECT_EQ(widget(503)->pos(), fits.topLeft());
+        EXPECT_EQ(widget(503)->width(), fits.width());
+        EXPECT_GE(widget(503)->height(), std::max(fits.height(), fm.height()));
         EndDialog(dialog(), 0);
     });
     run("NARROW");

@@ -217,6 +217,61 @@ TEST_F(Menus, AKeyPostedToTheOwnerGoesToTheOpenMenu) {
     EXPECT_TRUE(commands().empty());
 }
 
+TEST_F(Menus, MenuModeFromTheKeyboardShowsItsHighlightedItem) {
+    struct Case {
+        const char *keys;
+        std::function<void(Menus &)> press;
+    };
+    const Case cases[] = {
+        {"Alt+F, Esc",
+         [](Menus &t) {
+             PostMessage(t.hwnd, WM_SYSKEYDOWN, 'F', 0x20000000);
+             PostMessage(t.hwnd, WM_SYSCHAR, 'f', 0x20000000);
+             ui::pump();
+             QWidget *popup = QApplication::activePopupWidget();
+             ASSERT_TRUE(popup && popup == t.barItem("&File")->menu()) << "Alt+F opens File";
+             ui::typeKey(popup, Qt::Key_Escape);
+         }},
+        {"Alt alone", [](Menus &t) { t.altAlone(); }},
+        {"F10", [](Menus &t) { ui::typeKey(win16::user::clientWidgetOf(t.hwnd), Qt::Key_F10); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        c.press(*this);
+        ui::pump();
+        // The bar has the keyboard, File highlighted and no popup open.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(win16::user::findMenuObject(GetMenu(hwnd))->openPart(), bar);
+        ASSERT_EQ(bar->activeAction(), barItem("&File"));
+        // ... and shows it: File is drawn highlighted, the others are not.
+        QImage shown = bar->grab().toImage();
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        auto lit = [&](const char *text) {
+            QRect r = bar->actionGeometry(barItem(text));
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    QColor p = shown.pixelColor(x, y);
+                    n += std::abs(p.red() - highlight.red()) +
+                             std::abs(p.green() - highlight.green()) +
+                             std::abs(p.blue() - highlight.blue()) <
+                         40;
+                }
+            return n;
+        };
+        EXPECT_GT(lit("&File"), bar->actionGeometry(barItem("&File")).width() * 2);
+        EXPECT_EQ(lit("&Help"), 0);
+        // The next letter opens its menu.
+        ui::typeKey(bar, Qt::Key_H, Qt::NoModifier, "h");
+        ui::pump();
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_TRUE(popup && popup == barItem("&Help")->menu());
+        if (popup) popup->close();
+        ui::typeKey(bar, Qt::Key_Escape);
+        ui::pump();
+    }
+}
+
 TEST_F(Menus, KeyStateSeesF1HeldInAnOpenMenu) {
     QMenu *menu = openFile(101);
     ui::pressKey(menu, Qt::Key_F1);

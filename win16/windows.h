@@ -166,6 +166,7 @@ struct PRINTDLG {
 #define VK_DOWN 0x28
 #define VK_F1 0x70
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 // ------------------------------------------------------------------ USER (win16/user)
 #define CS_VREDRAW 0x0001

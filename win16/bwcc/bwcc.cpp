@@ -59,7 +59,7 @@ QWidget *createControl(const rc::ControlTemplate &control, QWidget *parent) {
     if (sameName(cls, "BorCheck")) return new CheckBox(id, text, style, parent);
     if (sameName(cls, "BorStatic")) return new StaticText(id, text, style, parent);
     if (sameName(cls, "BorShade")) {
-        auto *shade = new Shade(id, int(style & 0xF), parent);
+        auto *shade = new Shade(id, int(style & 0xF), text, parent);
         shade->lower(); // under the controls it frames
         return shade;
     }

@@ -35,8 +35,9 @@ bool isRegistered(std::string_view className);
 //                   unchecks it; unchecking the rest of its WS_GROUP group
 //                   is the dialog manager's. Plain BS_RADIOBUTTON: no change.
 //   BorCheck        a QCheckBox; auto styles step their state on a click.
-//   BorShade        a QWidget that paints only edges, transparent to the
-//                   mouse, no focus, stacked under its siblings.
+//   BorShade        a QWidget that paints only edges (and a group panel's
+//                   caption, its text), transparent to the mouse, no focus,
+//                   stacked under its siblings.
 //   BorStatic       a QLabel painting its '&' as an underlined mnemonic.
 //
 // Buttons grab no Qt shortcut for their '&' mnemonic (mnemonics are

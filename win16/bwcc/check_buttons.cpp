@@ -68,7 +68,8 @@ void RadioButton::paintEvent(QPaintEvent *) {
         bottom(r.center().x(), r.bottom()), left(r.left(), r.center().y());
 
     // A diamond standing out of the surface; checked, it is pressed in and
-    // shows its dark centre.
+    // shows its dark centre. Greyed, it is the same diamond drawn flat in
+    // grey, all four edges alike.
     bool sunken = isChecked() || isDown();
     QPainterPath body;
     body.moveTo(top);
@@ -76,15 +77,18 @@ void RadioButton::paintEvent(QPaintEvent *) {
     body.lineTo(bottom);
     body.lineTo(left);
     body.closeSubpath();
-    p.fillPath(body, isEnabled() && sunken ? look::face.darker(108) : look::face);
     qreal edge = qMax(1.0, r.width() / 9);
-    QPen upper(sunken ? look::shadow : look::light, edge);
-    QPen lower(sunken ? look::light : look::shadow, edge);
-    p.setPen(upper);
-    p.drawPolyline(QPolygonF({left, top, right}));
-    p.setPen(lower);
-    p.drawPolyline(QPolygonF({right, bottom, left}));
-    p.setPen(QPen(isEnabled() ? look::frame : look::shadow, qMax(1.0, edge / 2)));
+    if (isEnabled()) {
+        p.fillPath(body, sunken ? look::face.darker(108) : look::face);
+        p.setPen(QPen(sunken ? look::shadow : look::light, edge));
+        p.drawPolyline(QPolygonF({left, top, right}));
+        p.setPen(QPen(sunken ? look::light : look::shadow, edge));
+        p.drawPolyline(QPolygonF({right, bottom, left}));
+        p.setPen(QPen(look::frame, qMax(1.0, edge / 2)));
+    } else {
+        p.fillPath(body, look::face);
+        p.setPen(QPen(look::shadow, edge));
+    }
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
     if (isChecked()) {

@@ -1,6 +1,8 @@
 // BorShade: a panel recessed into the dialog's surface (style 1), or a line
 // engraved across it, horizontal (2) or vertical (3); styles 4 and 5 are
-// the raised lines and 6 the raised panel. It only paints: clicks pass
+// the raised lines and 6 the raised panel. A panel with a text is a group:
+// the text is its caption, on the surface above the recessed part, at
+// the dialog font. It only paints: clicks pass
 // through to whatever lies under it, and it never takes the focus.
 #pragma once
 
@@ -21,10 +23,13 @@ class Shade : public QWidget {
         RaisedPanel
     };
 
-    Shade(int id, int kind, QWidget *parent);
+    Shade(int id, int kind, const QString &caption, QWidget *parent);
 
     int controlId() const { return id_; }
     int kind() const { return kind_; }
+    QString caption() const { return caption_; }
+    // Where the caption is drawn; empty for none.
+    QRect captionRect() const;
 
   protected:
     void paintEvent(QPaintEvent *) override;
@@ -32,6 +37,7 @@ class Shade : public QWidget {
   private:
     int id_;
     int kind_;
+    QString caption_;
 };
 
 } // namespace win16::bwcc

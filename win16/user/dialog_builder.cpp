@@ -8,6 +8,8 @@
 #include "win16/user/top_level.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScreen>
@@ -40,6 +42,27 @@ QPoint originFor(HWND owner) {
     QWidget *area = w->widget();
     if (auto *o = dynamic_cast<OverlappedWindow *>(w)) area = o->client();
     return area->mapToGlobal(QPoint(0, 0));
+}
+// A control's rectangle in pixels. A drop-down list's template height is
+// its dropped list's; closed, it is one line high.
+QRect placeOf(const rc::ControlTemplate &c, const QWidget &w, const QSize &base) {
+    QRect r = dialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy);
+    if (qobject_cast<const QComboBox *>(&w) && (c.style & CBS_TYPEMASK) != CBS_SIMPLE)
+        r.setHeight(closedComboHeight(w));
+    return r;
+}
+
+// A one-line static text gets the room its text needs at the dialog font.
+void fitText(Control &c) {
+    if (c.type() != Control::Type::Static) return;
+    if (auto *text = dynamic_cast<StaticControl *>(c.widget())) {
+        text->fitText();
+    } else if (auto *label = qobject_cast<QLabel *>(c.widget()); label) {
+        QFontMetrics fm = label->fontMetrics();
+        QSize needed = fm.size(Qt::TextShowMnemonic, label->text());
+        label->setGeometry(fitTextPlace(label->geometry(), needed, fm.height(), label->alignment(),
+                                        label->parentWidget()->rect()));
+    }
 }
 } // namespace
 
@@ -91,8 +114,8 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
             destroyWindow(hDlg);
             return 0;
         }
-        w->setGeometry(dialogUnitsToPixels(base, c.x, c.y, c.cx, c.cy));
         w->setFont(surface->font());
+        w->setGeometry(placeOf(c, *w, base));
         w->setEnabled(!(c.style & WS_DISABLED));
         w->setVisible((c.style & WS_VISIBLE) != 0);
         auto control = std::make_unique<Control>(hDlg, c, w);
@@ -108,15 +131,9 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
     QRect frame = dialogUnitsToPixels(base, t.x, t.y, t.cx, t.cy);
     surface->setFixedSize(frame.size());
     for (Control *c : dialog->controls())
-        if (auto *text = dynamic_cast<StaticControl *>(c->widget())) text->fitText();
-    QPoint at = originFor(owner) + frame.topLeft();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(),
-                           std::max(area.left(), area.right() + 1 - frame.width())));
-        at.setY(std::clamp(at.y(), area.top(),
-                           std::max(area.top(), area.bottom() + 1 - frame.height())));
-    }
+        fitText(*c);
+    QPoint at = keptOnScreen(originFor(owner) + frame.topLeft(), frame.size(),
+                             screenAreaFor(dialog->owner()));
     surface->move(at);
     makeTransientFor(surface, dialog->owner());
 

@@ -8,8 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace win16::user {
 namespace {
@@ -20,6 +23,25 @@ HandleTable<Menu> &menus() {
     static HandleTable<Menu> table(0x5000);
     return table;
 }
+
+// The bar in menu mode (it has the keyboard, no popup open) shows its
+// highlighted item as it shows an open one.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) && widget &&
+            widget->window()->focusWidget() == widget && widget->isEnabled()) {
+            if (auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &lit, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 // Whether a popup belongs to this bar: its parents lead there.
 bool belongsTo(const QObject *popup, const QMenuBar *bar) {
@@ -37,6 +59,9 @@ QMenuBar *Menu::attach(QWidget *frame, HWND owner) {
     owner_ = owner;
     bar_ = new QMenuBar(frame);
     bar_->setNativeMenuBar(false);
+    auto *style = new MenuBarStyle;
+    style->setParent(bar_);
+    bar_->setStyle(style);
     addItems(bar_, template_.items);
     for (auto &[id, checked] : checks_)
         check(id, checked);
@@ -94,6 +119,18 @@ bool Menu::isChecked(UINT id) const {
 QAction *Menu::action(UINT id) const {
     auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second.data();
+}
+
+void Menu::enterMenuMode() {
+    if (!bar_ || !bar_->isEnabled() || openPart()) return;
+    // As Alt pressed and released alone: the bar's own keyboard interface
+    // takes it into menu mode with its first item highlighted. The frame
+    // hands no key to the program.
+    QWidget *frame = bar_->window();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(frame, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &release);
 }
 
 QWidget *Menu::openPart() const {

@@ -31,6 +31,9 @@ class Menu {
     int check(UINT id, bool checked);
     bool isChecked(UINT id) const;
     QAction *action(UINT id) const;
+    // Menu mode from the keyboard (F10): the bar takes the keyboard with
+    // its first item highlighted and no popup open.
+    void enterMenuMode();
     // The popup or the bar that has the keyboard while the menu is open;
     // nullptr while it is closed.
     QWidget *openPart() const;

@@ -172,11 +172,18 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         picture->setAlignment(Qt::AlignTop);
         row->addWidget(picture, 0, Qt::AlignTop);
     }
+    // The text wraps at two thirds of the screen's width, at its line
+    // feeds, and where a line is longer, between words.
+    QRect area = screenAreaFor(dialog->owner());
     auto *message = new QLabel(QString::fromLocal8Bit(text), surface);
     message->setTextFormat(Qt::PlainText);
     message->setObjectName("text");
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        message->setMaximumWidth(screen->availableGeometry().width() * 2 / 3);
+    message->setWordWrap(true);
+    QFontMetrics fm(surface->font());
+    int widest =
+        fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, message->text()).width() +
+        1;
+    message->setFixedWidth(area.isValid() ? std::min(widest, area.width() * 2 / 3) : widest);
     row->addWidget(message, 1, Qt::AlignVCenter);
     layout->addLayout(row);
 
@@ -199,13 +206,14 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     surface->adjustSize();
     surface->setFixedSize(surface->sizeHint());
 
-    QRect over = QGuiApplication::primaryScreen()
-                     ? QGuiApplication::primaryScreen()->availableGeometry()
-                     : QRect();
+    // Centred on its owner when that is shown, else on the screen, and
+    // wholly on the screen either way.
+    QRect over = area;
     if (Window *owner = findWindow(dialog->owner());
         owner && owner->widget() && owner->widget()->isVisible())
         over = owner->widget()->frameGeometry();
-    surface->move(over.center() - QPoint(surface->width() / 2, surface->height() / 2));
+    QPoint at = over.center() - QPoint(surface->width() / 2, surface->height() / 2);
+    surface->move(keptOnScreen(at, surface->size(), area));
     makeTransientFor(surface, dialog->owner());
 
     dialog->startNotifying();

@@ -131,6 +131,10 @@ LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM l
     }
     case WM_ERASEBKGND:
         return eraseBackground(static_cast<HDC>(wParam));
+    case WM_SYSKEYUP:
+        // F10 enters menu mode.
+        if (Menu *menu = findMenuObject(menu_); menu && wParam == VK_F10) menu->enterMenuMode();
+        return 0;
     case WM_SYSCHAR:
         // Alt and a letter opens the menu whose mnemonic it is.
         if (Menu *menu = findMenuObject(menu_); menu && menu->bar()) {

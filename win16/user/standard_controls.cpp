@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include <algorithm>
 #include <strings.h>
 
 namespace win16::user {
@@ -109,19 +110,12 @@ void StaticControl::fitText() {
     if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE &&
         type != SS_LEFTNOWORDWRAP)
         return;
-    QRect r = place_;
-    int needed = fontMetrics().size(Qt::TextShowMnemonic, shownText()).width() + 1;
-    if (singleLine() && needed > r.width()) {
-        int more = needed - r.width();
-        if (type == SS_CENTER)
-            r.adjust(-more / 2, 0, more - more / 2, 0);
-        else if (type == SS_RIGHT)
-            r.adjust(-more, 0, 0, 0);
-        else
-            r.adjust(0, 0, more, 0);
-        if (QWidget *dialog = parentWidget()) r = r.intersected(dialog->rect()).united(place_);
-    }
-    setGeometry(r);
+    Qt::Alignment align = type == SS_CENTER  ? Qt::AlignHCenter
+                          : type == SS_RIGHT ? Qt::AlignRight
+                                             : Qt::AlignLeft;
+    QSize needed = fontMetrics().size(Qt::TextShowMnemonic, shownText());
+    QRect within = parentWidget() ? parentWidget()->rect() : place_;
+    setGeometry(fitTextPlace(place_, needed, fontMetrics().height(), align, within));
 }
 
 void StaticControl::paintEvent(QPaintEvent *) {
@@ -187,6 +181,29 @@ bool EditControl::fits(const QString &text) const {
                                                             &option, this)))
             : text;
     return fontMetrics().horizontalAdvance(shown) <= room;
+}
+
+QRect fitTextPlace(const QRect &place, const QSize &needed, int lineHeight, Qt::Alignment alignment,
+                   const QRect &within) {
+    if (place.height() >= 2 * lineHeight) return place;
+    QRect r = place;
+    int more = needed.width() + 1 - r.width();
+    if (more > 0) {
+        if (alignment & Qt::AlignHCenter)
+            r.adjust(-more / 2, 0, more - more / 2, 0);
+        else if (alignment & Qt::AlignRight)
+            r.adjust(-more, 0, 0, 0);
+        else
+            r.adjust(0, 0, more, 0);
+    }
+    r.setHeight(std::max({r.height(), lineHeight, needed.height()}));
+    // Kept inside the dialog: moved back from an edge before it is cut.
+    if (r.bottom() > within.bottom()) r.moveBottom(std::max(within.bottom(), place.bottom()));
+    return r.intersected(within).united(place);
+}
+
+int closedComboHeight(const QWidget &combo) {
+    return combo.sizeHint().height();
 }
 
 bool isStandardClass(const std::string &name) {

@@ -23,9 +23,10 @@ class StaticControl : public QWidget {
     StaticControl(const rc::ControlTemplate &t, QWidget *parent);
     QString text() const { return text_; }
     void setText(const QString &text);
-    // Text one line high does not wrap: a text a little wider than its
-    // place (the dialog font is not the one the template was laid out
-    // for) takes the room it needs beside it, within the dialog.
+    // Text one line high does not wrap: a text a little wider or taller
+    // than its place (the dialog font is not the one the template was laid
+    // out for) takes the room it needs beside and below it, within the
+    // dialog (see fitTextPlace).
     void fitText();
 
   protected:
@@ -40,6 +41,18 @@ class StaticControl : public QWidget {
     QPixmap icon_;
     QRect place_; // as the template gives it
 };
+
+// Where a text control shows a text that needs `needed` pixels. A place
+// less than two lines of the font high holds one line, which does not
+// wrap: it becomes at least a full line high (descenders included) and as
+// wide as the text, growing away from its alignment, within the dialog's
+// rectangle `within`. A taller place stays as it is.
+QRect fitTextPlace(const QRect &place, const QSize &needed, int lineHeight, Qt::Alignment alignment,
+                   const QRect &within);
+
+// The height of a closed drop-down list at its font: one line. (A
+// template gives the height of the dropped list.)
+int closedComboHeight(const QWidget &combo);
 
 // An edit field. Without ES_AUTOHSCROLL it takes no more text than it can
 // show.

@@ -3,6 +3,9 @@
 
 #include "win16/windows.h"
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace win16::user {
@@ -11,5 +14,11 @@ namespace win16::user {
 void bringToFront(QWidget *topLevel);
 // Keeps a dialog or box above its owner's window.
 void makeTransientFor(QWidget *topLevel, HWND owner);
+// The screen area a dialog or box of that owner opens on: the available
+// area of the owner's screen, else of the primary screen.
+QRect screenAreaFor(HWND owner);
+// Where a window of that size asked for at `at` opens: moved, as little
+// as it takes, wholly onto area (its top left kept on it when it is larger).
+QPoint keptOnScreen(const QPoint &at, const QSize &size, const QRect &area);
 
 } // namespace win16::user

@@ -1,0 +1,181 @@
+// rulivane-screenshots OUTDIR: runs the program in-process on the X server
+// of $DISPLAY, opens each of its windows and dialogs in turn as a user
+// would, and writes what the screen shows of each into OUTDIR as a PNG.
+// scripts/screenshots runs it under Xvfb and makes the pictures small.
+#include "support/cups_server.h"
+#include "support/program_run.h"
+#include "support/test_printer.h"
+
+#include "src/dialog.h"
+#include "src/global.h"
+#include "win16/commdlg/printers.h"
+#include "win16/user/testing.h"
+#include "win16/winhelp/help_engine.h"
+#include "win16/winhelp/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString outDir;
+std::vector<QString> written;
+bool failed = false;
+
+QWidget *top(HWND h) {
+    return h ? win16::user::widgetOf(h) : nullptr;
+}
+
+bool shown(QWidget *w) {
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// What the screen shows of the area the windows cover.
+void capture(const char *name, std::initializer_list<QWidget *> windows) {
+    QRect area;
+    for (QWidget *w : windows) {
+        if (!w) continue;
+        w->repaint();
+        area |= w->frameGeometry();
+    }
+    QCoreApplication::processEvents();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QImage image = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    QString path = QDir(outDir).filePath(QString::fromLatin1(name) + ".png");
+    if (image.isNull() || !image.save(path)) {
+        std::fprintf(stderr, "rulivane-screenshots: cannot write %s\n", qPrintable(path));
+        failed = true;
+        return;
+    }
+    written.push_back(path);
+}
+
+HWND openDialog() {
+    HWND h = win16::user::activeDialog();
+    return shown(top(h)) ? h : 0;
+}
+
+// Opens the dialog of a command, shoots it, and leaves it with `close`.
+void dialogShot(ProgramRun &run, WPARAM command, const char *name, WPARAM close = IDCANCEL) {
+    run.then([command] { ProgramRun::command(command); })
+        .waitFor([] { return openDialog() != 0; }, name)
+        .then([name, close] {
+            capture(name, {top(openDialog())});
+            PostMessage(openDialog(), WM_COMMAND, close, 0);
+        })
+        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
+}
+
+} // namespace
+
+// One run of the program, as a test of GoogleTest's so that the test
+// support's application starts and ends as in the tests.
+TEST(Screenshots, EveryWindowAndDialog) {
+    QTemporaryDir scratch;
+    ProgramRun run;
+    // Printers of its own, so the pictures do not depend on the machine.
+    CupsServer::useNoServer(scratch.filePath("no-cups.sock").toStdString());
+    win16::commdlg::installPrinter(std::make_shared<TestPrinter>("Office_Laser", "Office Laser"),
+                                   true);
+
+    run.waitFor([] { return shown(top(ProgramRun::window())); }, "the main window")
+        .then([] { top(ProgramRun::window())->resize(640, 480); })
+        .waitFor([] { return top(ProgramRun::window())->size() == QSize(640, 480); }, "its size")
+        .then([] { capture("main-window", {top(ProgramRun::window())}); });
+
+    dialogShot(run, 105, "linlog-dialog");
+    // A count of 0 is answered by the error box, over the dialog.
+    run.then([] { ProgramRun::command(105); })
+        .waitFor([] { return openDialog() != 0; }, "the Lin-Log dialog")
+        .then([] {
+            for (int field : {103, 104, 105, 106, 109, 110, 111, 112})
+                SetDlgItemInt(openDialog(), field, 0, FALSE);
+            PostMessage(openDialog(), WM_COMMAND, IDOK, 0);
+        })
+        .waitFor(
+            [] {
+                HWND box = win16::user::activeDialog();
+                return win16::user::messageBoxInfo(box) && shown(top(box));
+            },
+            "the error box")
+        .then([] {
+            HWND box = win16::user::activeDialog();
+            capture("error-box", {top(box)});
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        })
+        .waitFor([] { return openDialog() && !win16::user::messageBoxInfo(openDialog()); },
+                 "the box to close")
+        .then([] { PostMessage(openDialog(), WM_COMMAND, IDCANCEL, 0); })
+        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
+
+    // Polar paper: OK in the Polar dialog switches to it.
+    dialogShot(run, 106, "polar-dialog", IDOK);
+    run.then([] { capture("main-window-polar", {top(ProgramRun::window())}); });
+
+    dialogShot(run, 999, "about-dialog", IDOK);
+    dialogShot(run, 101, "print-dialog");
+    dialogShot(run, 102, "print-setup-dialog");
+
+    // The Printing dialog is up while a sheet prints: shown here by itself.
+    run.then([] {
+           HWND dlg =
+               CreateDialog(hInstance, "PRINTING", hwnd, reinterpret_cast<DLGPROC>(PRINTDLGPROC));
+           hDlgPrint = dlg;
+       })
+        .waitFor([] { return shown(top(hDlgPrint)); }, "the Printing dialog")
+        .then([] {
+            capture("printing-dialog", {top(hDlgPrint)});
+            DestroyWindow(hDlgPrint);
+            hDlgPrint = 0;
+        });
+
+    run.then([] { ProgramRun::command(901); })
+        .waitFor(
+            [] {
+                auto *viewer = win16::winhelp::HelpEngine::instance().viewer();
+                return shown(viewer);
+            },
+            "the help viewer")
+        .then([] {
+            auto *viewer = win16::winhelp::HelpEngine::instance().viewer();
+            viewer->move(top(ProgramRun::window())->pos() + QPoint(40, 40));
+        })
+        .waitFor(
+            [] {
+                auto *viewer = win16::winhelp::HelpEngine::instance().viewer();
+                return viewer->pos() == top(ProgramRun::window())->pos() + QPoint(40, 40);
+            },
+            "the viewer in place")
+        .then([] {
+            capture("help-viewer", {win16::winhelp::HelpEngine::instance().viewer()});
+            win16::winhelp::HelpEngine::instance().quit();
+            ProgramRun::command(104);
+        });
+
+    run.run();
+    EXPECT_FALSE(run.steps().timedOut());
+    EXPECT_FALSE(failed);
+    for (const QString &path : written)
+        std::printf("%s\n", qPrintable(path));
+}
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rulivane-screenshots OUTDIR\n");
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    return RUN_ALL_TESTS();
+}
