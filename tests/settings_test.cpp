@@ -4,6 +4,8 @@
 #include "src/subs.h"
 #include "support/scratch_dir.h"
 #include "win16/journal.h"
+#include "win16/kernel/profile_file.h"
+#include "win16/kernel/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,12 @@
 
 namespace {
 
-// What WNDPROC does with the settings file at WM_DESTROY.
+// What WNDPROC does with the settings file at WM_DESTROY, and the layer
+// as the program's message loop ends.
 void saveAtExit() {
     if (Save) SaveDefaults();
     SaveSaveFlag();
+    win16::profile::commitWrites();
 }
 
 // Every variable of the record set to a value no key of a file gives.
@@ -67,6 +71,8 @@ class SettingsFile : public ::testing::Test {
         std::snprintf(szIniFile, sizeof szIniFile, "%s", path.c_str());
         scrambleRecord();
     }
+    // Nothing written by one test waits into the next.
+    void TearDown() override { win16::profile::commitWrites(); }
     void writeFile(const std::string &text) {
         std::filesystem::create_directories(dir / "RULIVANE");
         writeBytes(path, text);
@@ -222,6 +228,7 @@ TEST_F(SettingsFile, ValuesAreStoredUncheckedAndWrittenAsSigned16Bits) {
     EXPECT_EQ(Ylin, -1);
 
     SaveDefaults();
+    win16::profile::commitWrites();
     std::string text = file();
     for (const char *line : {"XMAJOR=-25536\n", "XMINOR=0\n", "YMAJOR=-1\n", "XLIN=-5\n",
                              "YLIN=-1\n", "LINLOG=0\n", "POLAR=0\n"})
@@ -244,6 +251,7 @@ TEST_F(SettingsFile, SaveTextFitsItsBuffer) {
         SCOPED_TRACE(value);
         Save = value;
         SaveSaveFlag();
+        win16::profile::commitWrites();
         EXPECT_EQ(file(), std::string("[OPTIONS]\nSAVE=") + text + "\n");
     }
 }
