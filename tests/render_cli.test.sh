@@ -42,8 +42,6 @@ check "--ini reads the settings file as the program does" \
     bash -c "test \$('$R' --ini '$T/s.ini' --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 11"
 check "--set applies after --ini" \
     bash -c "test \$('$R' --ini '$T/s.ini' --set POLAR.MMAJOR=3 --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 16"
-check "a missing --ini file keeps the defaults" \
-    bash -c "cmp <('$R' --ini '$T/none.ini' --size 640x480 -o - --format trace) '$T/linear.trace'"
 
 # Errors: one line on stderr naming the fault, status 2, no file.
 bad() { # description, args...
@@ -66,6 +64,8 @@ bad "value out of range" --set LINLOG.XMAJOR=70000 --size 10x10 -o "$T/out.png"
 bad "no size" -o "$T/out.png"
 bad "unknown format" --size 10x10 --format gif -o "$T/out.png"
 bad "empty png" --size 0x10 -o "$T/out.png"
+bad "a missing --ini file" --ini "$T/none.ini" --size 10x10 -o "$T/out.png"
+bad "a directory as --ini" --ini "$T" --size 10x10 -o "$T/out.png"
 check "an unwritable output fails with status 2" bash -c "'$R' --size 10x10 -o /nonexistent/dir/x.png 2>/dev/null; test \$? -eq 2"
 check "--help and --version" bash -c "'$R' --help | grep -q usage && '$R' --version | grep -q '^rulivane-render [0-9]'"
 
