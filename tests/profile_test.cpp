@@ -282,6 +282,13 @@ TEST(ProfileWrite, FollowsASymbolicLink) {
     EXPECT_TRUE(win16::profile::commitWrites());
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.INI"));
     EXPECT_EQ(readBytes(dir / "real/R.INI"), "[S]\nK=2\n");
+
+    // A link to a file not yet there is written through, and stays a link.
+    ASSERT_EQ(::symlink("real/sub/NEW.INI", (dir / "dangling.INI").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "3", (dir / "dangling.INI").c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.INI"));
+    EXPECT_EQ(readBytes(dir / "real/sub/NEW.INI"), "[S]\nK=3\n");
 }
 
 TEST(ProfileWrite, FailureIsOneLineOnStderrAndChangesNothing) {
