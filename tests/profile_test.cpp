@@ -221,6 +221,41 @@ TEST(ProfileWrite, TableOfFiles) {
     }
 }
 
+// Writes to a file wait in memory, read back as written, and reach the disk
+// together: when committed, when another file is written, and at exit.
+TEST(ProfileWrite, WritesWaitAndReachTheDiskTogether) {
+    ScratchDir dir;
+    const std::string a = dir / "A.INI", b = dir / "B.INI";
+    writeBytes(a, "[S]\nK=1\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(a.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", a.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("S", "L", "3", a.c_str()));
+    EXPECT_EQ(readBytes(a), "[S]\nK=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "L", 0, a.c_str()), 3u);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "4", b.c_str())); // commits A
+    EXPECT_EQ(readBytes(a), "[S]\nK=2\nL=3\n");
+    EXPECT_FALSE(readBytes(b).has_value());
+    struct stat after {};
+    ASSERT_EQ(::stat(a.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+
+    // A process that exits with writes waiting.
+    EXPECT_TRUE(win16::profile::commitWrites());
+    EXPECT_EQ(readBytes(b), "[S]\nK=4\n");
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        WritePrivateProfileString("S", "K", "5", b.c_str());
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(b), "[S]\nK=5\n");
+}
+
 TEST(ProfileWrite, IsJournalled) {
     ScratchDir dir;
     win16::journal::enable(true);

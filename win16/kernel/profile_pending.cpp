@@ -23,6 +23,12 @@ std::optional<Pending> &pending() {
     return writes;
 }
 
+// The last failure told, so that the same is not told again.
+std::string &lastReport() {
+    static std::string last;
+    return last;
+}
+
 void commitAtExit() {
     commitWrites();
 }
@@ -30,7 +36,7 @@ void commitAtExit() {
 } // namespace
 
 void reportFailure(const char *path, const std::string &why) {
-    static std::string last;
+    std::string &last = lastReport();
     std::string line = std::string(program_invocation_short_name) + ": cannot save " +
                        (*path ? path : "(no file name)") + ": " + why;
     if (line == last) return;
@@ -44,9 +50,12 @@ const std::string *pendingBytes(const char *path) {
 }
 
 void setPending(const char *path, std::string bytes, const std::string &original) {
+    std::optional<Pending> &writes = pending();
+    // The commit at exit runs before the objects it uses are destroyed:
+    // they are made before it is registered.
+    lastReport();
     static const bool registered = std::atexit(commitAtExit) == 0;
     (void)registered;
-    std::optional<Pending> &writes = pending();
     if (writes && writes->path != path) commitWrites();
     if (writes)
         writes->bytes = std::move(bytes);
