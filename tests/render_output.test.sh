@@ -78,7 +78,8 @@ mkfifo "$T/pipe"
 exec 3<>"$T/pipe"
 render "$T/pipe"
 check "pipe with a reader: written" status 0
-check "pipe with a reader: the reader got a PNG" test "$(head -c 4 <&3 | tail -c 3)" = PNG
+check "pipe with a reader: the reader got a PNG" \
+    test "$(timeout 10 head -c 4 <&3 | tail -c 3)" = PNG
 exec 3<&-
 render "$T/pipe"
 failed "pipe without a reader" "$T/pipe" "No such device or address"
