@@ -12,6 +12,7 @@
 //   - the bytes of the file are kept but for the old value;
 //   - the file functions (WritePrivateProfileString, GetPrivateProfileInt,
 //     GetPrivateProfileString) on a real file agree with the text functions.
+#include "win16/kernel/profile_file.h"
 #include "win16/kernel/profile_number.h"
 #include "win16/kernel/profile_text.h"
 #include "win16/windows.h"
@@ -167,6 +168,7 @@ void checkFile(Edit edit) {
     std::optional<std::string> expected = applyText(edit);
     BOOL ok = WritePrivateProfileString(edit.section.c_str(), key, value, path.c_str());
     CHECK(ok == (expected ? TRUE : FALSE));
+    CHECK(commitWrites()); // as the program does before it next waits
     std::ifstream in(path, std::ios::binary);
     std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     CHECK(now == expected.value_or(edit.text));

@@ -38,7 +38,14 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -272,7 +279,8 @@ class Printing : public ::testing::Test {
         bUserAbort = 0;
         win16::user::setMessageBoxHook([this](HWND box) {
             boxes.push_back(*win16::user::messageBoxInfo(box));
-            ui::click(GetDlgItem(box, IDOK));
+            // OK, or Yes where the box asks (replacing a file).
+            ui::click(GetDlgItem(box, GetDlgItem(box, IDOK) ? IDOK : IDYES));
         });
     }
     void TearDown() override {
@@ -774,6 +782,100 @@ TEST_F(Printing, ThePdfFileDestinationWritesTheChosenFile) {
         }
         EXPECT_FALSE(win16::user::windowExists(hDlgPrint));
         EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+    }
+}
+
+// A private tmpfs of `kilobytes` at `dir`, filled to the last block, in a
+// mount namespace of this thread's own; false when the machine cannot.
+bool mountFullDisk(const std::string &dir, int kilobytes) {
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) return false;
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    ::mkdir(dir.c_str(), 0700);
+    const std::string size = "size=" + std::to_string(kilobytes) + "k";
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) != 0) return false;
+    int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    char block[4096] = {};
+    while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+    return errno == ENOSPC;
+}
+
+std::string modeOf(const std::string &path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "none";
+    return S_ISCHR(st.st_mode)   ? "device"
+           : S_ISLNK(st.st_mode) ? "link"
+           : S_ISREG(st.st_mode) ? "file"
+           : S_ISDIR(st.st_mode) ? "folder"
+                                 : "other";
+}
+
+// The file the destination writes under faults: the job is reported with
+// the file's name and the reason, nothing is left behind, and what is no
+// regular file is never replaced. (A folder never gets this far: the file
+// dialog opens it.)
+TEST_F(Printing, ThePdfFileDestinationReportsWhatItCannotWrite) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod((scratch / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(::mknod((scratch / "full-dev.pdf").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        ASSERT_EQ(::symlink("null", (scratch / "to-null.pdf").c_str()), 0);
+    }
+    struct Case {
+        const char *what;
+        std::string file;           // relative to the scratch directory
+        const char *reason;         // in the spooler's box; null: written
+        const char *before, *after; // what is at the path, before and after
+        bool needsRoot;
+    } cases[] = {
+        {"a link to a device", "to-null.pdf", nullptr, "link", "link", true},
+        {"a device that fails each write", "full-dev.pdf", "No space left on device", "device",
+         "device", true},
+        {"a full disk", "full/sheet.pdf", "No space left on device", "none", "none", true},
+    };
+    bool fullDisk = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) {
+            std::printf("not run as no root here: %s\n", c.what);
+            continue;
+        }
+        if (c.file.rfind("full/", 0) == 0 && !(fullDisk = mountFullDisk(scratch / "full", 64))) {
+            std::printf("not run as no tmpfs can be mounted here: %s\n", c.what);
+            continue;
+        }
+        boxes.clear();
+        const std::string path = scratch / c.file;
+        ASSERT_EQ(modeOf(path), c.before);
+        ui::Steps steps;
+        HWND dlg = 0;
+        steps.waitFor(dialogShown("Print", &dlg), "the Print dialog")
+            .then([&] { ui::click(GetDlgItem(dlg, IDOK)); })
+            .waitFor(fileDialogShown, "the file name")
+            .then([&] { answerFileDialog(QString::fromStdString(path)); });
+        run(Print, steps);
+        std::vector<std::string> spooler;
+        for (const auto &box : boxes)
+            if (box.caption == win16::commdlg::kSpoolerCaption) spooler.push_back(box.text);
+        if (c.reason) {
+            ASSERT_EQ(spooler.size(), 1u);
+            EXPECT_NE(spooler[0].find(path), std::string::npos) << spooler[0];
+            EXPECT_NE(spooler[0].find(c.reason), std::string::npos) << spooler[0];
+        } else {
+            EXPECT_TRUE(spooler.empty()) << spooler[0];
+        }
+        EXPECT_EQ(modeOf(path), c.after);
+        if (root) {
+            EXPECT_EQ(modeOf(scratch / "null"), "device");
+        }
+        EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+    }
+    if (fullDisk) {
+        QStringList left =
+            QDir(QString::fromStdString(scratch / "full")).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, QStringList{QStringLiteral("filler")});
+        ::umount2((scratch / "full").c_str(), MNT_DETACH);
     }
 }
 

@@ -2,6 +2,7 @@
 // WritePrivateProfileString over real files.
 #include "support/scratch_dir.h"
 #include "win16/journal.h"
+#include "win16/kernel/profile_file.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,13 @@ TEST(ProfileWrite, TableOfFiles) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, path.c_str()), c.result);
         ::testing::internal::GetCapturedStderr();
+        if (c.result && c.key && c.value) {
+            // Read back before and after the write reaches the disk.
+            char back[64];
+            GetPrivateProfileString(c.section, c.key, "(none)", back, sizeof back, path.c_str());
+            EXPECT_STREQ(back, c.value);
+        }
+        EXPECT_TRUE(win16::profile::commitWrites());
         EXPECT_EQ(readBytes(path).value_or("(no file)"), c.after);
         if (c.result && c.key && c.value) {
             char back[64];
@@ -211,6 +219,41 @@ TEST(ProfileWrite, TableOfFiles) {
             EXPECT_STREQ(back, c.value);
         }
     }
+}
+
+// Writes to a file wait in memory, read back as written, and reach the disk
+// together: when committed, when another file is written, and at exit.
+TEST(ProfileWrite, WritesWaitAndReachTheDiskTogether) {
+    ScratchDir dir;
+    const std::string a = dir / "A.INI", b = dir / "B.INI";
+    writeBytes(a, "[S]\nK=1\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(a.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", a.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("S", "L", "3", a.c_str()));
+    EXPECT_EQ(readBytes(a), "[S]\nK=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "L", 0, a.c_str()), 3u);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "4", b.c_str())); // commits A
+    EXPECT_EQ(readBytes(a), "[S]\nK=2\nL=3\n");
+    EXPECT_FALSE(readBytes(b).has_value());
+    struct stat after {};
+    ASSERT_EQ(::stat(a.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+
+    // A process that exits with writes waiting.
+    EXPECT_TRUE(win16::profile::commitWrites());
+    EXPECT_EQ(readBytes(b), "[S]\nK=4\n");
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        WritePrivateProfileString("S", "K", "5", b.c_str());
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(b), "[S]\nK=5\n");
 }
 
 TEST(ProfileWrite, IsJournalled) {
@@ -227,6 +270,7 @@ TEST(ProfileWrite, CreatesMissingDirectoriesPrivately) {
     ScratchDir dir;
     std::string path = dir / "a/b/RULIVANE/RULIVANE.INI";
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "1", path.c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
     EXPECT_EQ(readBytes(path), "[S]\nK=1\n");
     for (const char *created : {"a", "a/b", "a/b/RULIVANE"}) {
         struct stat st {};
@@ -244,6 +288,7 @@ TEST(ProfileWrite, ReplacesTheFileKeepingItsPermissions) {
     }, after{};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", path.c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_NE(after.st_ino, before.st_ino);   // a new file renamed over, not rewritten in place
@@ -258,6 +303,7 @@ TEST(ProfileWrite, UnchangedValueLeavesTheFileAlone) {
     }, after{};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     EXPECT_TRUE(WritePrivateProfileString("s", "k", "1", path.c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
@@ -268,8 +314,16 @@ TEST(ProfileWrite, FollowsASymbolicLink) {
     writeBytes(dir / "real/R.INI", "[S]\nK=1\n");
     ASSERT_EQ(::symlink("real/R.INI", (dir / "link.INI").c_str()), 0);
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", (dir / "link.INI").c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.INI"));
     EXPECT_EQ(readBytes(dir / "real/R.INI"), "[S]\nK=2\n");
+
+    // A link to a file not yet there is written through, and stays a link.
+    ASSERT_EQ(::symlink("real/sub/NEW.INI", (dir / "dangling.INI").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "3", (dir / "dangling.INI").c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.INI"));
+    EXPECT_EQ(readBytes(dir / "real/sub/NEW.INI"), "[S]\nK=3\n");
 }
 
 TEST(ProfileWrite, FailureIsOneLineOnStderrAndChangesNothing) {
@@ -362,6 +416,7 @@ TEST(ProfileLargeFile, ReadAndWrittenWhole) {
     EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 7);
     EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "OTHER", 1, path.c_str()), 1);
     EXPECT_TRUE(WritePrivateProfileString("OPTIONS", "SAVE", "0", path.c_str()));
+    EXPECT_TRUE(win16::profile::commitWrites());
     std::optional<std::string> after = readBytes(path);
     ASSERT_TRUE(after);
     ASSERT_EQ(after->size(), junk.size() + tail.size());

@@ -42,8 +42,6 @@ check "--ini reads the settings file as the program does" \
     bash -c "test \$('$R' --ini '$T/s.ini' --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 11"
 check "--set applies after --ini" \
     bash -c "test \$('$R' --ini '$T/s.ini' --set POLAR.MMAJOR=3 --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 16"
-check "a missing --ini file keeps the defaults" \
-    bash -c "cmp <('$R' --ini '$T/none.ini' --size 640x480 -o - --format trace) '$T/linear.trace'"
 
 # Errors: one line on stderr naming the fault, status 2, no file.
 bad() { # description, args...
@@ -66,6 +64,8 @@ bad "value out of range" --set LINLOG.XMAJOR=70000 --size 10x10 -o "$T/out.png"
 bad "no size" -o "$T/out.png"
 bad "unknown format" --size 10x10 --format gif -o "$T/out.png"
 bad "empty png" --size 0x10 -o "$T/out.png"
+bad "a missing --ini file" --ini "$T/none.ini" --size 10x10 -o "$T/out.png"
+bad "a directory as --ini" --ini "$T" --size 10x10 -o "$T/out.png"
 bad "a bare number for a length" --paper A4 --cell 5 -o "$T/out.png"
 bad "an unknown unit" --paper A4 --cell 5px -o "$T/out.png"
 bad "a zero length" --paper A4 --cycle 0mm -o "$T/out.png"

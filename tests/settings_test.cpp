@@ -4,6 +4,8 @@
 #include "src/subs.h"
 #include "support/scratch_dir.h"
 #include "win16/journal.h"
+#include "win16/kernel/profile_file.h"
+#include "win16/kernel/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +26,12 @@
 
 namespace {
 
-// What WNDPROC does with the settings file at WM_DESTROY.
+// What WNDPROC does with the settings file at WM_DESTROY, and the layer
+// as the program's message loop ends.
 void saveAtExit() {
     if (Save) SaveDefaults();
     SaveSaveFlag();
+    win16::profile::commitWrites();
 }
 
 // Every variable of the record set to a value no key of a file gives.
@@ -67,6 +73,8 @@ class SettingsFile : public ::testing::Test {
         std::snprintf(szIniFile, sizeof szIniFile, "%s", path.c_str());
         scrambleRecord();
     }
+    // Nothing written by one test waits into the next.
+    void TearDown() override { win16::profile::commitWrites(); }
     void writeFile(const std::string &text) {
         std::filesystem::create_directories(dir / "RULIVANE");
         writeBytes(path, text);
@@ -222,6 +230,7 @@ TEST_F(SettingsFile, ValuesAreStoredUncheckedAndWrittenAsSigned16Bits) {
     EXPECT_EQ(Ylin, -1);
 
     SaveDefaults();
+    win16::profile::commitWrites();
     std::string text = file();
     for (const char *line : {"XMAJOR=-25536\n", "XMINOR=0\n", "YMAJOR=-1\n", "XLIN=-5\n",
                              "YLIN=-1\n", "LINLOG=0\n", "POLAR=0\n"})
@@ -244,6 +253,7 @@ TEST_F(SettingsFile, SaveTextFitsItsBuffer) {
         SCOPED_TRACE(value);
         Save = value;
         SaveSaveFlag();
+        win16::profile::commitWrites();
         EXPECT_EQ(file(), std::string("[OPTIONS]\nSAVE=") + text + "\n");
     }
 }
@@ -369,56 +379,126 @@ TEST_F(SettingsFile, FailedWritesAreSilentButForOneLineOnStderr) {
     EXPECT_EQ(readBytes(dir / "RULIVANE"), "a file where the directory should be");
 }
 
-// A save killed at its Nth write, between the temporary file and the
-// rename, leaves the file exactly as the first N-1 writes made it.
-TEST_F(SettingsFile, KilledMidSaveLeavesAWholeFile) {
-    for (int n : {1, 2, 14, 27}) {
-        SCOPED_TRACE("killed at write " + std::to_string(n));
-        writeFile(kHandKept);
-
-        std::fflush(nullptr);
-        pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            ::setenv("RULIVANE_TEST_PAUSE_BEFORE_RENAME", std::to_string(n).c_str(), 1);
-            int value = 100;
-            for (const SETTING &s : Settings) {
-                if (s.Flag)
-                    *s.Flag = static_cast<int16_t>(value++);
-                else
-                    *s.Count = static_cast<WORD>(value++);
-            }
-            saveAtExit();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-        ASSERT_TRUE(WIFSTOPPED(status)) << "the save ended without reaching write " << n;
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        // The same first N-1 writes, uninterrupted, on a copy.
-        std::string copy = dir / "copy.INI";
-        writeBytes(copy, kHandKept);
-        int value = 100;
-        for (int i = 0; i < n - 1; ++i) {
-            const SETTING &s = Settings[(i + 1) % NSETTINGS]; // SAVE comes last
-            WritePrivateProfileString(s.Section, s.Key,
-                                      std::to_string(value + (i + 1) % NSETTINGS).c_str(),
-                                      copy.c_str());
-        }
-        EXPECT_EQ(file(), readBytes(copy).value());
-        std::filesystem::remove(copy);
-
-        // The next save goes through all the same.
-        SetBuiltinDefaults();
-        saveAtExit();
-        scrambleRecord();
-        GetDefaults();
-        EXPECT_EQ(R_Major, 36);
-        EXPECT_EQ(Save, 1);
+// Every variable of the record set to values of its own, as a session
+// that changed them all would leave it.
+void changeRecord() {
+    int value = 100;
+    for (const SETTING &s : Settings) {
+        if (s.Flag)
+            *s.Flag = static_cast<int16_t>(value++);
+        else
+            *s.Count = static_cast<WORD>(value++);
     }
+}
+
+std::string listing(const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string &name : names)
+        text += name + " ";
+    return text;
+}
+
+void stopHere(const std::string &) {
+    std::raise(SIGSTOP);
+}
+
+// Runs `save` in a child process that is killed where it stops itself
+// (SIGSTOP), or, with a delay, that long after it starts. Returns whether
+// the child was stopped (or killed) before it ended of itself.
+template <typename Save> bool killDuring(Save save, std::optional<int> delayMicroseconds = {}) {
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        save();
+        ::_exit(0);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return false;
+    }
+    int status = 0;
+    if (delayMicroseconds) {
+        ::usleep(static_cast<useconds_t>(*delayMicroseconds));
+        ::kill(child, SIGKILL);
+    } else {
+        ::waitpid(child, &status, WUNTRACED);
+        if (!WIFSTOPPED(status)) {
+            ADD_FAILURE() << "the save ended without stopping";
+            return false;
+        }
+        ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// A save killed anywhere leaves the file as it was or with every write of
+// the save, byte for byte, and the next save leaves no temporary file.
+TEST_F(SettingsFile, KilledDuringTheSaveLeavesTheOldFileOrTheNew) {
+    // The new file, from the same save on a copy.
+    const std::string copy = dir / "copy.INI";
+    writeBytes(copy, kHandKept);
+    std::snprintf(szIniFile, sizeof szIniFile, "%s", copy.c_str());
+    changeRecord();
+    saveAtExit();
+    const std::string newFile = readBytes(copy).value();
+    std::filesystem::remove(copy);
+    std::snprintf(szIniFile, sizeof szIniFile, "%s", path.c_str());
+    ASSERT_NE(newFile, kHandKept);
+    writeFile(kHandKept);
+
+    // Killed after each of its writes: none has reached the file.
+    for (int n = 1; n <= NSETTINGS; ++n) {
+        SCOPED_TRACE("killed after write " + std::to_string(n));
+        ASSERT_TRUE(killDuring([n] {
+            changeRecord();
+            for (int i = 1; i <= n; ++i) {
+                const SETTING &s = Settings[i % NSETTINGS]; // SAVE comes last
+                WritePrivateProfileString(s.Section, s.Key,
+                                          std::to_string(100 + i % NSETTINGS).c_str(), szIniFile);
+            }
+            std::raise(SIGSTOP);
+        }));
+        EXPECT_TRUE(file() == kHandKept) << file();
+    }
+
+    // Killed with the new file written and synced, before the rename.
+    ASSERT_TRUE(killDuring([] {
+        changeRecord();
+        win16::kernel::setBeforeRenameHook(stopHere);
+        saveAtExit();
+    }));
+    EXPECT_TRUE(file() == kHandKept) << file();
+    EXPECT_NE(listing(dir / "RULIVANE").find(".tmp"), std::string::npos);
+
+    // Killed at any moment, a hundred times.
+    std::mt19937 random(13);
+    int old = 0, whole = 0;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        writeFile(kHandKept);
+        killDuring(
+            [] {
+                changeRecord();
+                saveAtExit();
+            },
+            std::uniform_int_distribution<int>(0, 3000)(random));
+        const std::string now = file();
+        old += now == kHandKept;
+        whole += now == newFile;
+        EXPECT_TRUE(now == kHandKept || now == newFile) << now;
+    }
+    std::printf("100 killed saves: %d left the old file, %d the new\n", old, whole);
+
+    // The next save, uninterrupted, clears what killed saves left.
+    changeRecord();
+    saveAtExit();
+    EXPECT_EQ(file(), newFile);
+    EXPECT_EQ(listing(dir / "RULIVANE"), "RULIVANE.INI ");
 }
 
 // ------------------------------------------------------------------ InitIniFile
@@ -510,7 +590,9 @@ TEST(RenderIni, LoadsTheSettingsFileThroughGetDefaults) {
             EXPECT_FALSE(fromFile == defaults) << "drawn as the defaults";
         }
     }
-    EXPECT_TRUE(render("--ini " + (dir / "missing.INI")) == defaults);
+    // A settings file that cannot be read is an error, not the defaults.
+    for (const std::string &unread : {dir / "missing.INI", dir.path()})
+        EXPECT_EQ(render("--ini " + unread + " 2>/dev/null"), "(exit status 512)") << unread;
 }
 
 } // namespace

@@ -18,7 +18,12 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QDir>
+
 #include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -288,6 +293,76 @@ TEST(InstanceLock, IsHeldByARunningCopyAndNotByADeadOne) {
     win16::kernel::releaseInstanceLock();
     close(ready[0]);
     close(ready[1]);
+}
+
+// The lock's folder must be the user's own and closed to others, and no
+// link; otherwise no lock is taken (so another user cannot hold it).
+TEST(InstanceLock, OnlyInAPrivateFolderOfOurOwn) {
+    ScratchDir scratch;
+    const std::string mine = scratch / "mine";
+    ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+    struct Case {
+        const char *what;
+        std::string folder;
+        std::function<void(const std::string &)> make;
+        bool taken;
+    } cases[] = {
+        {"a missing folder is made", scratch / "new", [](const std::string &) {}, true},
+        {"a folder open to others", scratch / "open",
+         [](const std::string &d) {
+             ::mkdir(d.c_str(), 0700);
+             ::chmod(d.c_str(), 0777);
+         },
+         false},
+        {"a folder of another user's", scratch / "theirs",
+         [](const std::string &d) {
+             ::mkdir(d.c_str(), 0700);
+             (void)!::chown(d.c_str(), ::getuid() + 1, ::getgid());
+         },
+         false},
+        {"a link to our own folder", scratch / "link",
+         [&](const std::string &d) { (void)!::symlink(mine.c_str(), d.c_str()); }, false},
+        {"a lock file that is a link", scratch / "file-link",
+         [&](const std::string &d) {
+             ::mkdir(d.c_str(), 0700);
+             (void)!::symlink((mine + "/elsewhere").c_str(), (d + "/rulivane.lock").c_str());
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(c.folder);
+        struct stat made {};
+        if (::lstat(c.folder.c_str(), &made) == 0 && !S_ISLNK(made.st_mode) &&
+            made.st_uid == ::getuid() && c.folder == scratch / "theirs")
+            continue; // only root can give a folder away
+        const std::string lock = c.folder + "/rulivane.lock";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(win16::kernel::claimInstanceLock(lock), 0);
+        ::testing::internal::GetCapturedStderr();
+        // Held or not: a second copy (a child process) finds out.
+        std::fflush(nullptr);
+        pid_t other = fork();
+        if (other == 0) _exit(win16::kernel::claimInstanceLock(lock) != 0 ? 1 : 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 1, c.taken);
+        win16::kernel::releaseInstanceLock();
+        if (c.taken) {
+            struct stat st {};
+            ASSERT_EQ(::stat(c.folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+    }
+    EXPECT_FALSE(readBytes(mine + "/rulivane.lock").has_value());
+    EXPECT_FALSE(readBytes(mine + "/elsewhere").has_value());
+
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeWas = runtime ? runtime : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(win16::kernel::instanceLockPath(), QDir::tempPath().toStdString() + "/rulivane-" +
+                                                     std::to_string(::getuid()) + "/rulivane.lock");
+    if (runtime) ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
 } // namespace

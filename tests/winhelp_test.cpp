@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <deque>
 #include <set>
 #include <string>
@@ -399,6 +402,84 @@ TEST_F(HelpEngineTest, AFileWithoutTopicsIsReportedByName) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.contains("empty.hlp")) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains("no topics")) << result.message.toStdString();
+}
+
+// What is no help file, or too large a one, gives the engine's message;
+// nothing is read without end and nothing waits.
+TEST_F(HelpEngineTest, WhatCannotBeAHelpFileIsReportedByName) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir_.filePath("zero.hlp")));
+    ASSERT_EQ(::mkfifo(dir_.filePath("fifo.hlp").toLocal8Bit().constData(), 0600), 0);
+    {
+        QFile big(dir_.filePath("big.hlp"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(50) << 20));
+    }
+    struct Case {
+        const char *name;
+        const char *said; // besides the file's name
+    } cases[] = {
+        {"zero.hlp", "not a regular file"},
+        {"fifo.hlp", ""},
+        {"big.hlp", "50 MB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HelpResult result = engine().showContext(c.name, 101);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.name))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.said))) << result.message.toStdString();
+        EXPECT_EQ(engine().viewer(), nullptr);
+    }
+}
+
+// Pictures come from regular files in the help file's folder only.
+TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
+    QTemporaryDir elsewhere;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir_.filePath("pic.png")));
+    ASSERT_TRUE(image.save(elsewhere.filePath("outside.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("outside.png"), dir_.filePath("link.png")));
+    ASSERT_EQ(::mkfifo(dir_.filePath("fifo.png").toLocal8Bit().constData(), 0600), 0);
+    {
+        QFile big(dir_.filePath("big.png"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(17) << 20));
+    }
+    struct Case {
+        QString src;
+        bool loaded;
+    } cases[] = {
+        {QStringLiteral("pic.png"), true},
+        {QUrl::fromLocalFile(dir_.filePath("pic.png")).toString(), true},
+        {QUrl::fromLocalFile(elsewhere.filePath("outside.png")).toString(), false},
+        {elsewhere.filePath("outside.png"), false},
+        {QStringLiteral("../") + QDir(elsewhere.path()).dirName() + QStringLiteral("/outside.png"),
+         false},
+        {QStringLiteral("link.png"), false},
+        {QStringLiteral("fifo.png"), false},
+        {QStringLiteral("big.png"), false},
+        {QStringLiteral("missing.png"), false},
+        {QStringLiteral("http://example.invalid/pic.png"), false},
+    };
+    QByteArray topic =
+        "<title>Pictures</title><section id=\"pics\" data-context=\"1\"><h1>Pictures</h1>";
+    for (const Case &c : cases)
+        topic += "<p><img src=\"" + c.src.toUtf8() + "\"></p>";
+    writeFile(dir_.filePath("pics.hlp"), topic + "</section>");
+
+    // Shown with every picture laid out: the FIFO among them does not hold it up.
+    ASSERT_TRUE(engine().showContext("pics.hlp", 1).ok);
+    HelpViewer *viewer = engine().viewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->browser()->document()->size(); // lays the topic out
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.src.toStdString());
+        const QVariant picture =
+            viewer->browser()->loadResource(QTextDocument::ImageResource, QUrl(c.src));
+        EXPECT_EQ(picture.isValid(), c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(QImage::fromData(picture.toByteArray()).size(), QSize(4, 3));
+        }
+    }
 }
 
 TEST_F(HelpEngineTest, QuitClosesTheViewerAndIsHarmlessWithoutOne) {

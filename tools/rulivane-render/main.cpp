@@ -9,11 +9,11 @@
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
+#include "win16/kernel/whole_file.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cerrno>
@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,7 +139,8 @@ std::optional<Format> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// Writes the whole output or nothing: a temporary file renamed into place.
+// Writes the whole output or nothing (see whole_file.h); a device or a
+// pipe named as the output is written directly.
 void writeOutput(const std::string &path, const std::string &bytes) {
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
@@ -146,12 +148,8 @@ void writeOutput(const std::string &path, const std::string &bytes) {
             fail("cannot write to standard output");
         return;
     }
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        fail("cannot write " + path + ": " + file.errorString().toStdString());
+    auto result = win16::kernel::writeWholeFile(path, bytes, {.writeToDevices = true});
+    if (!result) fail("cannot write " + path + ": " + result.reason());
 }
 
 // How the renderer's own options draw the program's pens.
@@ -353,8 +351,14 @@ int main(int argc, char **argv) {
     SetBuiltinDefaults();
     if (ini) {
         if (ini->size() >= sizeof szIniFile) fail("--ini: the path is too long");
-        if (access(ini->c_str(), R_OK) != 0 && errno != ENOENT)
+        // The file must be there to be read: a name mistyped is no request
+        // for the defaults.
+        struct stat st {};
+        if (stat(ini->c_str(), &st) != 0 || access(ini->c_str(), R_OK) != 0)
             fail("--ini: cannot read " + *ini + ": " + std::strerror(errno));
+        if (!S_ISREG(st.st_mode))
+            fail("--ini: " + *ini +
+                 (S_ISDIR(st.st_mode) ? " is a directory" : " is not a regular file"));
         std::strcpy(szIniFile, ini->c_str());
         GetDefaults();
     }

@@ -2,11 +2,12 @@
 
 #include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/printer_dc.h"
+#include "win16/kernel/whole_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace win16::commdlg {
@@ -30,11 +31,16 @@ class Spool final : public gdi::PrintSpool {
         if (toFile_) {
             path_ = askForPdfFileName(title_);
             if (path_.isEmpty()) return Start::Declined;
-            auto file = std::make_unique<QSaveFile>(path_);
-            if (!file->open(QIODevice::WriteOnly)) {
-                reportUnwritable(file->errorString());
+            // What can be told before the page is made is told now.
+            kernel::WriteResult writable =
+                kernel::checkWritable(path_.toLocal8Bit().toStdString(), {.writeToDevices = true});
+            if (!writable) {
+                reportUnwritable(QString::fromLocal8Bit(writable.reason().c_str()));
                 return Start::Failed;
             }
+            // The document is made in memory and written whole at the end.
+            auto file = std::make_unique<QBuffer>();
+            file->open(QIODevice::WriteOnly);
             file_ = std::move(file);
         } else {
             auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
@@ -75,12 +81,18 @@ class Spool final : public gdi::PrintSpool {
         painter_.reset();
         writer_.reset();
         bool done;
-        if (auto *save = dynamic_cast<QSaveFile *>(file_.get())) {
-            done = save->commit();
-            if (!done) reportUnwritable(save->errorString());
+        if (auto *document = dynamic_cast<QBuffer *>(file_.get())) {
+            const QByteArray &bytes = document->data();
+            kernel::WriteResult result = kernel::writeWholeFile(
+                path_.toLocal8Bit().toStdString(),
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                {.writeToDevices = true});
+            done = bool(result);
+            if (!done) reportUnwritable(QString::fromLocal8Bit(result.reason().c_str()));
         } else {
-            done = file_->flush();
-            file_->close();
+            auto *spool = static_cast<QFileDevice *>(file_.get());
+            done = spool->flush();
+            spool->close();
             QString reason;
             if (!done)
                 report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
@@ -95,7 +107,6 @@ class Spool final : public gdi::PrintSpool {
         if (painter_) painter_->end();
         painter_.reset();
         writer_.reset();
-        if (auto *save = dynamic_cast<QSaveFile *>(file_.get())) save->cancelWriting();
         file_.reset();
     }
 
@@ -130,7 +141,7 @@ class Spool final : public gdi::PrintSpool {
     HWND owner_;
     QString title_;
     QString path_;
-    std::unique_ptr<QFileDevice> file_;
+    std::unique_ptr<QIODevice> file_; // the document in memory, or the spool file
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
 };

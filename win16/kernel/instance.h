@@ -11,14 +11,17 @@ namespace win16::kernel {
 // The handle of the running program.
 HINSTANCE instanceHandle();
 
-// Where the lock lives: $XDG_RUNTIME_DIR/rulivane.lock, else a file of the
-// user's in the temporary directory.
+// Where the lock lives: $XDG_RUNTIME_DIR/rulivane.lock, else in a folder
+// rulivane-<uid> of the user's own in the temporary directory.
 std::string instanceLockPath();
 
 // Takes the instance lock for the life of the process and returns the
 // hPrevInstance the program is started with: 0 when this is the only copy,
 // non-zero when another running copy holds the lock. The lock is an flock
-// on the file, so the lock of a copy that has died is no longer held.
+// on the file, so the lock of a copy that has died is no longer held. The
+// folder of the lock (made, mode 0700, when missing) must be the user's
+// own and closed to others, and neither it nor the file may be a link;
+// otherwise another user could hold the lock, and none is taken.
 HINSTANCE claimInstanceLock(const std::string &path = instanceLockPath());
 
 // Lets the lock go (for tests that claim it more than once).

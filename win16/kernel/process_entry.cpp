@@ -1,6 +1,7 @@
 // The process entry: starts Qt, claims the instance lock and calls the
 // program's WINMAIN, whose result is the exit code.
 #include "win16/kernel/instance.h"
+#include "win16/kernel/profile_file.h"
 #include "win16/user/session.h"
 #include "win16/windows.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char *argv[]) {
     }
     int16_t code =
         WINMAIN(win16::kernel::instanceHandle(), previous, commandLine.data(), SW_SHOWNORMAL);
+    // The settings the program wrote on its way out reach the disk.
+    win16::profile::commitWrites();
     // The windows go before Qt does.
     win16::user::endSession();
     return code;

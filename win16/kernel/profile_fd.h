@@ -24,6 +24,12 @@ class UniqueFd {
     }
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and says whether the close succeeded (errno set if not).
     bool close() {
         int fd = fd_;

@@ -1,4 +1,4 @@
-// A profile file on disk: reading it whole, and replacing it whole so that
+// A profile file on disk: reading it whole, and writing it whole so that
 // it is never seen half-written.
 #pragma once
 
@@ -19,20 +19,27 @@ struct FileBytes {
 // cannot be read, is not a regular file or does not fit in memory Failed.
 FileBytes readFile(const char *path);
 
-// Replaces the file at `path` with `bytes`, or creates it, with its missing
-// parent directories (mode 0700). The bytes go to a temporary file in the
-// same directory, which is synced and then renamed over the old file, so
-// that the path holds either the old content or the new, whole, whatever
-// happens in between. The old file's permissions (and, where allowed, its
-// owner) are kept; a new file gets 0666 less the umask. A symbolic link is
-// followed, and its target replaced. A file that exists but is not writable
-// by us, or is not a regular file, is not replaced.
-// Returns 0, or the errno of the step that failed (the old file untouched).
-//
-// Test hook: with RULIVANE_TEST_PAUSE_BEFORE_RENAME=N in the environment,
-// the process stops itself (SIGSTOP) at the Nth replacement it makes while
-// the variable is set, after the temporary file is written and synced and
-// before the rename.
-int replaceFile(const char *path, std::string_view bytes);
+// Writes to a profile file are gathered in memory and reach the disk
+// together, as one replacement of the file (see whole_file.h), when the
+// program next waits for input, when it writes to another profile file, and
+// at exit. A kill at any point leaves the file as it was or with all of the
+// writes, never some of them.
+
+// The file's bytes as the waiting writes leave them; null when no write to
+// `path` waits.
+const std::string *pendingBytes(const char *path);
+
+// Starts or continues the waiting writes to `path`: `bytes` are its new
+// content, `original` what the file held before the first of them. Writes
+// waiting for another file are committed first.
+void setPending(const char *path, std::string bytes, const std::string &original);
+
+// Writes the waiting content to its file. A failure is reported on stderr
+// in one line; returns whether the file now holds it.
+bool commitWrites();
+
+// The one line on stderr that tells of a profile write that failed (the
+// same line again is not repeated).
+void reportFailure(const char *path, const std::string &why);
 
 } // namespace win16::profile

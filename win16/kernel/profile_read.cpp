@@ -13,10 +13,16 @@ namespace {
 
 // The value of the key, read from the file; nullopt when there is none.
 std::optional<std::string> lookUp(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName) {
+    using namespace win16::profile;
     if (!lpAppName || !lpKeyName || !lpFileName) return std::nullopt;
-    win16::profile::FileBytes file = win16::profile::readFile(lpFileName);
-    if (file.state != win16::profile::FileBytes::State::Read) return std::nullopt;
-    auto value = win16::profile::findValue(file.bytes, lpAppName, lpKeyName);
+    // Writes not yet on disk are read as if they were.
+    const std::string *waiting = pendingBytes(lpFileName);
+    FileBytes file;
+    if (!waiting) {
+        file = readFile(lpFileName);
+        if (file.state != FileBytes::State::Read) return std::nullopt;
+    }
+    auto value = findValue(waiting ? *waiting : file.bytes, lpAppName, lpKeyName);
     if (!value) return std::nullopt;
     return std::string(*value);
 }

@@ -2,11 +2,14 @@
 // the file, its directory, the section and the key as needed), or removing
 // a key (null value) or a whole section (null key). Every other byte of the
 // file stays as it was, and the file is replaced whole, never rewritten in
-// place. A write that fails leaves the file as it was, returns FALSE and
-// says why in one line on stderr (the same failure again is not repeated).
+// place, together with the writes around it (profile_file.h). A write that
+// fails leaves the file as it was, returns FALSE and says why in one line
+// on stderr (the same failure again is not repeated); a failure of the disk
+// itself is told in the same way when the writes are committed.
 #include "win16/journal.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/kernel/profile_text.h"
+#include "win16/kernel/whole_file.h"
 #include "win16/windows.h"
 
 #include <cerrno>
@@ -16,15 +19,6 @@
 #include <optional>
 
 namespace {
-
-void report(LPCSTR path, const char *why) {
-    static std::string last;
-    std::string line = std::string(program_invocation_short_name) + ": cannot save " +
-                       (*path ? path : "(no file name)") + ": " + why;
-    if (line == last) return;
-    last = line;
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 void record(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
     if (!win16::journal::enabled()) return;
@@ -55,25 +49,37 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     record(lpAppName, lpKeyName, lpString);
     if (!lpAppName || !lpFileName) return FALSE;
     try {
-        FileBytes file = readFile(lpFileName);
-        if (file.state == FileBytes::State::Failed) {
-            // Never replace what we could not read.
-            report(lpFileName, std::strerror(file.error));
-            return FALSE;
+        const std::string *waiting = pendingBytes(lpFileName);
+        FileBytes file;
+        if (!waiting) {
+            file = readFile(lpFileName);
+            if (file.state == FileBytes::State::Failed) {
+                // Never replace what we could not read.
+                reportFailure(lpFileName, std::strerror(file.error));
+                return FALSE;
+            }
         }
-        std::optional<std::string> next = edited(file.bytes, lpAppName, lpKeyName, lpString);
+        const std::string &text = waiting ? *waiting : file.bytes;
+        std::optional<std::string> next = edited(text, lpAppName, lpKeyName, lpString);
         if (!next) {
-            report(lpFileName, "a section or key name or a value that cannot be written");
+            reportFailure(lpFileName, "a section or key name or a value that cannot be written");
             return FALSE;
         }
-        if (*next == file.bytes) return TRUE; // nothing changes: leave the file alone
-        if (int error = replaceFile(lpFileName, *next)) {
-            report(lpFileName, std::strerror(error));
-            return FALSE;
+        if (*next == text) return TRUE; // nothing changes: leave the file alone
+        if (!waiting) {
+            // What can be told now is told now; only the disk's own failures
+            // wait for the commit.
+            win16::kernel::WriteResult writable =
+                win16::kernel::checkWritable(lpFileName, {.makeDirectories = true});
+            if (!writable) {
+                reportFailure(lpFileName, writable.reason());
+                return FALSE;
+            }
         }
+        setPending(lpFileName, std::move(*next), file.bytes);
         return TRUE;
     } catch (const std::bad_alloc &) {
-        report(lpFileName, std::strerror(ENOMEM));
+        reportFailure(lpFileName, std::strerror(ENOMEM));
         return FALSE;
     }
 }

@@ -1,6 +1,7 @@
 // The message calls: the queue (GetMessage, PeekMessage, PostMessage,
 // PostQuitMessage), delivery (SendMessage, DispatchMessage), key
 // translation and the default window procedure.
+#include "win16/kernel/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/key_state.h"
 #include "win16/user/menu.h"
@@ -28,6 +29,9 @@ BOOL GetMessage(MSG *lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
         waitForInput();
     }
     if (lpMsg) *lpMsg = msg;
+    // The message loop ends: what the program wrote to its profile on the
+    // way out goes to disk.
+    if (msg.message == WM_QUIT) win16::profile::commitWrites();
     return msg.message == WM_QUIT ? FALSE : TRUE;
 }
 

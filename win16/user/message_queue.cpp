@@ -1,5 +1,6 @@
 #include "win16/user/message_queue.h"
 
+#include "win16/kernel/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/menu.h"
 #include "win16/user/window.h"
@@ -140,6 +141,9 @@ void waitForInput() {
         if (hook()) return;
     }
     if (!queueEmpty()) return;
+    // The profile writes made since the program last waited go to disk
+    // together, before it waits again.
+    win16::profile::commitWrites();
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -2,11 +2,11 @@
 
 #include "win16/winhelp/help_file.h"
 #include "win16/winhelp/help_location.h"
+#include "win16/winhelp/help_read.h"
 #include "win16/winhelp/help_viewer.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -39,13 +39,12 @@ HelpResult HelpEngine::open(const char *file, Opened &opened) {
                            .arg(name, shown.join(QStringLiteral(", ")))};
     }
 
-    QFile in(opened.path);
-    if (!in.open(QIODevice::ReadOnly))
-        return {
-            false,
-            QStringLiteral("Cannot read the help file %1: %2.").arg(opened.path, in.errorString())};
+    const HelpPart in = readHelpPart(opened.path);
+    if (!in.bytes)
+        return {false,
+                QStringLiteral("Cannot read the help file %1: %2.").arg(opened.path, in.error)};
     QString reason;
-    opened.file = HelpFile::parse(QString::fromUtf8(in.readAll()), &reason);
+    opened.file = HelpFile::parse(QString::fromUtf8(*in.bytes), &reason);
     if (!opened.file)
         return {false,
                 QStringLiteral("The help file %1 cannot be used: %2.").arg(opened.path, reason)};

@@ -1,5 +1,9 @@
 #include "win16/winhelp/help_viewer.h"
 
+#include "win16/winhelp/help_read.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -10,6 +14,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +35,32 @@ QToolButton *button(QWidget *parent, const QString &text, QStyle::StandardPixmap
     return b;
 }
 
+// The topic's pane. Pictures come only from the help file's own folder and
+// only from regular files of a bounded size; nothing else is loaded.
+class HelpBrowser final : public QTextBrowser {
+  public:
+    explicit HelpBrowser(QWidget *parent) : QTextBrowser(parent) {}
+    void setFolder(const QString &folder) { folder_ = QFileInfo(folder).canonicalFilePath(); }
+
+    QVariant loadResource(int type, const QUrl &name) override {
+        if (type != QTextDocument::ImageResource || folder_.isEmpty()) return {};
+        QString path;
+        if (name.isLocalFile())
+            path = name.toLocalFile();
+        else if (name.scheme().isEmpty())
+            path = QDir(folder_).filePath(name.path());
+        else
+            return {};
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (real.isEmpty() || !real.startsWith(folder_ + QLatin1Char('/'))) return {};
+        HelpPart picture = readHelpPart(real);
+        return picture.bytes ? QVariant(*picture.bytes) : QVariant();
+    }
+
+  private:
+    QString folder_;
+};
+
 } // namespace
 
 HelpViewer::HelpViewer(HelpFile file, const QString &path, QWidget *parent)
@@ -45,7 +76,9 @@ HelpViewer::HelpViewer(HelpFile file, const QString &path, QWidget *parent)
     smaller->setToolTip(tr("Smaller text (Ctrl+-)"));
     larger->setToolTip(tr("Larger text (Ctrl++)"));
 
-    browser_ = new QTextBrowser(this);
+    auto *browser = new HelpBrowser(this);
+    browser->setFolder(QFileInfo(path).absolutePath());
+    browser_ = browser;
     browser_->setObjectName(QStringLiteral("topic"));
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
@@ -98,6 +131,7 @@ void HelpViewer::setFile(HelpFile file, const QString &path) {
     }
     file_ = std::move(file);
     path_ = path;
+    static_cast<HelpBrowser *>(browser_)->setFolder(QFileInfo(path).absolutePath());
     updateButtons();
 }
 
