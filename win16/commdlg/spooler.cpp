@@ -9,8 +9,15 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <chrono>
+#include <future>
+#include <stop_token>
+
 namespace win16::commdlg {
 namespace {
+
+// How often the abort procedure is called while a printer takes a job.
+constexpr std::chrono::milliseconds kLookAgain{20};
 
 class Spool final : public gdi::PrintSpool {
   public:
@@ -69,26 +76,26 @@ class Spool final : public gdi::PrintSpool {
         return painter_.get();
     }
 
-    bool endDocument() override {
-        if (!writer_ || !painter_) return false;
+    End endDocument(const std::function<bool()> &goOn) override {
+        if (!writer_ || !painter_) return End::Failed;
         painter_->end();
         painter_.reset();
         writer_.reset();
-        bool done;
+        End end = End::Done;
         if (auto *save = dynamic_cast<QSaveFile *>(file_.get())) {
-            done = save->commit();
-            if (!done) reportUnwritable(save->errorString());
+            if (!save->commit()) {
+                reportUnwritable(save->errorString());
+                end = End::Failed;
+            }
+        } else if (!file_->flush()) {
+            report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
+            end = End::Failed;
         } else {
-            done = file_->flush();
             file_->close();
-            QString reason;
-            if (!done)
-                report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
-            else if (!(done = printer_->submit(path_, title_, jobOptions(), reason)))
-                report(reason);
+            end = handOver(goOn);
         }
         file_.reset();
-        return done;
+        return end;
     }
 
     void abortDocument() override {
@@ -100,6 +107,24 @@ class Spool final : public gdi::PrintSpool {
     }
 
   private:
+    // The printer takes the document on a worker thread; meanwhile goOn
+    // keeps the program's window alive, and a false from it stops the
+    // hand-off.
+    End handOver(const std::function<bool()> &goOn) {
+        std::stop_source stop;
+        QString reason;
+        std::future<bool> taken =
+            std::async(std::launch::async, [this, &reason, token = stop.get_token()] {
+                return printer_->handOver(path_, title_, jobOptions(), token, reason);
+            });
+        while (taken.wait_for(kLookAgain) != std::future_status::ready)
+            if (!stop.stop_requested() && !goOn()) stop.request_stop();
+        if (taken.get()) return End::Done;
+        if (stop.stop_requested()) return End::Abandoned;
+        report(reason);
+        return End::Failed;
+    }
+
     JobOptions jobOptions() const {
         JobOptions o;
         o.pageSize = settings_.pageSize;
@@ -108,19 +133,18 @@ class Spool final : public gdi::PrintSpool {
         o.dotsPerInch = settings_.dotsPerInch;
         o.copies = printer_->makesCopies() ? settings_.copies : 1;
         o.collate = settings_.collate;
+        o.choices = settings_.choices;
         return o;
     }
 
     void report(const QString &reason) {
-        const QString text = QStringLiteral("\"%1\" could not be printed on %2.\n\n%3")
-                                 .arg(title_, printer_->description(), reason);
-        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+        reportToUser(owner_, QStringLiteral("\"%1\" could not be printed on %2.\n\n%3")
+                                 .arg(title_, printer_->description(), reason));
     }
 
     void reportUnwritable(const QString &reason) {
-        const QString text = QStringLiteral("\"%1\" could not be written to %2.\n\n%3")
-                                 .arg(title_, QDir::toNativeSeparators(path_), reason);
-        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+        reportToUser(owner_, QStringLiteral("\"%1\" could not be written to %2.\n\n%3")
+                                 .arg(title_, QDir::toNativeSeparators(path_), reason));
     }
 
     std::shared_ptr<Printer> printer_;
@@ -136,6 +160,19 @@ class Spool final : public gdi::PrintSpool {
 };
 
 } // namespace
+
+void reportToUser(HWND owner, const QString &text) {
+    MessageBox(owner, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+}
+
+std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, HWND owner) {
+    std::shared_ptr<Printer> printer = printerOf(settings);
+    if (!settings.useDefault && printer->name() != settings.printer)
+        reportToUser(owner, QStringLiteral("The printer %1 is no longer available.\n\n%2 is "
+                                           "chosen in its place.")
+                                .arg(settings.printer, printer->description()));
+    return printer;
+}
 
 HDC createPrinterDc(std::shared_ptr<Printer> printer, const PrinterSettings &fitted, bool toFile,
                     HWND owner) {
