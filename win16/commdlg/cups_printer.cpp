@@ -62,6 +62,29 @@ class OptionList {
     int count_ = 0;
 };
 
+// A job made on the queue, over the connection only (cupsCreateJob looks
+// the queue up over a connection of its own, which waits on a silent
+// server for a minute); 0 when the server does not make it.
+int createJob(CupsConnection &connection, const QByteArray &queue, const QByteArray &title,
+              const OptionList &options) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_JOB);
+    const QByteArray resource = "/printers/" + queue;
+    ipp_t *answer = cupsDoRequest(connection.http(), request, resource.constData());
+    ipp_attribute_t *id = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(id, 0) : 0;
+    ippDelete(answer);
+    return job;
+}
+
 // Takes a job that did not go through back from the server, on a
 // connection of its own: the first may be in the middle of a request.
 void cancelJob(const QByteArray &queue, int job) {
@@ -203,8 +226,7 @@ bool CupsPrinter::handOver(const QString &pdfFile, const QString &title, const J
         list.add(key.toUtf8().constData(), value.toUtf8());
 
     const QByteArray jobTitle = title.toUtf8();
-    const int job = cupsCreateJob(connection.http(), queue.constData(), jobTitle.constData(),
-                                  list.count(), list.list());
+    const int job = createJob(connection, queue, jobTitle, list);
     if (job <= 0) {
         reason = connection.reason();
         return false;

@@ -50,10 +50,16 @@ std::string labelText(const QString &text, QString &taken) {
 
 rc::ControlTemplate control(std::string className, std::string text, int16_t id, uint32_t style,
                             int x, int y, int cx, int cy) {
-    return rc::ControlTemplate{
-        std::move(className),          std::move(text),         id,
-        WS_CHILD | WS_VISIBLE | style, static_cast<int16_t>(x), static_cast<int16_t>(y),
-        static_cast<int16_t>(cx),      static_cast<int16_t>(cy)};
+    rc::ControlTemplate c;
+    c.className = std::move(className);
+    c.text = std::move(text);
+    c.id = id;
+    c.style = static_cast<uint32_t>(WS_CHILD | WS_VISIBLE) | style;
+    c.x = static_cast<int16_t>(x);
+    c.y = static_cast<int16_t>(y);
+    c.cx = static_cast<int16_t>(cx);
+    c.cy = static_cast<int16_t>(cy);
+    return c;
 }
 
 int choiceOf(const PrinterOption &option, const OptionChoices &choices) {
