@@ -20,8 +20,10 @@
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/journal.h"
+#include "win16/rc/resources.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
+#include "win16/user/dialog_manager.h"
 #include "win16/user/testing.h"
 #include "win16/windows.h"
 
@@ -705,6 +707,116 @@ TEST_F(Printing, SetupFromThePrintDialogChangesThisJob) {
     run(Print, steps);
     EXPECT_TRUE(laser->jobs.empty());
     EXPECT_EQ(inkjet->jobs.size(), 1u);
+}
+
+// ------------------------------------------------------------------ the options dialog's layout
+
+// Options as a printer gives them: count options in the named groups, in
+// turn, each with the given choices.
+std::vector<win16::commdlg::PrinterOption>
+someOptions(int count, QStringList groups, QStringList choices, const QString &label = "Setting") {
+    std::vector<win16::commdlg::PrinterOption> list;
+    for (int i = 0; i < count; ++i) {
+        win16::commdlg::PrinterOption o;
+        o.key = QString("Option%1").arg(i);
+        o.text = QString("%1 %2").arg(label).arg(i);
+        o.group = groups[i * groups.size() / count];
+        for (const QString &c : choices)
+            o.choices.append({c.toUpper(), c});
+        o.defaultChoice = o.choices.first().key;
+        list.push_back(o);
+    }
+    return list;
+}
+
+TEST_F(Printing, TheOptionsDialogIsLaidOutWhole) {
+    struct Case {
+        const char *what;
+        std::vector<win16::commdlg::PrinterOption> options;
+        bool entriesWhole; // beyond a width, a list shows the start of long entries
+    } cases[] = {
+        {"none", {}, true},
+        {"two groups", someOptions(3, {"Basic Settings", "Print Economy"}, {"Off", "Long Edge"}),
+         true},
+        {"long labels and entries",
+         someOptions(2, {"A Group With A Rather Long Name Indeed"}, {"On", "Sheets From Tray 4"},
+                     "Output Bin For Finished Sheets"),
+         true},
+        {"entries too long for a list", someOptions(1, {"General"}, {"Off", QString(80, 'W')}),
+         false},
+        {"many options", someOptions(30, {"One", "Two", "Three"}, {"Off", "On"}), true},
+    };
+    const win16::rc::DialogTemplate *look = win16::rc::findDialog("ZUM_SETUP");
+    ASSERT_NE(look, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const win16::rc::DialogTemplate t =
+            win16::commdlg::optionsTemplate(*look, "Test Printer", c.options);
+        EXPECT_EQ(t.className, look->className);
+        EXPECT_EQ(t.fontName, look->fontName);
+        EXPECT_EQ(t.fontSize, look->fontSize);
+        EXPECT_LE(t.cy, 260) << "too tall: the groups take more columns";
+        HWND dlg = win16::user::createDialogIndirect(
+            t, hwnd, [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; }, 0,
+            false);
+        ASSERT_NE(dlg, 0);
+        QWidget *surface = win16::user::widgetOf(dlg);
+        // A drop-down list's template height is its dropped list's; closed
+        // it takes 12 dialog units.
+        const int closed = win16::user::dialogUnitsToPixels(
+                               win16::user::dialogBaseUnits(surface->font()), 0, 0, 0, 12)
+                               .height();
+        auto boxOf = [&](int id) {
+            QWidget *w = widgetOf(dlg, id);
+            QRect box = w->geometry();
+            if (qobject_cast<QComboBox *>(w)) box.setHeight(closed);
+            return box;
+        };
+        struct Placed {
+            int id;
+            QRect box;
+        };
+        std::vector<Placed> placed; // all but the frames
+        for (const win16::rc::ControlTemplate &ct : t.controls) {
+            QWidget *w = widgetOf(dlg, ct.id);
+            ASSERT_NE(w, nullptr) << ct.id;
+            EXPECT_TRUE(surface->rect().contains(boxOf(ct.id))) << ct.id << " outside";
+            const QFontMetrics fm(w->font());
+            const QString text = QString::fromStdString(ct.text).remove('&');
+            if (ct.id >= win16::commdlg::kFirstGroup) {
+                EXPECT_GE(w->width(), fm.horizontalAdvance(text) + 8) << text.toStdString();
+                continue;
+            }
+            placed.push_back({ct.id, boxOf(ct.id)});
+            if (ct.className == "STATIC") {
+                EXPECT_LE(fm.horizontalAdvance(text), w->width()) << text.toStdString();
+            }
+        }
+        for (std::size_t a = 0; a < placed.size(); ++a)
+            for (std::size_t b = a + 1; b < placed.size(); ++b)
+                EXPECT_FALSE(placed[a].box.intersects(placed[b].box))
+                    << placed[a].id << " overlaps " << placed[b].id;
+        QStringList groups;
+        for (std::size_t i = 0; i < c.options.size(); ++i) {
+            const win16::commdlg::PrinterOption &o = c.options[i];
+            if (!groups.contains(o.group)) groups.append(o.group);
+            const int list = win16::commdlg::kFirstOptionList + int(i);
+            const int label = win16::commdlg::kFirstOptionLabel + int(i);
+            QWidget *frame = widgetOf(dlg, win16::commdlg::kFirstGroup + groups.indexOf(o.group));
+            EXPECT_EQ(textOf(dlg, label).remove('&'), o.text + ":");
+            EXPECT_TRUE(frame->geometry().contains(boxOf(label)));
+            EXPECT_TRUE(frame->geometry().contains(boxOf(list)));
+            // The list to the right of its label, on its line.
+            EXPECT_GT(widgetOf(dlg, list)->x(), widgetOf(dlg, label)->geometry().right());
+            if (c.entriesWhole) {
+                const QFontMetrics fm(widgetOf(dlg, list)->font());
+                for (const auto &choice : o.choices)
+                    EXPECT_LE(fm.horizontalAdvance(choice.text) + 20, widgetOf(dlg, list)->width())
+                        << choice.text.toStdString();
+            }
+        }
+        DestroyWindow(dlg);
+    }
 }
 
 // ------------------------------------------------------------------ the PDF file destination

@@ -107,7 +107,9 @@ rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString
     const bool bwcc = !look.className.empty();
     QString taken;
     int x = kMargin, y = kMargin, bottom = kMargin, right = kMargin;
-    for (const QString &g : groups) {
+    for (int16_t group = 0; group < groups.size(); ++group) {
+        const QString &g = groups[group];
+        const auto frame = static_cast<int16_t>(kFirstGroup + group);
         int rows = 0;
         for (const PrinterOption &o : options)
             rows += o.group == g;
@@ -117,8 +119,9 @@ rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString
             y = kMargin;
         }
         t.controls.push_back(
-            bwcc ? control("BorShade", g.toStdString(), -1, 1, x, y, frameWidth, height)
-                 : control("BUTTON", g.toStdString(), -1, BS_GROUPBOX, x, y, frameWidth, height));
+            bwcc
+                ? control("BorShade", g.toStdString(), frame, 1, x, y, frameWidth, height)
+                : control("BUTTON", g.toStdString(), frame, BS_GROUPBOX, x, y, frameWidth, height));
         int row = 0;
         for (std::size_t i = 0; i < options.size(); ++i) {
             const PrinterOption &o = options[i];

@@ -16,8 +16,9 @@ namespace win16::commdlg {
 rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString &caption,
                                    const std::vector<PrinterOption> &options);
 
-// The control ids of option i's drop-down list and label.
-inline constexpr int16_t kFirstOptionList = 1000, kFirstOptionLabel = 3000;
+// The control ids of option i's drop-down list and label, and of group g's
+// frame.
+inline constexpr int16_t kFirstOptionList = 1000, kFirstOptionLabel = 3000, kFirstGroup = 5000;
 
 enum class OptionsResult { Ok, Cancel, Failed };
 
