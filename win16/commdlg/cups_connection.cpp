@@ -6,11 +6,12 @@ namespace {
 constexpr double kWaitStep = 0.1; // seconds
 } // namespace
 
-CupsConnection::CupsConnection(std::stop_token stop) : stop_(std::move(stop)) {
+CupsConnection::CupsConnection(std::stop_token stop, std::chrono::milliseconds silence)
+    : stop_(std::move(stop)), silence_(silence) {
     // httpConnect2 looks at the flag between its waits.
     std::stop_callback cancel(stop_, [this] { std::atomic_ref<int>(cancelConnect_).store(1); });
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         static_cast<int>(kSilence.count()), &cancelConnect_);
+                         static_cast<int>(silence_.count()), &cancelConnect_);
     if (http_) httpSetTimeout(http_, kWaitStep, &CupsConnection::keepWaiting, this);
 }
 
@@ -21,7 +22,7 @@ CupsConnection::~CupsConnection() {
 int CupsConnection::keepWaiting(http_t *, void *data) {
     auto *self = static_cast<CupsConnection *>(data);
     if (self->stopped()) return 0;
-    if (Clock::now() - self->lastProgress_.load() < kSilence) return 1;
+    if (Clock::now() - self->lastProgress_.load() < self->silence_) return 1;
     self->silent_ = true;
     return 0;
 }
@@ -31,7 +32,7 @@ QString CupsConnection::reason() const {
     if (silent_) {
         const QString what =
             QStringLiteral("The print server did not answer for %1 seconds.")
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(kSilence).count());
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(silence_).count());
         return said.isEmpty() ? what : what + QStringLiteral(" (") + said + QStringLiteral(")");
     }
     if (!http_ && said.isEmpty()) return QStringLiteral("The print server cannot be reached.");

@@ -20,7 +20,8 @@ class CupsConnection {
     // How long the server may stay silent before a request is given up.
     static constexpr std::chrono::milliseconds kSilence{6000};
 
-    explicit CupsConnection(std::stop_token stop = {});
+    explicit CupsConnection(std::stop_token stop = {},
+                            std::chrono::milliseconds silence = kSilence);
     ~CupsConnection();
     CupsConnection(const CupsConnection &) = delete;
     CupsConnection &operator=(const CupsConnection &) = delete;
@@ -40,6 +41,7 @@ class CupsConnection {
     static int keepWaiting(http_t *http, void *self);
 
     std::stop_token stop_;
+    std::chrono::milliseconds silence_;
     int cancelConnect_ = 0; // written through std::atomic_ref
     std::atomic<Clock::time_point> lastProgress_{Clock::now()};
     bool silent_ = false;

@@ -86,9 +86,10 @@ int createJob(CupsConnection &connection, const QByteArray &queue, const QByteAr
 }
 
 // Takes a job that did not go through back from the server, on a
-// connection of its own: the first may be in the middle of a request.
+// connection of its own (the first may be in the middle of a request),
+// briefly: the program waits for it without taking its messages.
 void cancelJob(const QByteArray &queue, int job) {
-    CupsConnection connection;
+    CupsConnection connection({}, std::chrono::seconds(1));
     if (connection.http()) cupsCancelJob2(connection.http(), queue.constData(), job, 0);
 }
 
