@@ -1190,10 +1190,13 @@ TEST_F(CupsPrinting, ChoicesStayWithTheAcceptedDialogAndTheirPrinter) {
 
 TEST_F(CupsPrinting, TheOptionsFollowThePrinterChosen) {
     ASSERT_TRUE(server.run({"lpadmin", "-p", "RulOther", "-o", "ColorModel=Gray"}));
+    // A queue without a PPD: what its IPP attributes offer, here nothing.
+    ASSERT_TRUE(server.run({"lpadmin", "-p", "RulRaw", "-E", "-v", "file:///dev/null", "-m", "raw",
+                            "-D", "Rulivane Raw"}));
     install("Laser", false);
     struct Seen {
         QString caption, color;
-        bool optionsEnabled = false;
+        bool optionsEnabled = false, lists = false;
     };
     std::vector<Seen> seen;
     ui::Steps steps;
@@ -1209,6 +1212,7 @@ TEST_F(CupsPrinting, TheOptionsFollowThePrinterChosen) {
             .then([&, caption] {
                 seen.back().caption = caption;
                 seen.back().color = textOf(options, optionList(options, "Color Mode"));
+                seen.back().lists = GetDlgItem(options, win16::commdlg::kFirstOptionList) != 0;
                 ui::click(GetDlgItem(options, IDCANCEL));
             })
             .waitFor([caption] { return !dialogCaptioned(caption); }, "the options closed");
@@ -1216,17 +1220,21 @@ TEST_F(CupsPrinting, TheOptionsFollowThePrinterChosen) {
     steps.waitFor(dialogShown("Print Setup", &setup), "the Print Setup dialog");
     open("Rulivane Other on RulOther", kOtherOptions);
     open("Rulivane Test on RulTest", kTestOptions);
+    open("Rulivane Raw on RulRaw", "Rulivane Raw on RulRaw");
     open("Laser on TEST:", {});
     open("PDF File on FILE:", {});
     steps.then([&] { ui::click(GetDlgItem(setup, IDCANCEL)); });
     run(PrintSetup, steps);
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0].caption, kOtherOptions);
     EXPECT_EQ(seen[0].color, "Grayscale");
     EXPECT_EQ(seen[1].caption, kTestOptions);
     EXPECT_EQ(seen[1].color, "Color");
-    EXPECT_FALSE(seen[2].optionsEnabled) << "a printer without settings of its own";
-    EXPECT_FALSE(seen[3].optionsEnabled) << "the PDF file destination";
+    EXPECT_EQ(seen[2].caption, "Rulivane Raw on RulRaw");
+    EXPECT_FALSE(seen[2].lists);
+    EXPECT_FALSE(seen[3].optionsEnabled) << "a printer without settings of its own";
+    EXPECT_FALSE(seen[4].optionsEnabled) << "the PDF file destination";
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CupsPrinting, APrinterGoneSinceSetupIsNamedAndNothingMovesUnseen) {
@@ -1346,6 +1354,7 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
             EXPECT_NE(boxes[0].text.find("on Rulivane Test on RulTest"), std::string::npos)
                 << boxes[0].text;
             EXPECT_NE(boxes[0].text.find("did not answer"), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(boxes[0].text.find("Success"), std::string::npos) << boxes[0].text;
             EXPECT_LT(reportedAt - pausedAt, std::chrono::seconds(10));
             EXPECT_EQ(printJobs(),
                       std::vector<std::string>{"PrintJob RulTest \"Rulivane\" failed"});

@@ -1,5 +1,7 @@
 #include "win16/commdlg/cups_connection.h"
 
+#include <cstring>
+
 namespace win16::commdlg {
 namespace {
 // How often a silent wait looks at the stop request and the clock.
@@ -28,7 +30,12 @@ int CupsConnection::keepWaiting(http_t *, void *data) {
 }
 
 QString CupsConnection::reason() const {
+    // CUPS's words for the failure: for a silent server what the
+    // connection met (a timeout; libcups's last error then says "Success"),
+    // else its last error.
     QString said = QString::fromUtf8(cupsLastErrorString());
+    if (silent_ && http_ && httpError(http_))
+        said = QString::fromLocal8Bit(std::strerror(httpError(http_)));
     if (silent_) {
         const QString what =
             QStringLiteral("The print server did not answer for %1 seconds.")
