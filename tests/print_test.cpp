@@ -73,13 +73,15 @@ HWND dialogCaptioned(const QString &caption, bool open = true) {
 // (the modal common dialogs disable their owner too, as every modal dialog
 // does: that is left out).
 std::vector<WPARAM> enables;
-// WM_USER messages the main window received.
+// WM_USER messages the main window received, and when it took the last.
 int delivered = 0;
+std::chrono::steady_clock::time_point lastDelivered;
 
 LRESULT MainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_USER:
         ++delivered;
+        lastDelivered = std::chrono::steady_clock::now();
         return 0;
     case WM_ENABLE:
         if (!dialogCaptioned("Print", false) && !dialogCaptioned("Print Setup", false))
@@ -1356,6 +1358,8 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
             EXPECT_NE(boxes[0].text.find("did not answer"), std::string::npos) << boxes[0].text;
             EXPECT_EQ(boxes[0].text.find("Success"), std::string::npos) << boxes[0].text;
             EXPECT_LT(reportedAt - pausedAt, std::chrono::seconds(10));
+            // Still taking messages halfway through the wait.
+            EXPECT_GT(lastDelivered - pausedAt, std::chrono::seconds(3));
             EXPECT_EQ(printJobs(),
                       std::vector<std::string>{"PrintJob RulTest \"Rulivane\" failed"});
         }
