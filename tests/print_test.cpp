@@ -1303,8 +1303,26 @@ TEST_F(CupsPrinting, AChoiceThePrinterNoLongerOffersSendsNothing) {
 // hand-off, and without it the failure is reported within ten seconds.
 TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
     using Clock = std::chrono::steady_clock;
-    for (bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "cancelled" : "left to fail");
+    struct Case {
+        const char *what;
+        bool cancel;
+        bool choices; // the job checks its settings with the server first
+    } cases[] = {
+        {"left to fail", false, false},
+        {"cancelled", true, false},
+        {"left to fail, with settings of the printer's own", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool cancel = c.cancel;
+        if (c.choices)
+            setupWithOptions(
+                kTestOptions,
+                [](HWND options) {
+                    choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
+                    ui::click(GetDlgItem(options, IDOK));
+                },
+                [](HWND) {}, IDOK);
         boxes.clear();
         win16::journal::clear();
         delivered = 0;
