@@ -1091,7 +1091,7 @@ TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
     struct Seen {
         QStringList duplex, color, toner;
         QString duplexNow, colorNow;
-        bool sameFont = false, sameButtons = false;
+        bool sameFont = false, sameButtons = false, installed = true;
     } first, again;
     auto look = [](HWND options, HWND setup, Seen &seen) {
         const int duplex = optionList(options, "2-Sided Printing");
@@ -1099,6 +1099,7 @@ TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
         seen.duplex = entriesOf(options, duplex);
         seen.color = entriesOf(options, color);
         seen.toner = entriesOf(options, optionList(options, "Toner Saving"));
+        seen.installed = optionList(options, "Duplex Unit") != 0;
         seen.duplexNow = textOf(options, duplex);
         seen.colorNow = textOf(options, color);
         seen.sameFont =
@@ -1126,6 +1127,7 @@ TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
     EXPECT_EQ(first.duplex, QStringList({"Off", "Long Edge", "Short Edge"}));
     EXPECT_EQ(first.color, QStringList({"Color", "Grayscale"}));
     EXPECT_EQ(first.toner, QStringList({"On", "Off"}));
+    EXPECT_FALSE(first.installed) << "what is fitted to the printer is no job's setting";
     EXPECT_EQ(first.duplexNow, "Off");
     EXPECT_EQ(first.colorNow, "Color");
     EXPECT_TRUE(first.sameFont);

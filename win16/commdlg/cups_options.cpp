@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 // The PPD interface is the only one that gives a queue's options in the
@@ -26,6 +27,9 @@ QString textOr(const char *text, const char *keyword) {
 }
 
 void addGroup(ppd_file_t *ppd, const ppd_group_t &group, std::vector<PrinterOption> &out) {
+    // What is fitted to the printer (a duplex unit, more trays) is set up
+    // with the queue, not chosen for a job.
+    if (!strcmp(group.name, "InstallableOptions")) return;
     const QString groupText = textOr(group.text, group.name);
     for (int i = 0; i < group.num_options; ++i) {
         const ppd_option_t &o = group.options[i];
