@@ -86,8 +86,9 @@ class Printer {
         return false;
     }
 
-    // Hands a finished PDF document to the printer. False, with the reason
-    // in words the user can read, when the printer does not take it.
+    // Hands a finished PDF document to the printer (on the spooler's
+    // worker thread, through handOver). False, with the reason in words the
+    // user can read, when the printer does not take it.
     virtual bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                         QString &reason) = 0;
     // submit for a hand-off that may take long (a print server): the
@@ -95,8 +96,7 @@ class Printer {
     // keeps the program's window alive, and it gives up soon after stop is
     // requested (a job it had already handed over is cancelled again).
     virtual bool handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
-                          std::stop_token stop, QString &reason) {
-        (void)stop;
+                          std::stop_token /*stop*/, QString &reason) {
         return submit(pdfFile, title, options, reason);
     }
 };
