@@ -13,14 +13,17 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "win16/commdlg/file_prompt.h"
+#include "win16/commdlg/options_dialog.h"
 #include "win16/commdlg/printers.h"
 #include "win16/commdlg/setup_dialog.h"
 #include "win16/commdlg/spooler.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/journal.h"
+#include "win16/rc/resources.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
+#include "win16/user/dialog_manager.h"
 #include "win16/user/testing.h"
 #include "win16/windows.h"
 
@@ -36,15 +39,18 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <functional>
 #include <memory>
@@ -74,9 +80,16 @@ HWND dialogCaptioned(const QString &caption, bool open = true) {
 // (the modal common dialogs disable their owner too, as every modal dialog
 // does: that is left out).
 std::vector<WPARAM> enables;
+// WM_USER messages the main window received, and when it took the last.
+int delivered = 0;
+std::chrono::steady_clock::time_point lastDelivered;
 
 LRESULT MainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_USER:
+        ++delivered;
+        lastDelivered = std::chrono::steady_clock::now();
+        return 0;
     case WM_ENABLE:
         if (!dialogCaptioned("Print", false) && !dialogCaptioned("Print Setup", false))
             enables.push_back(wParam);
@@ -322,6 +335,23 @@ class Printing : public ::testing::Test {
         steps.waitFor(dialogShown("Print Setup", &dlg), "the Print Setup dialog")
             .then([&] { choices(dlg); })
             .then([&] { ui::click(GetDlgItem(dlg, button)); });
+        run(PrintSetup, steps);
+    }
+
+    // Print Setup with its Options...: inOptions acts in the options
+    // dialog of that caption and ends it, then afterOptions in Print Setup,
+    // then the button.
+    void setupWithOptions(const QString &caption, const std::function<void(HWND)> &inOptions,
+                          const std::function<void(HWND)> &afterOptions, int button) {
+        ui::Steps steps;
+        HWND setup = 0, options = 0;
+        steps.waitFor(dialogShown("Print Setup", &setup), "the Print Setup dialog")
+            .then([&] { ui::click(GetDlgItem(setup, 1024)); })
+            .waitFor(dialogShown(caption, &options), "the printer's options")
+            .then([&] { inOptions(options); })
+            .waitFor([&] { return !dialogCaptioned(caption); }, "the options closed")
+            .then([&] { afterOptions(setup); })
+            .then([&] { ui::click(GetDlgItem(setup, button)); });
         run(PrintSetup, steps);
     }
 
@@ -689,6 +719,116 @@ TEST_F(Printing, SetupFromThePrintDialogChangesThisJob) {
     EXPECT_EQ(inkjet->jobs.size(), 1u);
 }
 
+// ------------------------------------------------------------------ the options dialog's layout
+
+// Options as a printer gives them: count options in the named groups, in
+// turn, each with the given choices.
+std::vector<win16::commdlg::PrinterOption>
+someOptions(int count, QStringList groups, QStringList choices, const QString &label = "Setting") {
+    std::vector<win16::commdlg::PrinterOption> list;
+    for (int i = 0; i < count; ++i) {
+        win16::commdlg::PrinterOption o;
+        o.key = QString("Option%1").arg(i);
+        o.text = QString("%1 %2").arg(label).arg(i);
+        o.group = groups[i * groups.size() / count];
+        for (const QString &c : choices)
+            o.choices.append({c.toUpper(), c});
+        o.defaultChoice = o.choices.first().key;
+        list.push_back(o);
+    }
+    return list;
+}
+
+TEST_F(Printing, TheOptionsDialogIsLaidOutWhole) {
+    struct Case {
+        const char *what;
+        std::vector<win16::commdlg::PrinterOption> options;
+        bool entriesWhole; // beyond a width, a list shows the start of long entries
+    } cases[] = {
+        {"none", {}, true},
+        {"two groups", someOptions(3, {"Basic Settings", "Print Economy"}, {"Off", "Long Edge"}),
+         true},
+        {"long labels and entries",
+         someOptions(2, {"A Group With A Rather Long Name Indeed"}, {"On", "Sheets From Tray 4"},
+                     "Output Bin For Finished Sheets"),
+         true},
+        {"entries too long for a list", someOptions(1, {"General"}, {"Off", QString(80, 'W')}),
+         false},
+        {"many options", someOptions(30, {"One", "Two", "Three"}, {"Off", "On"}), true},
+    };
+    const win16::rc::DialogTemplate *look = win16::rc::findDialog("ZUM_SETUP");
+    ASSERT_NE(look, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const win16::rc::DialogTemplate t =
+            win16::commdlg::optionsTemplate(*look, "Test Printer", c.options);
+        EXPECT_EQ(t.className, look->className);
+        EXPECT_EQ(t.fontName, look->fontName);
+        EXPECT_EQ(t.fontSize, look->fontSize);
+        EXPECT_LE(t.cy, 260) << "too tall: the groups take more columns";
+        HWND dlg = win16::user::createDialogIndirect(
+            t, hwnd, [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; }, 0,
+            false);
+        ASSERT_NE(dlg, 0);
+        QWidget *surface = win16::user::widgetOf(dlg);
+        // A drop-down list's template height is its dropped list's; closed
+        // it takes 12 dialog units.
+        const int closed = win16::user::dialogUnitsToPixels(
+                               win16::user::dialogBaseUnits(surface->font()), 0, 0, 0, 12)
+                               .height();
+        auto boxOf = [&](int id) {
+            QWidget *w = widgetOf(dlg, id);
+            QRect box = w->geometry();
+            if (qobject_cast<QComboBox *>(w)) box.setHeight(closed);
+            return box;
+        };
+        struct Placed {
+            int id;
+            QRect box;
+        };
+        std::vector<Placed> placed; // all but the frames
+        for (const win16::rc::ControlTemplate &ct : t.controls) {
+            QWidget *w = widgetOf(dlg, ct.id);
+            ASSERT_NE(w, nullptr) << ct.id;
+            EXPECT_TRUE(surface->rect().contains(boxOf(ct.id))) << ct.id << " outside";
+            const QFontMetrics fm(w->font());
+            const QString text = QString::fromStdString(ct.text).remove('&');
+            if (ct.id >= win16::commdlg::kFirstGroup) {
+                EXPECT_GE(w->width(), fm.horizontalAdvance(text) + 8) << text.toStdString();
+                continue;
+            }
+            placed.push_back({ct.id, boxOf(ct.id)});
+            if (ct.className == "STATIC") {
+                EXPECT_LE(fm.horizontalAdvance(text), w->width()) << text.toStdString();
+            }
+        }
+        for (std::size_t a = 0; a < placed.size(); ++a)
+            for (std::size_t b = a + 1; b < placed.size(); ++b)
+                EXPECT_FALSE(placed[a].box.intersects(placed[b].box))
+                    << placed[a].id << " overlaps " << placed[b].id;
+        QStringList groups;
+        for (std::size_t i = 0; i < c.options.size(); ++i) {
+            const win16::commdlg::PrinterOption &o = c.options[i];
+            if (!groups.contains(o.group)) groups.append(o.group);
+            const int list = win16::commdlg::kFirstOptionList + int(i);
+            const int label = win16::commdlg::kFirstOptionLabel + int(i);
+            QWidget *frame = widgetOf(dlg, win16::commdlg::kFirstGroup + groups.indexOf(o.group));
+            EXPECT_EQ(textOf(dlg, label).remove('&'), o.text + ":");
+            EXPECT_TRUE(frame->geometry().contains(boxOf(label)));
+            EXPECT_TRUE(frame->geometry().contains(boxOf(list)));
+            // The list to the right of its label, on its line.
+            EXPECT_GT(widgetOf(dlg, list)->x(), widgetOf(dlg, label)->geometry().right());
+            if (c.entriesWhole) {
+                const QFontMetrics fm(widgetOf(dlg, list)->font());
+                for (const auto &choice : o.choices)
+                    EXPECT_LE(fm.horizontalAdvance(choice.text) + 20, widgetOf(dlg, list)->width())
+                        << choice.text.toStdString();
+            }
+        }
+        DestroyWindow(dlg);
+    }
+}
+
 // ------------------------------------------------------------------ the PDF file destination
 
 // Answers the file dialog with a path (empty: Cancel).
@@ -1012,37 +1152,340 @@ TEST_F(CupsPrinting, JobsCupsRefusesAreReported) {
     }
 }
 
-TEST_F(CupsPrinting, OptionsTakeQtsPageSetup) {
-    auto pageSetup = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == win16::commdlg::kPageSetupDialogName && w->isVisible())
-                return static_cast<QDialog *>(w);
-        return static_cast<QDialog *>(nullptr);
+// ------------------------------------------------------------------ the printer's own settings
+
+const QString kTestOptions = "Rulivane Test on RulTest";
+const QString kOtherOptions = "Rulivane Other on RulOther";
+
+// The drop-down list of the option labelled so, 0 if there is none.
+int optionList(HWND dlg, const QString &label) {
+    for (int i = 0; GetDlgItem(dlg, win16::commdlg::kFirstOptionLabel + i); ++i)
+        if (textOf(dlg, win16::commdlg::kFirstOptionLabel + i).remove('&') == label + ":")
+            return win16::commdlg::kFirstOptionList + i;
+    return 0;
+}
+
+// The last job the server took.
+CupsServer::Attributes lastJob(const CupsServer &server) {
+    const std::vector<CupsServer::Attributes> jobs = server.jobs();
+    return jobs.empty() ? CupsServer::Attributes{} : jobs.back();
+}
+std::string valueOf(const CupsServer::Attributes &job, const std::string &name) {
+    auto it = job.find(name);
+    return it == job.end() ? std::string("<none>") : it->second;
+}
+
+// The test printer's PPD less one of its options.
+std::string ppdWithout(const ScratchDir &dir, const std::string &option) {
+    std::ifstream in(CupsServer::testPpd());
+    const std::string path = dir / ("without-" + option + ".ppd");
+    std::ofstream out(path);
+    bool skipping = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("*OpenUI *" + option, 0) == 0) skipping = true;
+        if (!skipping) out << line << '\n';
+        if (line.rfind("*CloseUI: *" + option, 0) == 0) skipping = false;
+    }
+    return path;
+}
+
+TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
+    struct Seen {
+        QStringList duplex, color, toner;
+        QString duplexNow, colorNow;
+        bool sameFont = false, sameButtons = false, installed = true;
+    } first, again;
+    auto look = [](HWND options, HWND setup, Seen &seen) {
+        const int duplex = optionList(options, "2-Sided Printing");
+        const int color = optionList(options, "Color Mode");
+        seen.duplex = entriesOf(options, duplex);
+        seen.color = entriesOf(options, color);
+        seen.toner = entriesOf(options, optionList(options, "Toner Saving"));
+        seen.installed = optionList(options, "Duplex Unit") != 0;
+        seen.duplexNow = textOf(options, duplex);
+        seen.colorNow = textOf(options, color);
+        seen.sameFont =
+            win16::user::widgetOf(options)->font() == win16::user::widgetOf(setup)->font();
+        seen.sameButtons = widgetOf(options, IDOK)->metaObject()->className() ==
+                           QString(widgetOf(setup, IDOK)->metaObject()->className());
     };
-    bool landscapeAfter = false;
-    QString sizeAfter;
+    ui::Steps steps;
+    HWND setup = 0, options = 0;
+    steps.waitFor(dialogShown("Print Setup", &setup), "the Print Setup dialog")
+        .then([&] {
+            EXPECT_TRUE(enabled(setup, 1024));
+            ui::click(GetDlgItem(setup, 1024));
+        })
+        .waitFor(dialogShown(kTestOptions, &options), "the printer's options")
+        .then([&] {
+            look(options, setup, first);
+            choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
+            choose(options, optionList(options, "Color Mode"), "Grayscale");
+            ui::click(GetDlgItem(options, IDOK));
+        })
+        .waitFor([&] { return !dialogCaptioned(kTestOptions); }, "the options closed")
+        .then([&] { ui::click(GetDlgItem(setup, IDOK)); });
+    run(PrintSetup, steps);
+    EXPECT_EQ(first.duplex, QStringList({"Off", "Long Edge", "Short Edge"}));
+    EXPECT_EQ(first.color, QStringList({"Color", "Grayscale"}));
+    EXPECT_EQ(first.toner, QStringList({"On", "Off"}));
+    EXPECT_FALSE(first.installed) << "what is fitted to the printer is no job's setting";
+    EXPECT_EQ(first.duplexNow, "Off");
+    EXPECT_EQ(first.colorNow, "Color");
+    EXPECT_TRUE(first.sameFont);
+    EXPECT_TRUE(first.sameButtons);
+
+    // The next Print Setup shows the choice kept in pd.
+    setupWithOptions(
+        kTestOptions,
+        [&](HWND shown) {
+            again.duplexNow = textOf(shown, optionList(shown, "2-Sided Printing"));
+            again.colorNow = textOf(shown, optionList(shown, "Color Mode"));
+            ui::click(GetDlgItem(shown, IDCANCEL));
+        },
+        [](HWND) {}, IDCANCEL);
+    EXPECT_EQ(again.duplexNow, "Long Edge");
+    EXPECT_EQ(again.colorNow, "Grayscale");
+
+    printWithOk();
+    ASSERT_TRUE(server.waitForJobs()) << server.log();
+    EXPECT_TRUE(boxes.empty());
+    const CupsServer::Attributes job = lastJob(server);
+    EXPECT_EQ(valueOf(job, "Duplex"), "DuplexNoTumble");
+    EXPECT_EQ(valueOf(job, "ColorModel"), "Gray");
+    EXPECT_EQ(valueOf(job, "TonerSave"), "<none>") << "a default was sent as a choice";
+    EXPECT_EQ(valueOf(job, "job-state"), "completed");
+}
+
+TEST_F(CupsPrinting, ChoicesStayWithTheAcceptedDialogAndTheirPrinter) {
+    // Long edge on the default printer, then each way of leaving it.
+    auto longEdge = [](int button) {
+        return [button](HWND options) {
+            choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
+            ui::click(GetDlgItem(options, button));
+        };
+    };
+    struct Case {
+        const char *what;
+        int optionsButton;
+        std::function<void(HWND)> afterOptions;
+        int setupButton;
+        std::string printer; // where the job goes
+    } cases[] = {
+        {"Cancel in the options", IDCANCEL, [](HWND) {}, IDOK, "RulTest"},
+        {"Cancel in Print Setup", IDOK, [](HWND) {}, IDCANCEL, "RulTest"},
+        {"another printer chosen", IDOK,
+         [](HWND setup) { choose(setup, 1136, "Rulivane Other on RulOther"); }, IDOK, "RulOther"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&pd, 0, sizeof pd);
+        pd.hwndOwner = hwnd;
+        pd.lpPrintTemplateName = "ZUM_PRINT";
+        pd.lpSetupTemplateName = "ZUM_SETUP";
+        pd.hInstance = hInstance;
+        setupWithOptions(kTestOptions, longEdge(c.optionsButton), c.afterOptions, c.setupButton);
+        printWithOk();
+        ASSERT_TRUE(server.waitForJobs()) << server.log();
+        const CupsServer::Attributes job = lastJob(server);
+        EXPECT_NE(valueOf(job, "job-printer-uri").find("/printers/" + c.printer), std::string::npos)
+            << valueOf(job, "job-printer-uri");
+        EXPECT_EQ(valueOf(job, "Duplex"), "<none>");
+    }
+}
+
+TEST_F(CupsPrinting, TheOptionsFollowThePrinterChosen) {
+    ASSERT_TRUE(server.run({"lpadmin", "-p", "RulOther", "-o", "ColorModel=Gray"}));
+    // A queue without a PPD: what its IPP attributes offer, here nothing.
+    ASSERT_TRUE(server.run({"lpadmin", "-p", "RulRaw", "-E", "-v", "file:///dev/null", "-m", "raw",
+                            "-D", "Rulivane Raw"}));
+    install("Laser", false);
+    struct Seen {
+        QString caption, color;
+        bool optionsEnabled = false, lists = false;
+    };
+    std::vector<Seen> seen;
+    ui::Steps steps;
+    HWND setup = 0, options = 0;
+    auto open = [&](const QString &entry, const QString &caption) {
+        steps.then([&, entry] { choose(setup, 1136, entry); }).then([&] {
+            seen.push_back({});
+            seen.back().optionsEnabled = enabled(setup, 1024);
+            if (seen.back().optionsEnabled) ui::click(GetDlgItem(setup, 1024));
+        });
+        if (caption.isEmpty()) return;
+        steps.waitFor(dialogShown(caption, &options), "the options")
+            .then([&, caption] {
+                seen.back().caption = caption;
+                seen.back().color = textOf(options, optionList(options, "Color Mode"));
+                seen.back().lists = GetDlgItem(options, win16::commdlg::kFirstOptionList) != 0;
+                ui::click(GetDlgItem(options, IDCANCEL));
+            })
+            .waitFor([caption] { return !dialogCaptioned(caption); }, "the options closed");
+    };
+    steps.waitFor(dialogShown("Print Setup", &setup), "the Print Setup dialog");
+    open("Rulivane Other on RulOther", kOtherOptions);
+    open("Rulivane Test on RulTest", kTestOptions);
+    open("Rulivane Raw on RulRaw", "Rulivane Raw on RulRaw");
+    open("Laser on TEST:", {});
+    open("PDF File on FILE:", {});
+    steps.then([&] { ui::click(GetDlgItem(setup, IDCANCEL)); });
+    run(PrintSetup, steps);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].caption, kOtherOptions);
+    EXPECT_EQ(seen[0].color, "Grayscale");
+    EXPECT_EQ(seen[1].caption, kTestOptions);
+    EXPECT_EQ(seen[1].color, "Color");
+    EXPECT_EQ(seen[2].caption, "Rulivane Raw on RulRaw");
+    EXPECT_FALSE(seen[2].lists);
+    EXPECT_FALSE(seen[3].optionsEnabled) << "a printer without settings of its own";
+    EXPECT_FALSE(seen[4].optionsEnabled) << "the PDF file destination";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CupsPrinting, APrinterGoneSinceSetupIsNamedAndNothingMovesUnseen) {
+    printSetup([](HWND dlg) { choose(dlg, 1136, "Rulivane Other on RulOther"); }, IDOK);
+    ASSERT_TRUE(server.run({"lpadmin", "-x", "RulOther"}));
+    QString shown;
+    std::size_t boxesBefore = 99;
     ui::Steps steps;
     HWND dlg = 0;
-    steps.waitFor(dialogShown("Print Setup", &dlg), "the Print Setup dialog")
-        .then([&] { ui::click(GetDlgItem(dlg, 1024)); })
-        .waitFor([&] { return pageSetup() != nullptr; }, "Qt's page set-up")
-        .then([&] {
-            QDialog *qt = pageSetup();
-            auto *landscape = qt->findChild<QRadioButton *>("landscape");
-            auto *sizes = qt->findChild<QComboBox *>("pageSizeCombo");
-            ASSERT_TRUE(landscape && sizes);
-            landscape->click();
-            sizes->setCurrentIndex(sizes->findText("US Letter"));
-            qt->accept();
-        })
-        .then([&] {
-            landscapeAfter = checked(dlg, 1057);
-            sizeAfter = textOf(dlg, 1137);
-            ui::click(GetDlgItem(dlg, IDCANCEL));
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog").then([&] {
+        boxesBefore = boxes.size();
+        shown = textOf(dlg, 1088);
+        ui::click(GetDlgItem(dlg, IDCANCEL));
+    });
+    run(Print, steps);
+    EXPECT_EQ(boxesBefore, 1u) << "the box comes before the Print dialog";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
+    EXPECT_NE(boxes[0].text.find("RulOther"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("Rulivane Test on RulTest"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(shown, "Rulivane Test on RulTest");
+    EXPECT_TRUE(server.jobs().empty());
+}
+
+TEST_F(CupsPrinting, SettingsThatCannotBeHadAreReportedAndNothingIsSent) {
+    // The options cannot be read: the server has gone.
+    bool optionsShown = false;
+    printSetup(
+        [&](HWND dlg) {
+            server.stop();
+            ui::click(GetDlgItem(dlg, 1024));
+            optionsShown = dialogCaptioned(kTestOptions) != 0;
+        },
+        IDCANCEL);
+    EXPECT_FALSE(optionsShown);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
+    EXPECT_NE(boxes[0].text.find("The settings of Rulivane Test on RulTest cannot be read"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(pd.hDevMode, 0);
+}
+
+TEST_F(CupsPrinting, AChoiceThePrinterNoLongerOffersSendsNothing) {
+    setupWithOptions(
+        kTestOptions,
+        [](HWND options) {
+            choose(options, optionList(options, "2-Sided Printing"), "Short Edge");
+            ui::click(GetDlgItem(options, IDOK));
+        },
+        [](HWND) {}, IDOK);
+    // The queue's driver changes: no two-sided printing any more.
+    ASSERT_TRUE(server.run({"lpadmin", "-p", "RulTest", "-P", ppdWithout(scratch, "Duplex")}));
+    printWithOk();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Rulivane Test on RulTest"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("Duplex"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(printJobs(), std::vector<std::string>{"PrintJob RulTest \"Rulivane\" failed"});
+    EXPECT_TRUE(server.jobs().empty());
+}
+
+// A server that takes the connection and then never answers: the window
+// goes on taking its messages, Cancel in the Printing dialog ends the
+// hand-off, and without it the failure is reported within ten seconds.
+TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char *what;
+        bool cancel;
+        bool choices; // the job checks its settings with the server first
+    } cases[] = {
+        {"left to fail", false, false},
+        {"cancelled", true, false},
+        {"left to fail, with settings of the printer's own", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool cancel = c.cancel;
+        if (c.choices)
+            setupWithOptions(
+                kTestOptions,
+                [](HWND options) {
+                    choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
+                    ui::click(GetDlgItem(options, IDOK));
+                },
+                [](HWND) {}, IDOK);
+        boxes.clear();
+        win16::journal::clear();
+        delivered = 0;
+        bool paused = false, cancelled = false;
+        int ticks = 0;
+        Clock::time_point pausedAt, reportedAt;
+        win16::gdi::PrinterDc::setChunkHook([&](std::size_t drawn, std::size_t total) {
+            if (drawn == total && !paused) {
+                server.pause();
+                paused = true;
+                pausedAt = Clock::now();
+            }
         });
-    run(PrintSetup, steps);
-    EXPECT_TRUE(landscapeAfter);
-    EXPECT_EQ(sizeAfter, "US Letter"); // the driver's name for it
+        win16::user::setMessageBoxHook([&](HWND box) {
+            reportedAt = Clock::now();
+            boxes.push_back(*win16::user::messageBoxInfo(box));
+            ui::click(GetDlgItem(box, IDOK));
+        });
+        // Input meanwhile: a message posted to the main window now and then.
+        QTimer input;
+        QObject::connect(&input, &QTimer::timeout, [&] {
+            if (!paused) return;
+            PostMessage(hwnd, WM_USER, 0, 0);
+            if (cancel && !cancelled && ++ticks == 3 && hDlgPrint) {
+                ui::click(GetDlgItem(hDlgPrint, IDCANCEL));
+                cancelled = true;
+            }
+        });
+        input.start(50);
+        printWithOk();
+        const Clock::time_point returnedAt = Clock::now();
+        input.stop();
+        win16::gdi::PrinterDc::setChunkHook({});
+        server.resume();
+
+        ASSERT_TRUE(paused);
+        EXPECT_GT(delivered, 0) << "the window took no message while the server hung";
+        EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+        EXPECT_FALSE(win16::user::windowExists(hDlgPrint));
+        if (cancel) {
+            EXPECT_TRUE(cancelled);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(printJobs(),
+                      std::vector<std::string>{"PrintJob RulTest \"Rulivane\" aborted"});
+            EXPECT_LT(returnedAt - pausedAt, std::chrono::seconds(10));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
+            EXPECT_NE(boxes[0].text.find("on Rulivane Test on RulTest"), std::string::npos)
+                << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find("did not answer"), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(boxes[0].text.find("Success"), std::string::npos) << boxes[0].text;
+            EXPECT_LT(reportedAt - pausedAt, std::chrono::seconds(10));
+            // Still taking messages halfway through the wait.
+            EXPECT_GT(lastDelivered - pausedAt, std::chrono::seconds(3));
+            EXPECT_EQ(printJobs(),
+                      std::vector<std::string>{"PrintJob RulTest \"Rulivane\" failed"});
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -117,8 +118,18 @@ bool CupsServer::start() {
     return false;
 }
 
+void CupsServer::pause() {
+    if (pid_ > 0 && kill(pid_, SIGSTOP) == 0) paused_ = true;
+}
+
+void CupsServer::resume() {
+    if (pid_ > 0 && paused_) kill(pid_, SIGCONT);
+    paused_ = false;
+}
+
 void CupsServer::stop() {
     if (pid_ <= 0) return;
+    resume();
     kill(pid_, SIGTERM);
     for (int i = 0; i < 100; ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -166,10 +177,13 @@ bool CupsServer::run(const std::vector<std::string> &command, std::string *outpu
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+std::string CupsServer::testPpd() {
+    return std::string(RULIVANE_SOURCE_DIR) + "/tests/data/rulivane-test-printer.ppd";
+}
+
 bool CupsServer::addPrinter(const std::string &name, const std::string &description,
-                            const std::string &outputFile, bool makeDefault) {
-    const std::string ppd =
-        std::string(RULIVANE_SOURCE_DIR) + "/tests/data/rulivane-test-printer.ppd";
+                            const std::string &outputFile, bool makeDefault, std::string ppd) {
+    if (ppd.empty()) ppd = testPpd();
     if (!run({"lpadmin", "-p", name, "-E", "-v", "file://" + outputFile, "-P", ppd, "-D",
               description}))
         return false;
@@ -183,6 +197,44 @@ bool CupsServer::waitForJobs(int timeoutMs) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+std::vector<CupsServer::Attributes> CupsServer::jobs() const {
+    std::vector<Attributes> list;
+    http_t *http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                10000, nullptr);
+    if (!http) return list;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "all");
+    ipp_t *answer = cupsDoRequest(http, request, "/");
+    Attributes job;
+    for (ipp_attribute_t *a = answer ? ippFirstAttribute(answer) : nullptr; a;
+         a = ippNextAttribute(answer)) {
+        if (!ippGetName(a)) {
+            // Between the groups of two jobs.
+            if (!job.empty()) list.push_back(std::move(job));
+            job.clear();
+            continue;
+        }
+        if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+        char text[1024];
+        ippAttributeString(a, text, sizeof text);
+        job[ippGetName(a)] = text;
+    }
+    if (!job.empty()) list.push_back(std::move(job));
+    ippDelete(answer);
+    httpClose(http);
+    std::sort(list.begin(), list.end(), [](const Attributes &a, const Attributes &b) {
+        return std::atoi(a.count("job-id") ? a.at("job-id").c_str() : "0") <
+               std::atoi(b.count("job-id") ? b.at("job-id").c_str() : "0");
+    });
+    return list;
 }
 
 std::string CupsServer::log() const {

@@ -5,6 +5,7 @@
 // process id) when the object goes.
 #pragma once
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -22,6 +23,10 @@ class CupsServer {
     const std::string &whyNot() const { return whyNot_; }
     void stop();
     bool running() const { return pid_ > 0; }
+    // Stops cupsd answering (SIGSTOP) with its socket still open, as a hung
+    // server; resume() lets it go on.
+    void pause();
+    void resume();
 
     const std::string &directory() const { return dir_; }
     const std::string &socket() const { return socket_; }
@@ -34,15 +39,21 @@ class CupsServer {
     // on a machine where CUPS is not running.
     static void useNoServer(const std::string &deadSocket);
 
-    // A queue of the test printer (tests/data/rulivane-test-printer.ppd)
-    // writing every job, unchanged, to outputFile.
+    // A queue of the test printer (tests/data/rulivane-test-printer.ppd, or
+    // the PPD given) writing every job, unchanged, to outputFile.
     bool addPrinter(const std::string &name, const std::string &description,
-                    const std::string &outputFile, bool makeDefault);
+                    const std::string &outputFile, bool makeDefault, std::string ppd = {});
+    // The test printer's PPD.
+    static std::string testPpd();
     // Runs a CUPS command (lpadmin, lpstat, cupsreject, ...) against this
     // server; its output in *output. True when it exits with 0.
     bool run(const std::vector<std::string> &command, std::string *output = nullptr) const;
     // Waits until the server has no job that is not completed.
     bool waitForJobs(int timeoutMs = 20000) const;
+    // Every job the server knows of, oldest first: its attributes by name,
+    // each value as text ("sides" -> "two-sided-long-edge").
+    using Attributes = std::map<std::string, std::string>;
+    std::vector<Attributes> jobs() const;
     // The server's error log, to explain a failure.
     std::string log() const;
 
@@ -51,4 +62,5 @@ class CupsServer {
     std::string socket_;
     std::string whyNot_;
     pid_t pid_ = -1;
+    bool paused_ = false;
 };

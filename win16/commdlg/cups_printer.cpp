@@ -1,5 +1,8 @@
 #include "win16/commdlg/cups_printer.h"
 
+#include "win16/commdlg/cups_options.h"
+
+#include <QFile>
 #include <QPrinter>
 
 #include <cups/cups.h>
@@ -40,11 +43,54 @@ class DestInfo {
     cups_dinfo_t *info_ = nullptr;
 };
 
-QString readable(QString keyword) {
-    // An untranslated keyword such as "large-capacity" reads "Large capacity".
-    keyword.replace(QLatin1Char('-'), QLatin1Char(' '));
-    if (!keyword.isEmpty()) keyword[0] = keyword[0].toUpper();
-    return keyword;
+// The options of a job, freed at the end of the scope.
+class OptionList {
+  public:
+    OptionList() = default;
+    ~OptionList() { cupsFreeOptions(count_, list_); }
+    OptionList(const OptionList &) = delete;
+    OptionList &operator=(const OptionList &) = delete;
+
+    void add(const char *option, const QByteArray &value) {
+        count_ = cupsAddOption(option, value.constData(), count_, &list_);
+    }
+    int count() const { return count_; }
+    cups_option_t *list() const { return list_; }
+
+  private:
+    cups_option_t *list_ = nullptr;
+    int count_ = 0;
+};
+
+// A job made on the queue, over the connection only (cupsCreateJob looks
+// the queue up over a connection of its own, which waits on a silent
+// server for a minute); 0 when the server does not make it.
+int createJob(CupsConnection &connection, const QByteArray &queue, const QByteArray &title,
+              const OptionList &options) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_JOB);
+    const QByteArray resource = "/printers/" + queue;
+    ipp_t *answer = cupsDoRequest(connection.http(), request, resource.constData());
+    ipp_attribute_t *id = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(id, 0) : 0;
+    ippDelete(answer);
+    return job;
+}
+
+// Takes a job that did not go through back from the server, on a
+// connection of its own (the first may be in the middle of a request),
+// briefly: the program waits for it without taking its messages.
+void cancelJob(const QByteArray &queue, int job) {
+    CupsConnection connection({}, std::chrono::seconds(1));
+    if (connection.http()) cupsCancelJob2(connection.http(), queue.constData(), job, 0);
 }
 
 } // namespace
@@ -79,7 +125,7 @@ const CupsPrinter::Attributes &CupsPrinter::attributes() const {
                 const char *key = ippGetString(trays, i, nullptr);
                 if (!key) continue;
                 QString text = dest.localize("media-source", key);
-                if (text == QLatin1String(key)) text = readable(text);
+                if (text == QLatin1String(key)) text = readableKeyword(text);
                 a.sources.append(PaperSource{QString::fromUtf8(key), text});
             }
         }
@@ -138,32 +184,71 @@ QMarginsF CupsPrinter::printableMargins(const QPageSize &size) const {
     return margins;
 }
 
-std::unique_ptr<QPrinter> CupsPrinter::qtPrinter() const {
-    return std::make_unique<QPrinter>(info_, QPrinter::HighResolution);
+bool CupsPrinter::options(std::vector<PrinterOption> &options, QString &reason) const {
+    CupsConnection connection;
+    return readCupsOptions(connection, name(), options, reason);
 }
 
 bool CupsPrinter::submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                          QString &reason) {
-    cups_option_t *list = nullptr;
-    int count = 0;
-    auto add = [&](const char *option, const QByteArray &value) {
-        count = cupsAddOption(option, value.constData(), count, &list);
-    };
-    add("media", options.pageSize.key().toUtf8());
-    if (options.orientation == QPageLayout::Landscape) add("landscape", "");
-    if (!options.source.isEmpty()) add("media-source", options.source.toUtf8());
-    add("printer-resolution", QByteArray::number(options.dotsPerInch) + "dpi");
-    if (options.copies > 1) {
-        add("copies", QByteArray::number(options.copies));
-        if (options.collate) add("Collate", "True");
+    return handOver(pdfFile, title, options, {}, reason);
+}
+
+bool CupsPrinter::handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
+                           std::stop_token stop, QString &reason) {
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("The document cannot be read back: ") + file.errorString();
+        return false;
     }
-    const int job =
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, name().toLocal8Bit().constData(),
-                       pdfFile.toLocal8Bit().constData(), title.toUtf8().constData(), count, list);
-    cupsFreeOptions(count, list);
-    if (job > 0) return true;
-    reason = QString::fromUtf8(cupsLastErrorString());
-    if (reason.isEmpty()) reason = QStringLiteral("The print server did not take the job.");
+    CupsConnection connection(stop);
+    if (!connection.http()) {
+        reason = connection.reason();
+        return false;
+    }
+    const QByteArray queue = name().toUtf8();
+    // Settings of the printer's own go only to a printer that still offers
+    // them: otherwise nothing is sent.
+    if (!options.choices.empty()) {
+        std::vector<PrinterOption> offered;
+        if (!readCupsOptions(connection, name(), offered, reason)) return false;
+        if (!choicesOffered(options.choices, offered, reason)) return false;
+    }
+    OptionList list;
+    list.add("media", options.pageSize.key().toUtf8());
+    if (options.orientation == QPageLayout::Landscape) list.add("landscape", "");
+    if (!options.source.isEmpty()) list.add("media-source", options.source.toUtf8());
+    list.add("printer-resolution", QByteArray::number(options.dotsPerInch) + "dpi");
+    if (options.copies > 1) {
+        list.add("copies", QByteArray::number(options.copies));
+        if (options.collate) list.add("Collate", "True");
+    }
+    for (const auto &[key, value] : options.choices)
+        list.add(key.toUtf8().constData(), value.toUtf8());
+
+    const QByteArray jobTitle = title.toUtf8();
+    const int job = createJob(connection, queue, jobTitle, list);
+    if (job <= 0) {
+        reason = connection.reason();
+        return false;
+    }
+    bool sent = cupsStartDocument(connection.http(), queue.constData(), job, jobTitle.constData(),
+                                  CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    char chunk[32768];
+    qint64 size = 0;
+    while (sent && !connection.stopped() && (size = file.read(chunk, sizeof chunk)) > 0) {
+        sent = cupsWriteRequestData(connection.http(), chunk, static_cast<size_t>(size)) ==
+               HTTP_STATUS_CONTINUE;
+        connection.progressed();
+    }
+    sent =
+        sent && size == 0 && !connection.stopped() &&
+        cupsFinishDocument(connection.http(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (sent && !connection.stopped()) return true;
+    reason = size < 0 ? QStringLiteral("The document cannot be read back: ") + file.errorString()
+                      : connection.reason();
+    // A silent server cannot be asked to cancel either.
+    if (!connection.silent()) cancelJob(queue, job);
     return false;
 }
 

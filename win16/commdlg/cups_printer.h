@@ -1,7 +1,8 @@
 // A CUPS queue: what it can do as Qt's print support reads it from the
 // queue's driver, the paper sources and default resolution as CUPS
-// reports them, and jobs handed to CUPS directly so that a refusal is seen
-// (Qt's own submission drops CUPS's answer).
+// reports them, its own options (cups_options.h), and jobs handed to CUPS
+// directly so that a refusal is seen (Qt's own submission drops CUPS's
+// answer).
 #pragma once
 
 #include "win16/commdlg/printer.h"
@@ -28,9 +29,14 @@ class CupsPrinter final : public Printer {
     QMarginsF printableMargins(const QPageSize &size) const override;
     bool makesCopies() const override { return true; }
     bool hasOptions() const override { return true; }
-    std::unique_ptr<QPrinter> qtPrinter() const override;
+    bool options(std::vector<PrinterOption> &options, QString &reason) const override;
     bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                 QString &reason) override;
+    // Over a connection of its own that gives up on a silent server (see
+    // CupsConnection); the chosen options are checked against what the
+    // queue offers before any job is made.
+    bool handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
+                  std::stop_token stop, QString &reason) override;
 
     // The CUPS queues as CUPS lists them; none when CUPS is not running.
     static std::vector<std::shared_ptr<Printer>> queues();

@@ -25,7 +25,7 @@ class PrintDialog {
   public:
     explicit PrintDialog(PRINTDLG &pd) : pd_(pd) {
         settings_ = loadSettings(pd);
-        printer_ = printerOf(settings_);
+        printer_ = chosenPrinter(settings_, pd.hwndOwner);
         settings_ = fitTo(settings_, *printer_);
     }
 

@@ -11,9 +11,10 @@
 #include <QPageSize>
 #include <QString>
 
+#include <map>
 #include <memory>
-
-#include <QPrinter>
+#include <stop_token>
+#include <vector>
 
 namespace win16::commdlg {
 
@@ -21,6 +22,23 @@ struct PaperSource {
     QString key;  // what the printer is told
     QString name; // what the user reads
 };
+
+// One of the printer's own settings (two-sided printing, colour, media
+// type, ...) as the printer names it and the user reads it.
+struct PrinterOption {
+    struct Choice {
+        QString key;
+        QString text;
+    };
+    QString key;
+    QString text;
+    QString group; // the printer's name for the group the option belongs to
+    QList<Choice> choices;
+    QString defaultChoice; // the queue's default, a Choice key
+};
+
+// Chosen settings of the printer's own: option key -> choice key.
+using OptionChoices = std::map<QString, QString>;
 
 // What a job asks of the printer besides its pages.
 struct JobOptions {
@@ -30,6 +48,7 @@ struct JobOptions {
     int dotsPerInch = 300;
     int copies = 1;
     bool collate = false;
+    OptionChoices choices; // settings of the printer's own
 };
 
 class Printer {
@@ -59,15 +78,27 @@ class Printer {
     virtual bool asksForFileName() const { return false; }
 
     // Whether the printer has settings of its own beyond what the set-up
-    // dialog shows; qtPrinter() then gives a QPrinter on it for Qt's page
-    // set-up (Qt's set-up serves only the printers of its print support).
+    // dialog shows; options() reads them, in the printer's order and
+    // groups, or gives false with the reason when they cannot be read.
     virtual bool hasOptions() const { return false; }
-    virtual std::unique_ptr<QPrinter> qtPrinter() const { return nullptr; }
+    virtual bool options(std::vector<PrinterOption> &, QString &reason) const {
+        reason = QStringLiteral("The printer has no settings of its own.");
+        return false;
+    }
 
-    // Hands a finished PDF document to the printer. False, with the reason
-    // in words the user can read, when the printer does not take it.
+    // Hands a finished PDF document to the printer (on the spooler's
+    // worker thread, through handOver). False, with the reason in words the
+    // user can read, when the printer does not take it.
     virtual bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                         QString &reason) = 0;
+    // submit for a hand-off that may take long (a print server): the
+    // spooler runs it on a worker thread while the job's abort procedure
+    // keeps the program's window alive, and it gives up soon after stop is
+    // requested (a job it had already handed over is cancelled again).
+    virtual bool handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
+                          std::stop_token /*stop*/, QString &reason) {
+        return submit(pdfFile, title, options, reason);
+    }
 };
 
 } // namespace win16::commdlg

@@ -49,6 +49,7 @@ std::shared_ptr<Printer> printerOf(const PrinterSettings &settings) {
 }
 
 PrinterSettings fitTo(PrinterSettings settings, const Printer &printer) {
+    if (settings.printer != printer.name()) settings.choices.clear();
     settings.printer = printer.name();
     const QList<QPageSize> sizes = printer.pageSizes();
     const QPageSize *size = nullptr;

@@ -22,6 +22,9 @@ struct PrinterSettings {
     int dotsPerInch = 0; // 0: the printer's default
     int copies = 1;
     bool collate = false;
+    // Settings of the printer's own (Options...) that differ from the
+    // queue's defaults; they belong to the printer named above.
+    OptionChoices choices;
 };
 
 // The printer the settings name: the default printer, or the named one;
@@ -29,7 +32,8 @@ struct PrinterSettings {
 std::shared_ptr<Printer> printerOf(const PrinterSettings &settings);
 
 // The settings made to fit a printer: a paper size, source and resolution
-// it has (the printer's defaults replacing any it has not), copies >= 1.
+// it has (the printer's defaults replacing any it has not), copies >= 1,
+// and no options of its own when they were chosen for another printer.
 PrinterSettings fitTo(PrinterSettings settings, const Printer &printer);
 
 // The settings in pd's handles; defaults for handles that are 0 or unknown.

@@ -1,8 +1,8 @@
 // Qt dialogs the common dialogs borrow (the file dialog of the PDF file
-// destination, Qt's page set-up) run without a nested Qt event loop: the
-// dialog is shown modal to the whole program and the program's own message
-// loop runs until it is finished, so the program's messages go on being
-// delivered in order meanwhile.
+// destination) run without a nested Qt event loop: the dialog is shown
+// modal to the whole program and the program's own message loop runs until
+// it is finished, so the program's messages go on being delivered in order
+// meanwhile.
 #pragma once
 
 class QDialog;

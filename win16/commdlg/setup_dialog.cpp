@@ -1,23 +1,21 @@
 #include "win16/commdlg/setup_dialog.h"
 
 #include "win16/commdlg/dialog_controls.h"
+#include "win16/commdlg/options_dialog.h"
 #include "win16/commdlg/printers.h"
-#include "win16/commdlg/qt_dialog_loop.h"
+#include "win16/commdlg/spooler.h"
 #include "win16/user/dialog_manager.h"
-
-#include <QComboBox>
-#include <QPageSetupDialog>
-#include <QPrinter>
-#include <QRadioButton>
 
 namespace win16::commdlg {
 namespace {
 
 class SetupDialog {
   public:
-    SetupDialog(const PrinterSettings &settings, bool showHelp)
-        : printers_(availablePrinters()), defaultPrinter_(defaultPrinter()), showHelp_(showHelp) {
-        current_ = printerOf(settings);
+    SetupDialog(const rc::DialogTemplate &look, HWND owner, const PrinterSettings &settings,
+                bool showHelp)
+        : look_(look), printers_(availablePrinters()), defaultPrinter_(defaultPrinter()),
+          showHelp_(showHelp) {
+        current_ = chosenPrinter(settings, owner);
         settings_ = fitTo(settings, *current_);
     }
 
@@ -83,7 +81,7 @@ class SetupDialog {
             }
             return TRUE;
         case id::kOptions:
-            pageSetup();
+            runOptionsDialog(look_, hDlg_, *current_, settings_.choices);
             return TRUE;
         default:
             return FALSE;
@@ -146,32 +144,7 @@ class SetupDialog {
         enableControl(hDlg_, id::kOptions, current_->hasOptions());
     }
 
-    // Qt's page set-up for the printer. Qt applies the dialog's choice to
-    // the printer only from a nested loop of its own, which we do not run,
-    // so the choice is read from the dialog's size list and orientation
-    // buttons once it is accepted.
-    void pageSetup() {
-        std::unique_ptr<QPrinter> printer = current_->qtPrinter();
-        if (!printer) return;
-        printer->setPageSize(settings_.pageSize);
-        printer->setPageOrientation(settings_.orientation);
-        QPageSetupDialog dialog(printer.get());
-        dialog.setObjectName(QString::fromLatin1(kPageSetupDialogName));
-        if (runQtDialog(dialog) != QDialog::Accepted) return;
-        if (auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("landscape")))
-            settings_.orientation =
-                landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
-        if (auto *sizes = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
-            const QVariant chosen = sizes->currentData();
-            if (chosen.canConvert<QPageSize>()) {
-                const QPageSize size = chosen.value<QPageSize>();
-                for (const QPageSize &offered : current_->pageSizes())
-                    if (offered.isEquivalentTo(size)) settings_.pageSize = offered;
-            }
-        }
-        showPaper();
-    }
-
+    const rc::DialogTemplate &look_;
     std::vector<std::shared_ptr<Printer>> printers_;
     std::shared_ptr<Printer> defaultPrinter_;
     std::shared_ptr<Printer> current_;
@@ -184,7 +157,7 @@ class SetupDialog {
 
 SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
                            PrinterSettings &settings, bool showHelp) {
-    SetupDialog dialog(settings, showHelp);
+    SetupDialog dialog(dialogTemplate, owner, settings, showHelp);
     const int16_t result = user::dialogBoxIndirect(
         dialogTemplate, owner,
         [&dialog](HWND h, UINT m, WPARAM w, LPARAM l) { return dialog.procedure(h, m, w, l); });

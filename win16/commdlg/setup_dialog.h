@@ -1,7 +1,9 @@
 // The Print Setup dialog of the common dialogs, built from the program's
 // template: the default printer or a specific one from the list of
 // printers, the orientation with its picture, the paper size and source
-// the printer offers, and Options... for the printer's own page set-up.
+// the printer offers, and Options... for the printer's own settings
+// (options_dialog.h), which the settings keep until another printer is
+// chosen.
 #pragma once
 
 #include "win16/commdlg/printer_settings.h"
@@ -15,8 +17,5 @@ enum class SetupResult { Ok, Cancel, Failed };
 // the user's choice on OK and stay as they were otherwise.
 SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
                            PrinterSettings &settings, bool showHelp);
-
-// The object name of the page set-up dialog that Options... opens.
-inline constexpr const char *kPageSetupDialogName = "win16-page-setup-dialog";
 
 } // namespace win16::commdlg

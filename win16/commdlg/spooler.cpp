@@ -10,8 +10,15 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
+#include <chrono>
+#include <future>
+#include <stop_token>
+
 namespace win16::commdlg {
 namespace {
+
+// How often the abort procedure is called while a printer takes a job.
+constexpr std::chrono::milliseconds kLookAgain{20};
 
 class Spool final : public gdi::PrintSpool {
   public:
@@ -75,32 +82,31 @@ class Spool final : public gdi::PrintSpool {
         return painter_.get();
     }
 
-    bool endDocument() override {
-        if (!writer_ || !painter_) return false;
+    End endDocument(const std::function<bool()> &goOn) override {
+        if (!writer_ || !painter_) return End::Failed;
         painter_->end();
         painter_.reset();
         writer_.reset();
-        bool done;
+        End end = End::Done;
         if (auto *document = dynamic_cast<QBuffer *>(file_.get())) {
             const QByteArray &bytes = document->data();
             kernel::WriteResult result = kernel::writeWholeFile(
                 path_.toLocal8Bit().toStdString(),
                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                 {.writeToDevices = true});
-            done = bool(result);
-            if (!done) reportUnwritable(QString::fromLocal8Bit(result.reason().c_str()));
+            if (!result) {
+                reportUnwritable(QString::fromLocal8Bit(result.reason().c_str()));
+                end = End::Failed;
+            }
+        } else if (auto *spool = static_cast<QFileDevice *>(file_.get()); !spool->flush()) {
+            report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
+            end = End::Failed;
         } else {
-            auto *spool = static_cast<QFileDevice *>(file_.get());
-            done = spool->flush();
             spool->close();
-            QString reason;
-            if (!done)
-                report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
-            else if (!(done = printer_->submit(path_, title_, jobOptions(), reason)))
-                report(reason);
+            end = handOver(goOn);
         }
         file_.reset();
-        return done;
+        return end;
     }
 
     void abortDocument() override {
@@ -111,6 +117,24 @@ class Spool final : public gdi::PrintSpool {
     }
 
   private:
+    // The printer takes the document on a worker thread; meanwhile goOn
+    // keeps the program's window alive, and a false from it stops the
+    // hand-off.
+    End handOver(const std::function<bool()> &goOn) {
+        std::stop_source stop;
+        QString reason;
+        std::future<bool> taken =
+            std::async(std::launch::async, [this, &reason, token = stop.get_token()] {
+                return printer_->handOver(path_, title_, jobOptions(), token, reason);
+            });
+        while (taken.wait_for(kLookAgain) != std::future_status::ready)
+            if (!stop.stop_requested() && !goOn()) stop.request_stop();
+        if (taken.get()) return End::Done;
+        if (stop.stop_requested()) return End::Abandoned;
+        report(reason);
+        return End::Failed;
+    }
+
     JobOptions jobOptions() const {
         JobOptions o;
         o.pageSize = settings_.pageSize;
@@ -119,19 +143,18 @@ class Spool final : public gdi::PrintSpool {
         o.dotsPerInch = settings_.dotsPerInch;
         o.copies = printer_->makesCopies() ? settings_.copies : 1;
         o.collate = settings_.collate;
+        o.choices = settings_.choices;
         return o;
     }
 
     void report(const QString &reason) {
-        const QString text = QStringLiteral("\"%1\" could not be printed on %2.\n\n%3")
-                                 .arg(title_, printer_->description(), reason);
-        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+        reportToUser(owner_, QStringLiteral("\"%1\" could not be printed on %2.\n\n%3")
+                                 .arg(title_, printer_->description(), reason));
     }
 
     void reportUnwritable(const QString &reason) {
-        const QString text = QStringLiteral("\"%1\" could not be written to %2.\n\n%3")
-                                 .arg(title_, QDir::toNativeSeparators(path_), reason);
-        MessageBox(owner_, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+        reportToUser(owner_, QStringLiteral("\"%1\" could not be written to %2.\n\n%3")
+                                 .arg(title_, QDir::toNativeSeparators(path_), reason));
     }
 
     std::shared_ptr<Printer> printer_;
@@ -147,6 +170,19 @@ class Spool final : public gdi::PrintSpool {
 };
 
 } // namespace
+
+void reportToUser(HWND owner, const QString &text) {
+    MessageBox(owner, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
+}
+
+std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, HWND owner) {
+    std::shared_ptr<Printer> printer = printerOf(settings);
+    if (!settings.useDefault && printer->name() != settings.printer)
+        reportToUser(owner, QStringLiteral("The printer %1 is no longer available.\n\n%2 is "
+                                           "chosen in its place.")
+                                .arg(settings.printer, printer->description()));
+    return printer;
+}
 
 HDC createPrinterDc(std::shared_ptr<Printer> printer, const PrinterSettings &fitted, bool toFile,
                     HWND owner) {

@@ -9,6 +9,8 @@
 #include "win16/commdlg/printer_settings.h"
 #include "win16/windows.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace win16::commdlg {
@@ -22,5 +24,14 @@ HDC createPrinterDc(std::shared_ptr<Printer> printer, const PrinterSettings &fit
 
 // The caption of the spooler's message boxes.
 inline constexpr const char *kSpoolerCaption = "Print Spooler";
+
+// A message box of the spooler's over owner: a printing problem the
+// program is not told of.
+void reportToUser(HWND owner, const QString &text);
+
+// The printer the settings name (printerOf). When a printer chosen by
+// name is gone, a box over owner names it and says which printer takes its
+// place, so that no job moves to another printer unseen.
+std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, HWND owner);
 
 } // namespace win16::commdlg

@@ -184,10 +184,16 @@ int PrinterDc::endDoc() {
         return 1;
     }
     const QSize area = spool_->printableArea();
-    if (!spool_->endDocument()) {
+    switch (spool_->endDocument([this] { return askToGoOn(); })) {
+    case PrintSpool::End::Done:
+        break;
+    case PrintSpool::End::Failed:
         state_ = State::Finished;
         journal("failed");
         return SP_ERROR;
+    case PrintSpool::End::Abandoned:
+        abandon();
+        return SP_APPABORT;
     }
     state_ = State::Idle;
     journal(std::to_string(area.width()) + "x" + std::to_string(area.height()) +

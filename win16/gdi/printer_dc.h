@@ -2,7 +2,9 @@
 // surface; the context records the strokes and, at NEWFRAME, produces the
 // page by replaying them onto the spool's page in chunks, calling the job's
 // abort procedure before each chunk and once after the last, so that the
-// program can pump its messages (and the user cancel) during a long page.
+// program can pump its messages (and the user cancel) during a long page;
+// at ENDDOC it is called the same way for as long as the spool hands the
+// document on.
 // A 0 from the abort procedure abandons the job: nothing of it is printed.
 //
 // Escapes: SETABORTPROC (the procedure comes as the input pointer),
@@ -39,6 +41,7 @@ namespace win16::gdi {
 class PrintSpool {
   public:
     enum class Start { Started, Declined, Failed };
+    enum class End { Done, Failed, Abandoned };
 
     virtual ~PrintSpool() = default;
 
@@ -56,8 +59,11 @@ class PrintSpool {
     // The painter of the next page, in device units with the origin at the
     // top-left of the printable area; nullptr when no page can be made.
     virtual QPainter *beginPage() = 0;
-    // Completes the document and hands it on; false when that failed.
-    virtual bool endDocument() = 0;
+    // Completes the document and hands it on. While the hand-off takes
+    // its time, goOn (the job's abort procedure) is called over and over;
+    // once it answers false the hand-off is abandoned, and nothing of the
+    // document is printed.
+    virtual End endDocument(const std::function<bool()> &goOn) = 0;
     // The document is dropped; nothing of it is printed.
     virtual void abortDocument() = 0;
 };
