@@ -15,6 +15,7 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "win16/bwcc/shade.h"
+#include "win16/commdlg/options_dialog.h"
 #include "win16/commdlg/printers.h"
 #include "win16/rc/resources.h"
 #include "win16/user/control.h"
@@ -103,9 +104,8 @@ struct Piece {
 };
 
 // The template rectangles of a dialog's controls, in template order.
-std::vector<QRect> templateRects(const char *name, const QFont &font) {
+std::vector<QRect> templateRects(const win16::rc::DialogTemplate *t, const QFont &font) {
     std::vector<QRect> rects;
-    const win16::rc::DialogTemplate *t = name ? win16::rc::findDialog(name) : nullptr;
     if (!t) return rects;
     QSize base = win16::user::dialogBaseUnits(font);
     for (const win16::rc::ControlTemplate &c : t->controls) {
@@ -118,12 +118,11 @@ std::vector<QRect> templateRects(const char *name, const QFont &font) {
     return rects;
 }
 
-std::vector<Piece> piecesOf(QWidget *window, const char *templateName) {
+std::vector<Piece> piecesOf(QWidget *window, const win16::rc::DialogTemplate *t) {
     std::vector<Piece> pieces;
-    const std::vector<QRect> rects = templateRects(templateName, window->font());
+    const std::vector<QRect> rects = templateRects(t, window->font());
     std::vector<int16_t> ids;
-    if (const win16::rc::DialogTemplate *t =
-            templateName ? win16::rc::findDialog(templateName) : nullptr)
+    if (t)
         for (const auto &c : t->controls)
             ids.push_back(c.id);
     std::size_t index = 0;
@@ -191,14 +190,14 @@ TextPlace textPlaceOf(QWidget *w) {
 }
 
 // What is wrong with the window as drawn; empty when nothing is.
-std::vector<std::string> audit(QWidget *window, const char *templateName, QRect screen) {
+std::vector<std::string> audit(QWidget *window, const win16::rc::DialogTemplate *t, QRect screen) {
     std::vector<std::string> faults;
     auto fault = [&](const std::string &what) { faults.push_back(what); };
     QRect onScreen(window->pos(), window->size());
     if (!screen.contains(onScreen))
         fault("window at " + str(onScreen) + " is not wholly on the screen " + str(screen));
 
-    std::vector<Piece> pieces = piecesOf(window, templateName);
+    std::vector<Piece> pieces = piecesOf(window, t);
     const int line = window->fontMetrics().height();
     for (const Piece &p : pieces) {
         QRect r = p.widget->geometry();
@@ -281,7 +280,7 @@ std::vector<std::string> auditDialog(const char *templateName, const std::functi
             templateName)
         .then([&] {
             QWidget *w = win16::user::widgetOf(shown);
-            faults = audit(w, templateName, screenOf(w));
+            faults = audit(w, win16::rc::findDialog(templateName), screenOf(w));
             close(shown);
         });
     open();
@@ -330,7 +329,7 @@ Case printingCase() {
                 if (!dlg) return std::vector<std::string>{"the dialog never opened"};
                 ui::pump();
                 QWidget *w = win16::user::widgetOf(dlg);
-                auto faults = audit(w, "PRINTING", screenOf(w));
+                auto faults = audit(w, win16::rc::findDialog("PRINTING"), screenOf(w));
                 DestroyWindow(dlg);
                 return faults;
             }};
@@ -364,6 +363,36 @@ Case helpViewerCase() {
                 QWidget *w = HelpEngine::instance().viewer();
                 auto faults = audit(w, nullptr, screenOf(w));
                 HelpEngine::instance().quit();
+                return faults;
+            }};
+}
+
+// The printer's own settings, built from options as a printer groups them.
+Case optionsCase(const char *name, int count, const char *entry) {
+    return {name, [=](HWND main) {
+                std::vector<win16::commdlg::PrinterOption> options;
+                const char *groups[] = {"General", "Finishing And Output", "Colour"};
+                for (int i = 0; i < count; ++i) {
+                    win16::commdlg::PrinterOption o;
+                    o.key = QString("Option%1").arg(i);
+                    o.text = QString("Two-Sided Printing %1").arg(i);
+                    o.group = groups[i * 3 / count];
+                    o.choices = {{"Off", "Off"}, {"Entry", entry}};
+                    o.defaultChoice = "Entry";
+                    options.push_back(o);
+                }
+                const win16::rc::DialogTemplate t = win16::commdlg::optionsTemplate(
+                    *win16::rc::findDialog("ZUM_SETUP"), "Office Laser", options,
+                    screenOf(win16::user::widgetOf(main)).size());
+                HWND dlg = win16::user::createDialogIndirect(
+                    t, main,
+                    [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; }, 0,
+                    false);
+                if (!dlg) return std::vector<std::string>{"the dialog never opened"};
+                ui::pump();
+                QWidget *w = win16::user::widgetOf(dlg);
+                auto faults = audit(w, &t, screenOf(w));
+                DestroyWindow(dlg);
                 return faults;
             }};
 }
@@ -402,6 +431,8 @@ TEST(LayoutAudit, EveryWindowIsDrawnWhole) {
                 "/home/someone/Documents/graph-paper/a rather long folder name/sheet.pdf "
                 "already exists.\nDo you want to replace it?",
                 "Save PDF File As", MB_YESNO | MB_ICONEXCLAMATION, IDNO),
+        optionsCase("printer options, a few", 3, "Long Edge (Standard)"),
+        optionsCase("printer options, many", 30, "On"),
         helpViewerCase(),
     };
     for (const Case &c : cases) {

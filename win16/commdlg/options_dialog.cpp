@@ -3,8 +3,12 @@
 #include "win16/commdlg/dialog_controls.h"
 #include "win16/commdlg/spooler.h"
 #include "win16/user/dialog_manager.h"
+#include "win16/user/window.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <strings.h>
@@ -73,10 +77,11 @@ int choiceOf(const PrinterOption &option, const OptionChoices &choices) {
 } // namespace
 
 rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString &caption,
-                                   const std::vector<PrinterOption> &options) {
+                                   const std::vector<PrinterOption> &options, QSize room) {
     const QFont font = fontOf(look);
     const QFontMetrics metrics(font);
-    const int unit = std::max(1, user::dialogBaseUnits(font).width());
+    const QSize base = user::dialogBaseUnits(font);
+    const int unit = std::max(1, base.width());
     auto widthOf = [&](const QString &text) {
         return (metrics.horizontalAdvance(text) * 4 + unit - 1) / unit;
     };
@@ -103,58 +108,81 @@ rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString
     t.caption = caption.toStdString();
     t.fontName = look.fontName;
     t.fontSize = look.fontSize;
-
     const bool bwcc = !look.className.empty();
-    QString taken;
-    int x = kMargin, y = kMargin, bottom = kMargin, right = kMargin;
-    for (int16_t group = 0; group < groups.size(); ++group) {
-        const QString &g = groups[group];
-        const auto frame = static_cast<int16_t>(kFirstGroup + group);
-        int rows = 0;
-        for (const PrinterOption &o : options)
-            rows += o.group == g;
-        const int height = kFrameTop + (rows - 1) * kRow + kFrameBottom;
-        if (y > kMargin && y + height > kMostHeight) {
-            x += frameWidth + kMargin;
-            y = kMargin;
+
+    // The groups flow down columns of at most mostHeight units; a group
+    // that does not fit in what is left of a column starts the next, or
+    // with split, goes on there in a frame of its own caption.
+    auto layOut = [&](int mostHeight, bool split) {
+        t.controls.clear();
+        QString taken;
+        int x = kMargin, y = kMargin, bottom = kMargin, right = kMargin;
+        int16_t frames = 0;
+        for (const QString &g : groups) {
+            std::vector<std::size_t> members;
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (options[i].group == g) members.push_back(i);
+            for (std::size_t first = 0; first < members.size();) {
+                auto fits = [&](int top) {
+                    return std::max(1, (mostHeight - top - kFrameTop - kFrameBottom) / kRow + 1);
+                };
+                int rows = std::min<int>(members.size() - first, fits(y));
+                if (y > kMargin && rows < int(members.size() - first) && (!split || rows < 2) &&
+                    rows < fits(kMargin)) {
+                    x += frameWidth + kMargin;
+                    y = kMargin;
+                    rows = std::min<int>(members.size() - first, fits(y));
+                }
+                const int height = kFrameTop + (rows - 1) * kRow + kFrameBottom;
+                const auto frame = static_cast<int16_t>(kFirstGroup + frames++);
+                t.controls.push_back(
+                    bwcc ? control("BorShade", g.toStdString(), frame, 1, x, y, frameWidth, height)
+                         : control("BUTTON", g.toStdString(), frame, BS_GROUPBOX, x, y, frameWidth,
+                                   height));
+                for (int row = 0; row < rows; ++row) {
+                    const std::size_t i = members[first + row];
+                    const PrinterOption &o = options[i];
+                    const int listY = y + kFrameTop + row * kRow;
+                    const auto id = static_cast<int16_t>(i);
+                    t.controls.push_back(control("STATIC", labelText(o.text, taken),
+                                                 static_cast<int16_t>(kFirstOptionLabel + id),
+                                                 SS_LEFT, x + kMargin, listY + 2, labelWidth,
+                                                 kLabelHeight));
+                    const int dropped = kListHeight + 10 * std::min<int>(8, o.choices.size());
+                    t.controls.push_back(
+                        control("COMBOBOX", "", static_cast<int16_t>(kFirstOptionList + id),
+                                CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                                x + kMargin + labelWidth + kMargin, listY, listWidth, dropped));
+                }
+                first += rows;
+                y += height + kMargin;
+                bottom = std::max(bottom, y);
+                right = x + frameWidth;
+            }
         }
-        t.controls.push_back(
-            bwcc
-                ? control("BorShade", g.toStdString(), frame, 1, x, y, frameWidth, height)
-                : control("BUTTON", g.toStdString(), frame, BS_GROUPBOX, x, y, frameWidth, height));
-        int row = 0;
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            const PrinterOption &o = options[i];
-            if (o.group != g) continue;
-            const int listY = y + kFrameTop + row++ * kRow;
-            const auto id = static_cast<int16_t>(i);
-            t.controls.push_back(control("STATIC", labelText(o.text, taken),
-                                         static_cast<int16_t>(kFirstOptionLabel + id), SS_LEFT,
-                                         x + kMargin, listY + 2, labelWidth, kLabelHeight));
-            const int dropped = kListHeight + 10 * std::min<int>(8, o.choices.size());
-            t.controls.push_back(
-                control("COMBOBOX", "", static_cast<int16_t>(kFirstOptionList + id),
-                        CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                        x + kMargin + labelWidth + kMargin, listY, listWidth, dropped));
+        if (options.empty()) {
+            const QString none = QStringLiteral("The printer has no further settings.");
+            t.controls.push_back(control("STATIC", none.toStdString(), -1, SS_LEFT | SS_NOPREFIX,
+                                         kMargin, kMargin + 2, widthOf(none) + 2, kLabelHeight));
+            right = kMargin + widthOf(none) + 2;
+            bottom = kMargin + kRow + kButtonHeight + kMargin;
         }
-        y += height + kMargin;
-        bottom = std::max(bottom, y);
-        right = x + frameWidth;
+        const int buttons = right + kMargin;
+        t.controls.push_back(control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+                                     buttons, kMargin, kButtonWidth, kButtonHeight));
+        t.controls.push_back(control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP,
+                                     buttons, kMargin + kRow, kButtonWidth, kButtonHeight));
+        t.cx = static_cast<int16_t>(buttons + kButtonWidth + kMargin + 1);
+        t.cy = static_cast<int16_t>(std::max(bottom, kMargin + kRow + kButtonHeight + kMargin));
+    };
+    layOut(kMostHeight, false);
+    // Too wide for the screen: fewer, taller columns, as tall as the
+    // screen leaves room for (a few lines kept for the caption and frame),
+    // groups split between them.
+    if (room.isValid() && t.cx * base.width() / 4 > room.width()) {
+        const int tallest = (room.height() - 6 * metrics.height()) * 8 / std::max(1, base.height());
+        if (tallest > kMostHeight) layOut(tallest, true);
     }
-    if (options.empty()) {
-        const QString none = QStringLiteral("The printer has no further settings.");
-        t.controls.push_back(control("STATIC", none.toStdString(), -1, SS_LEFT | SS_NOPREFIX,
-                                     kMargin, kMargin + 2, widthOf(none) + 2, kLabelHeight));
-        right = kMargin + widthOf(none) + 2;
-        bottom = kMargin + kRow + kButtonHeight + kMargin;
-    }
-    const int buttons = right + kMargin;
-    t.controls.push_back(control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
-                                 buttons, kMargin, kButtonWidth, kButtonHeight));
-    t.controls.push_back(control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, buttons,
-                                 kMargin + kRow, kButtonWidth, kButtonHeight));
-    t.cx = static_cast<int16_t>(buttons + kButtonWidth + kMargin + 1);
-    t.cy = static_cast<int16_t>(std::max(bottom, kMargin + kRow + kButtonHeight + kMargin));
     return t;
 }
 
@@ -168,7 +196,13 @@ OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner, const
         return OptionsResult::Failed;
     }
     OptionChoices chosen = choices;
-    const rc::DialogTemplate t = optionsTemplate(look, printer.description(), options);
+    const user::Window *ownerWindow = user::findWindow(owner);
+    const QWidget *ownerWidget = ownerWindow ? ownerWindow->widget() : nullptr;
+    const QScreen *screen = ownerWidget && ownerWidget->screen() ? ownerWidget->screen()
+                                                                 : QGuiApplication::primaryScreen();
+    const rc::DialogTemplate t =
+        optionsTemplate(look, printer.description(), options,
+                        screen ? screen->availableGeometry().size() : QSize());
     const int16_t result = user::dialogBoxIndirect(
         t, owner, [&](HWND hDlg, UINT message, WPARAM wParam, LPARAM) -> BOOL {
             switch (message) {

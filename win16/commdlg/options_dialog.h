@@ -11,10 +11,10 @@
 
 namespace win16::commdlg {
 
-// The dialog's template for the options, each showing its choice in
-// choices, else its default.
+// The dialog's template for the options; on a screen of room (in pixels)
+// it takes fewer, taller columns rather than grow wider than the screen.
 rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString &caption,
-                                   const std::vector<PrinterOption> &options);
+                                   const std::vector<PrinterOption> &options, QSize room = {});
 
 // The control ids of option i's drop-down list and label, and of group g's
 // frame.
