@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPen>
 #include <QRect>
-#include <QVector>
+#include <QPainter>
 #include <cstdlib>
 
 namespace win16::gdi {
@@ -49,6 +49,21 @@ POINT firstStep(POINT from, POINT to) {
 PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch)
     : painter_(painter), size_(size), surface_(surface), dpi_(dotsPerInch) {
     painter_.setRenderHint(QPainter::Antialiasing, surface == Surface::Vector);
+    if (surface == Surface::Raster) bits_ = ImageBits::of(painter_);
+}
+
+void PainterDc::fill(QRect r, QColor color) {
+    if (bits_ && bits_->writes(color))
+        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), bits_->value(color));
+    else
+        painter_.fillRect(r, color);
+}
+
+void PainterDc::useCosmeticPen(QColor color) {
+    if (cosmeticPen_ == color.rgb()) return;
+    painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+    painter_.setBrush(Qt::NoBrush);
+    cosmeticPen_ = color.rgb();
 }
 
 int PainterDc::deviceCaps(int index) const {
@@ -91,6 +106,7 @@ void PainterDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
     if (surface_ == Surface::Vector) {
         QPen qpen(qColor(pen().color), pen().width, Qt::SolidLine, Qt::FlatCap);
+        cosmeticPen_.reset();
         painter_.setPen(qpen);
         painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
@@ -116,41 +132,46 @@ void PainterDc::rasterLine(POINT from, POINT to) {
             y1 += 1;
         QRect run(QPoint(std::min(x0, x1), std::min(y0, y1)),
                   QPoint(std::max(x0, x1), std::max(y0, y1)));
-        painter_.fillRect(run.adjusted(-reach, -reach, w - 1 - reach, w - 1 - reach), color);
+        fill(run.adjusted(-reach, -reach, w - 1 - reach, w - 1 - reach), color);
         return;
     }
     if (w <= 1) {
         // Qt's own aliased cosmetic line, both ends drawn, up to the pixel
         // before the end point.
         const POINT last = firstStep(to, from);
-        painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+        useCosmeticPen(color);
         painter_.drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
-    // Off the axes the pixels form runs along the longer axis; each run,
-    // widened by the pen, is filled as one rectangle.
-    QVector<QRect> runs;
-    QRect run;
+    // Off the axes each pixel of the line is widened by the pen to a
+    // w x w square; the squares of a run of pixels along the longer axis
+    // make one rectangle.
+    const bool direct = bits_ && bits_->writes(color);
+    const uint32_t value = direct ? bits_->value(color) : 0;
+    int left = 0, top = 0, right = -1, bottom = -1; // the run so far
+    auto flush = [&] {
+        if (right < left) return;
+        if (direct)
+            bits_->fill(left - reach, top - reach, right - reach + w - 1, bottom - reach + w - 1,
+                        value);
+        else
+            painter_.fillRect(QRect(QPoint(left - reach, top - reach),
+                                    QPoint(right - reach + w - 1, bottom - reach + w - 1)),
+                              color);
+    };
     linePixels(from, to, [&](int x, int y) {
-        if (!run.isNull() &&
-            ((y == run.top() && x == run.left() - 1) || (y == run.top() && x == run.right() + 1))) {
-            run.setLeft(std::min(run.left(), x));
-            run.setRight(std::max(run.right(), x));
-        } else if (!run.isNull() && ((x == run.left() && y == run.top() - 1) ||
-                                     (x == run.left() && y == run.bottom() + 1))) {
-            run.setTop(std::min(run.top(), y));
-            run.setBottom(std::max(run.bottom(), y));
-        } else {
-            if (!run.isNull()) runs.append(run);
-            run = QRect(x, y, 1, 1);
+        const bool extends = (y == top && y == bottom && (x == left - 1 || x == right + 1)) ||
+                             (x == left && x == right && (y == top - 1 || y == bottom + 1));
+        if (extends) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            return;
         }
+        flush();
+        left = right = x;
+        top = bottom = y;
     });
-    if (!run.isNull()) runs.append(run);
-    for (QRect &r : runs)
-        r.adjust(-reach, -reach, w - 1 - reach, w - 1 - reach);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(color);
-    painter_.drawRects(runs.constData(), static_cast<int>(runs.size()));
+    flush();
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
@@ -159,6 +180,7 @@ void PainterDc::drawEllipse(const RECT &box) {
         QPen qpen = pen().isNull() ? QPen(Qt::NoPen)
                                    : QPen(qColor(pen().color), pen().width, Qt::SolidLine);
         painter_.setPen(qpen);
+        cosmeticPen_.reset();
         painter_.setBrush(brush().isNull() ? QBrush(Qt::NoBrush) : QBrush(qColor(brush().color)));
         painter_.drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
@@ -178,17 +200,17 @@ void PainterDc::rasterEllipse(const RECT &box) {
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(qColor(brush().color));
         painter_.drawEllipse(QRect(box.left, box.top, width - 1, height - 1));
+        cosmeticPen_.reset();
     }
     if (pen().isNull()) return;
-    painter_.setBrush(Qt::NoBrush);
     if (width <= 2 || height <= 2) {
         // Too small to have an inside: the box itself.
-        painter_.fillRect(QRect(box.left, box.top, width, height), color);
+        fill(QRect(box.left, box.top, width, height), color);
         return;
     }
     // The 1-pixel outline of the box from left to right - 1; a wider pen
     // adds rings just inside it, so the outline never leaves its box.
-    painter_.setPen(QPen(color, 0));
+    useCosmeticPen(color);
     const int rings = std::min({pen().width, width / 2, height / 2});
     for (int k = 0; k < rings; ++k)
         painter_.drawEllipse(

@@ -1,0 +1,36 @@
+#include "win16/gdi/image_bits.h"
+
+#include <QPainter>
+
+namespace win16::gdi {
+
+std::optional<ImageBits> ImageBits::of(QPainter &painter) {
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping())
+        return std::nullopt;
+    auto &image = static_cast<QImage &>(*device);
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Grayscale8:
+        return ImageBits(image);
+    default:
+        return std::nullopt;
+    }
+}
+
+ImageBits::ImageBits(QImage &image)
+    : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+      height_(image.height()), grey_(image.format() == QImage::Format_Grayscale8) {}
+
+bool ImageBits::writes(QColor color) const {
+    return !grey_ || (color.red() == color.green() && color.green() == color.blue());
+}
+
+uint32_t ImageBits::value(QColor color) const {
+    return grey_ ? static_cast<uint32_t>(color.red()) : 0xFF000000u | (color.rgb() & 0xFFFFFFu);
+}
+
+} // namespace win16::gdi
