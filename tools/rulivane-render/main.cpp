@@ -3,12 +3,12 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "src/subs.h"
-#include "win16/gdi/painter_dc.h"
+#include "win16/gdi/mono_image.h"
+#include "win16/gdi/recording_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QBuffer>
 #include <QSaveFile>
 
@@ -124,18 +124,12 @@ void writeOutput(const std::string &path, const std::string &bytes) {
 }
 
 std::string renderPng(int width, int height, int dpi) {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) fail("the image is too large to hold in memory");
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        HDC hdc = addDeviceContext(std::make_unique<PainterDc>(painter, QSize(width, height),
-                                                               PainterDc::Surface::Raster, dpi));
-        DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
-        DeleteDC(hdc);
-    }
-    // Black and white needs one bit a pixel.
-    QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    HDC hdc = addDeviceContext(std::make_unique<RecordingDc>(width, height, dpi));
+    DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+    const std::unique_ptr<DeviceContext> recording = removeDeviceContext(hdc);
+    // Black and white needs one bit a pixel; it is ruled a band at a time.
+    QImage mono = monoImage(static_cast<const RecordingDc &>(*recording), width, height, dpi);
+    if (mono.isNull()) fail("the image is too large to hold in memory");
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);

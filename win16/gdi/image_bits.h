@@ -27,6 +27,7 @@ class ImageBits {
     // Whether the colour can be written as it stands (grey images take
     // only greys).
     bool writes(QColor color) const;
+    int height() const { return height_; }
     // The value of an opaque colour writes() accepts, in the image's format.
     uint32_t value(QColor color) const;
     // Fills the rectangle from (left, top) to (right, bottom) inclusive,

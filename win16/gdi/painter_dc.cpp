@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QRect>
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
 
 namespace win16::gdi {
@@ -13,24 +14,37 @@ QColor qColor(COLORREF c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// The pixels of a line from `from` towards `to`, the end point excluded
-// (Bresenham's algorithm, stepping along the longer axis).
-template <class Plot> void linePixels(POINT from, POINT to, Plot plot) {
-    int x = from.x, y = from.y;
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+long ceilDiv(long a, long b) { // b > 0
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// The pixels of a line from `from` towards `to`, the end point excluded, as
+// Bresenham's algorithm chooses them: one pixel for each step k along the
+// longer axis, the other coordinate moved by (2 k minor + major) / (2 major)
+// rounded down. Only the pixels in rows rowLo .. rowHi are plotted; the
+// steps that reach them are worked out, not walked to.
+template <class Plot> void linePixels(POINT from, POINT to, long rowLo, long rowHi, Plot plot) {
+    const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
     const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x || y != to.y) {
-        plot(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    const bool xMajor = dx >= dy;
+    const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    // The rows wanted, as distances from the first row towards the last.
+    const long lo = std::max(0L, sy > 0 ? rowLo - from.y : from.y - rowHi);
+    const long hi = sy > 0 ? rowHi - from.y : from.y - rowLo;
+    if (hi < lo) return;
+    long first = 0, last = major - 1;
+    if (!xMajor) {
+        first = lo, last = std::min(last, hi);
+    } else if (minor == 0) {
+        if (lo > 0) return;
+    } else {
+        first = std::max(first, ceilDiv(2 * major * lo - major, 2 * minor));
+        last = std::min(last, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+    }
+    for (long k = first; k <= last; ++k) {
+        const long m = (2 * k * minor + major) / (2 * major);
+        plot(static_cast<int>(from.x + sx * (xMajor ? k : m)),
+             static_cast<int>(from.y + sy * (xMajor ? m : k)));
     }
 }
 
@@ -159,7 +173,10 @@ void PainterDc::rasterLine(POINT from, POINT to) {
                                     QPoint(right - reach + w - 1, bottom - reach + w - 1)),
                               color);
     };
-    linePixels(from, to, [&](int x, int y) {
+    // Rows whose squares reach into the image: the others are not walked.
+    const long rowLo = direct ? reach - w + 1 : LONG_MIN / 4;
+    const long rowHi = direct ? bits_->height() - 1 + reach : LONG_MAX / 4;
+    linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
         const bool extends = (y == top && y == bottom && (x == left - 1 || x == right + 1)) ||
                              (x == left && x == right && (y == top - 1 || y == bottom + 1));
         if (extends) {
