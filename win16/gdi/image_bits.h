@@ -20,21 +20,23 @@ namespace win16::gdi {
 class ImageBits {
   public:
     // The bits of the image a painter paints on, when the painter draws
-    // there one to one (no transformation, no clipping) in a format this
-    // class writes; otherwise nothing.
+    // there one to one (no transformation, clipped to one rectangle if at
+    // all) in a format this class writes; otherwise nothing. Writes keep
+    // to the painter's clip rectangle.
     static std::optional<ImageBits> of(QPainter &painter);
 
     // Whether the colour can be written as it stands (grey images take
     // only greys).
     bool writes(QColor color) const;
-    int height() const { return height_; }
+    // The rectangle writes keep to.
+    QRect clip() const { return clip_; }
     // The value of an opaque colour writes() accepts, in the image's format.
     uint32_t value(QColor color) const;
     // Fills the rectangle from (left, top) to (right, bottom) inclusive,
     // clipped to the image, with a value().
     void fill(int left, int top, int right, int bottom, uint32_t value) {
-        left = std::max(left, 0), top = std::max(top, 0);
-        right = std::min(right, width_ - 1), bottom = std::min(bottom, height_ - 1);
+        left = std::max(left, clip_.left()), top = std::max(top, clip_.top());
+        right = std::min(right, clip_.right()), bottom = std::min(bottom, clip_.bottom());
         if (left > right || top > bottom) return;
         uchar *row = bits_ + top * stride_;
         const auto n = static_cast<std::size_t>(right - left + 1);
@@ -47,11 +49,11 @@ class ImageBits {
     }
 
   private:
-    explicit ImageBits(QImage &image);
+    ImageBits(QImage &image, QRect clip);
 
     uchar *bits_;
     qsizetype stride_;
-    int width_, height_;
+    QRect clip_;
     bool grey_;
 };
 

@@ -4,7 +4,6 @@
 #include <QPen>
 #include <QRect>
 #include <QPainter>
-#include <climits>
 #include <cstdlib>
 
 namespace win16::gdi {
@@ -13,6 +12,9 @@ namespace {
 QColor qColor(COLORREF c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+// Beyond every row a 16-bit coordinate can name.
+constexpr long kAllRows = 1L << 20;
 
 long ceilDiv(long a, long b) { // b > 0
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
@@ -174,8 +176,8 @@ void PainterDc::rasterLine(POINT from, POINT to) {
                               color);
     };
     // Rows whose squares reach into the image: the others are not walked.
-    const long rowLo = direct ? reach - w + 1 : LONG_MIN / 4;
-    const long rowHi = direct ? bits_->height() - 1 + reach : LONG_MAX / 4;
+    const long rowLo = direct ? bits_->clip().top() + reach - w + 1 : -kAllRows;
+    const long rowHi = direct ? bits_->clip().bottom() + reach : kAllRows;
     linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
         const bool extends = (y == top && y == bottom && (x == left - 1 || x == right + 1)) ||
                              (x == left && x == right && (y == top - 1 || y == bottom + 1));

@@ -37,9 +37,6 @@ uint16_t RecordingDc::styleIndex(const GdiObject &object) {
 }
 
 void RecordingDc::record(bool ellipse, int a, int b, int c, int d) {
-    if (strokes_.empty()) lowest_ = highest_ = b;
-    lowest_ = std::min({lowest_, b, d});
-    highest_ = std::max({highest_, b, d});
     strokes_.push_back(Stroke{ellipse, styleIndex(pen()), styleIndex(brush()),
                               static_cast<int16_t>(a), static_cast<int16_t>(b),
                               static_cast<int16_t>(c), static_cast<int16_t>(d)});
@@ -53,8 +50,7 @@ void RecordingDc::drawEllipse(const RECT &box) {
     record(true, box.left, box.top, box.right, box.bottom);
 }
 
-bool RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
-    if (!strokes_.empty() && (lowest_ - top < -32768 || highest_ - top > 32767)) return false;
+void RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
     for (const Stroke &s : strokes_) {
         const GdiObject &pen = styles_[s.pen];
         // A pen reaches its width beyond the stroke's own rows at most.
@@ -63,13 +59,12 @@ bool RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
         dc.select(0, pen);
         dc.select(0, styles_[s.brush]);
         if (s.ellipse) {
-            dc.ellipse(s.a, s.b - top, s.c, s.d - top);
+            dc.ellipse(s.a, s.b, s.c, s.d);
         } else {
-            dc.moveTo(s.a, s.b - top);
-            dc.lineTo(s.c, s.d - top);
+            dc.moveTo(s.a, s.b);
+            dc.lineTo(s.c, s.d);
         }
     }
-    return true;
 }
 
 } // namespace win16::gdi

@@ -16,10 +16,8 @@ class RecordingDc final : public DeviceContext {
 
     int deviceCaps(int index) const override;
 
-    // Draws every stroke that can reach rows top .. top + rows - 1 onto dc,
-    // moved up by top rows. False (and nothing drawn) when a moved
-    // coordinate would leave the 16-bit range.
-    bool replay(DeviceContext &dc, int top, int rows) const;
+    // Draws onto dc every stroke that can reach rows top .. top + rows - 1.
+    void replay(DeviceContext &dc, int top, int rows) const;
 
   protected:
     void line(POINT from, POINT to) override;
@@ -37,7 +35,6 @@ class RecordingDc final : public DeviceContext {
     int width_, height_, dpi_;
     std::vector<GdiObject> styles_;
     std::vector<Stroke> strokes_;
-    int lowest_ = 0, highest_ = 0; // the least and greatest y recorded
 };
 
 } // namespace win16::gdi
