@@ -1,6 +1,7 @@
 #include "win16/gdi/printer_dc.h"
 
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/visible_strokes.h"
 #include "win16/journal.h"
 
 #include <QPainter>
@@ -68,6 +69,22 @@ void PrinterDc::line(POINT from, POINT to) {
 
 void PrinterDc::drawEllipse(const RECT &box) {
     record(true, box.left, box.top, box.right, box.bottom);
+}
+
+std::vector<PrinterDc::Stroke> PrinterDc::visible(std::vector<Stroke> strokes) const {
+    // A filled ellipse may cover what was drawn before it: such a page is
+    // drawn as it came.
+    const bool filled = std::any_of(strokes.begin(), strokes.end(), [&](const Stroke &s) {
+        return s.ellipse && !styles_[s.brush].isNull();
+    });
+    if (filled || strokes.empty()) return strokes;
+    return visibleStrokes(
+        strokes,
+        [&](const Stroke &s) {
+            const GdiObject &pen = styles_[s.pen];
+            return std::tuple(strokePlace(s.ellipse, s.a, s.b, s.c, s.d), pen.style, pen.color);
+        },
+        [&](const Stroke &s) { return styles_[s.pen].width; });
 }
 
 bool PrinterDc::askToGoOn() {
@@ -146,7 +163,7 @@ int PrinterDc::newFrame() {
     }
     PainterDc page(*painter, spool_->printableArea(), PainterDc::Surface::Vector,
                    spool_->dotsPerInch());
-    const std::vector<Stroke> strokes = std::move(strokes_);
+    const std::vector<Stroke> strokes = visible(std::move(strokes_));
     strokes_.clear();
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         if (i > 0 && i % kStrokesPerChunk == 0) {

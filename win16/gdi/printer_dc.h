@@ -1,6 +1,7 @@
 // A printer device context. The program draws a page as on any other
 // surface; the context records the strokes and, at NEWFRAME, produces the
-// page by replaying them onto the spool's page in chunks, calling the job's
+// page by replaying those that can be seen (each place once, at its widest
+// pen) onto the spool's page in chunks, calling the job's
 // abort procedure before each chunk and once after the last, so that the
 // program can pump its messages (and the user cancel) during a long page.
 // A 0 from the abort procedure abandons the job: nothing of it is printed.
@@ -96,6 +97,8 @@ class PrinterDc final : public DeviceContext {
 
     uint16_t styleIndex(const GdiObject &object);
     void record(bool ellipse, int a, int b, int c, int d);
+    // The strokes of a page that can be seen, in drawing order.
+    std::vector<Stroke> visible(std::vector<Stroke> strokes) const;
     bool askToGoOn();
     int newFrame();
     int endDoc();
