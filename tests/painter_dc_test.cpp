@@ -238,3 +238,27 @@ TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The inner ring of a 2-pixel circle is the outline of the circle one
+// smaller: drawn once, but drawn again once a filled ellipse covered it.
+TEST(RepeatedStrokes, AnOutlineCoveredByAFilledEllipseIsDrawnAgain) {
+    Canvas canvas;
+    HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(canvas.hdc(), wide);
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 2, 2, 14, 14);
+    SelectObject(canvas.hdc(), GetStockObject(WHITE_BRUSH));
+    SelectObject(canvas.hdc(), GetStockObject(NULL_PEN));
+    Ellipse(canvas.hdc(), 0, 0, 16, 16);
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 3, 3, 13, 13); // the inner ring's outline
+    DeleteObject(wide);
+    auto rows = canvas.rows();
+    EXPECT_EQ(rows[8][3], '#');
+    EXPECT_EQ(rows[8][2], '.');
+}
+
+} // namespace

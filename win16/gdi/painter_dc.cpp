@@ -204,9 +204,11 @@ void PainterDc::drawEllipse(const RECT &box) {
         painter_.drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
-    if (!brush().isNull())
-        drawn_.clear(); // a filled ellipse may cover what was drawn before
-    else if (alreadyDrawn(true, box.left, box.top, box.right, box.bottom))
+    if (!brush().isNull()) {
+        // A filled ellipse may cover what was drawn before.
+        drawn_.clear();
+        outlined_.clear();
+    } else if (alreadyDrawn(true, box.left, box.top, box.right, box.bottom))
         return;
     rasterEllipse(box);
 }
@@ -229,11 +231,19 @@ void PainterDc::rasterEllipse(const RECT &box) {
     }
     // The 1-pixel outline of the box from left to right - 1; a wider pen
     // adds rings just inside it, so the outline never leaves its box.
+    // A ring is the outline of a box one smaller on each side, as a thinner
+    // circle of the same centre may be: each outline is drawn once.
     useCosmeticPen(color);
     const int rings = std::min({pen().width, width / 2, height / 2});
-    for (int k = 0; k < rings; ++k)
-        painter_.drawEllipse(
-            QRect(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k));
+    for (int k = 0; k < rings; ++k) {
+        const QRect ring(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k);
+        const StrokeKey key{static_cast<uint64_t>(static_cast<uint16_t>(ring.left())) << 48 |
+                                static_cast<uint64_t>(static_cast<uint16_t>(ring.top())) << 32 |
+                                static_cast<uint64_t>(static_cast<uint16_t>(ring.width())) << 16 |
+                                static_cast<uint16_t>(ring.height()),
+                            pen().color & 0xFFFFFFu};
+        if (outlined_.insert(key).second) painter_.drawEllipse(ring);
+    }
 }
 
 } // namespace win16::gdi

@@ -66,6 +66,7 @@ class PainterDc : public DeviceContext {
         }
     };
     std::unordered_set<StrokeKey, StrokeHash> drawn_;
+    std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
 };
 
 } // namespace win16::gdi
