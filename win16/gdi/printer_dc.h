@@ -21,6 +21,7 @@
 #pragma once
 
 #include "win16/gdi/device_context.h"
+#include "win16/gdi/stroke_list.h"
 
 #include <QSize>
 
@@ -89,16 +90,6 @@ class PrinterDc final : public DeviceContext {
     void drawEllipse(const RECT &box) override;
 
   private:
-    struct Stroke {
-        bool ellipse;
-        uint16_t pen, brush; // indexes into styles_
-        int16_t a, b, c, d;  // from (a, b) to (c, d), or the ellipse's box
-    };
-
-    uint16_t styleIndex(const GdiObject &object);
-    void record(bool ellipse, int a, int b, int c, int d);
-    // The strokes of a page that can be seen, in drawing order.
-    std::vector<Stroke> visible(std::vector<Stroke> strokes) const;
     bool askToGoOn();
     int newFrame();
     int endDoc();
@@ -111,8 +102,7 @@ class PrinterDc final : public DeviceContext {
     enum class State { Idle, Printing, Finished } state_ = State::Idle;
     std::string docName_;
     int pages_ = 0;
-    std::vector<GdiObject> styles_;
-    std::vector<Stroke> strokes_;
+    StrokeList page_;
 };
 
 } // namespace win16::gdi

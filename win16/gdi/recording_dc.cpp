@@ -25,45 +25,20 @@ int RecordingDc::deviceCaps(int index) const {
     }
 }
 
-uint16_t RecordingDc::styleIndex(const GdiObject &object) {
-    auto same = [&](const GdiObject &o) {
-        return o.kind == object.kind && o.style == object.style && o.width == object.width &&
-               o.color == object.color;
-    };
-    auto it = std::find_if(styles_.begin(), styles_.end(), same);
-    if (it != styles_.end()) return static_cast<uint16_t>(it - styles_.begin());
-    styles_.push_back(object);
-    return static_cast<uint16_t>(styles_.size() - 1);
-}
-
-void RecordingDc::record(bool ellipse, int a, int b, int c, int d) {
-    strokes_.push_back(Stroke{ellipse, styleIndex(pen()), styleIndex(brush()),
-                              static_cast<int16_t>(a), static_cast<int16_t>(b),
-                              static_cast<int16_t>(c), static_cast<int16_t>(d)});
-}
-
 void RecordingDc::line(POINT from, POINT to) {
-    record(false, from.x, from.y, to.x, to.y);
+    strokes_.record(pen(), brush(), false, from.x, from.y, to.x, to.y);
 }
 
 void RecordingDc::drawEllipse(const RECT &box) {
-    record(true, box.left, box.top, box.right, box.bottom);
+    strokes_.record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
 }
 
 void RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
-    for (const Stroke &s : strokes_) {
-        const GdiObject &pen = styles_[s.pen];
+    for (const StrokeList::Stroke &s : strokes_.strokes()) {
         // A pen reaches its width beyond the stroke's own rows at most.
-        const int reach = std::max(pen.width, 1);
+        const int reach = std::max(strokes_.style(s.pen).width, 1);
         if (std::max(s.b, s.d) + reach < top || std::min(s.b, s.d) - reach >= top + rows) continue;
-        dc.select(0, pen);
-        dc.select(0, styles_[s.brush]);
-        if (s.ellipse) {
-            dc.ellipse(s.a, s.b, s.c, s.d);
-        } else {
-            dc.moveTo(s.a, s.b);
-            dc.lineTo(s.c, s.d);
-        }
+        strokes_.draw(dc, s);
     }
 }
 

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "win16/gdi/device_context.h"
-
-#include <cstdint>
-#include <vector>
+#include "win16/gdi/stroke_list.h"
 
 namespace win16::gdi {
 
@@ -24,17 +22,8 @@ class RecordingDc final : public DeviceContext {
     void drawEllipse(const RECT &box) override;
 
   private:
-    struct Stroke {
-        bool ellipse;
-        uint16_t pen, brush; // indexes into styles_
-        int16_t a, b, c, d;  // from (a, b) to (c, d), or the ellipse's box
-    };
-    uint16_t styleIndex(const GdiObject &object);
-    void record(bool ellipse, int a, int b, int c, int d);
-
     int width_, height_, dpi_;
-    std::vector<GdiObject> styles_;
-    std::vector<Stroke> strokes_;
+    StrokeList strokes_;
 };
 
 } // namespace win16::gdi
