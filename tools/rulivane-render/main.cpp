@@ -4,7 +4,6 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "win16/gdi/mono_image.h"
-#include "win16/gdi/recording_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
 
@@ -124,11 +123,11 @@ void writeOutput(const std::string &path, const std::string &bytes) {
 }
 
 std::string renderPng(int width, int height, int dpi) {
-    HDC hdc = addDeviceContext(std::make_unique<RecordingDc>(width, height, dpi));
-    DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
-    const std::unique_ptr<DeviceContext> recording = removeDeviceContext(hdc);
-    // Black and white needs one bit a pixel; it is ruled a band at a time.
-    QImage mono = monoImage(static_cast<const RecordingDc &>(*recording), width, height, dpi);
+    // Black and white needs one bit a pixel; a large sheet is ruled a band
+    // at a time.
+    QImage mono = monoImage(width, height, dpi, [&](HDC hdc) {
+        DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+    });
     if (mono.isNull()) fail("the image is too large to hold in memory");
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);

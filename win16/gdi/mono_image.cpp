@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace win16::gdi {
 namespace {
@@ -92,6 +93,28 @@ QImage monoImage(const RecordingDc &recording, int width, int height, int dotsPe
         canvas.release(top, n);
     }
     return mono;
+}
+
+QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw,
+                 int bandPixels) {
+    if (static_cast<qint64>(width) * height > bandPixels) {
+        HDC hdc = addDeviceContext(std::make_unique<RecordingDc>(width, height, dotsPerInch));
+        draw(hdc);
+        const std::unique_ptr<DeviceContext> recording = removeDeviceContext(hdc);
+        return monoImage(static_cast<const RecordingDc &>(*recording), width, height, dotsPerInch,
+                         bandPixels);
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        HDC hdc = addDeviceContext(std::make_unique<PainterDc>(
+            painter, QSize(width, height), PainterDc::Surface::Raster, dotsPerInch));
+        draw(hdc);
+        removeDeviceContext(hdc);
+    }
+    return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 } // namespace win16::gdi

@@ -9,12 +9,19 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace win16::gdi {
 
 // A 1-bit image of width x height with the recording ruled on white; a null
 // image when it cannot be held in memory. Each band holds about bandPixels
 // pixels.
 QImage monoImage(const RecordingDc &recording, int width, int height, int dotsPerInch,
+                 int bandPixels = 1 << 22);
+
+// The same for what draw(hdc) draws on the context it is given: an area of
+// at most bandPixels is ruled at once, without recording it first.
+QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw,
                  int bandPixels = 1 << 22);
 
 } // namespace win16::gdi
