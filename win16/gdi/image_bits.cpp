@@ -20,7 +20,6 @@ std::optional<ImageBits> ImageBits::of(QPainter &painter) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_Grayscale8:
         return ImageBits(image, clip);
     default:
         return std::nullopt;
@@ -28,15 +27,6 @@ std::optional<ImageBits> ImageBits::of(QPainter &painter) {
 }
 
 ImageBits::ImageBits(QImage &image, QRect clip)
-    : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip),
-      grey_(image.format() == QImage::Format_Grayscale8) {}
-
-bool ImageBits::writes(QColor color) const {
-    return !grey_ || (color.red() == color.green() && color.green() == color.blue());
-}
-
-uint32_t ImageBits::value(QColor color) const {
-    return grey_ ? static_cast<uint32_t>(color.red()) : 0xFF000000u | (color.rgb() & 0xFFFFFFu);
-}
+    : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip) {}
 
 } // namespace win16::gdi

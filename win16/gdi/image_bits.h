@@ -1,5 +1,4 @@
-// Solid rectangles written straight into the pixels of a QImage, for the
-// formats a raster context paints on (32-bit RGB and 8-bit grey). What it
+// Solid rectangles written straight into the pixels of a 32-bit QImage. What it
 // writes is what QPainter::fillRect writes for the same rectangle and an
 // opaque colour, without the painter's cost for each call.
 #pragma once
@@ -8,12 +7,11 @@
 #include <QImage>
 #include <QRect>
 
-class QPainter;
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+
+class QPainter;
 
 namespace win16::gdi {
 
@@ -25,27 +23,20 @@ class ImageBits {
     // to the painter's clip rectangle.
     static std::optional<ImageBits> of(QPainter &painter);
 
-    // Whether the colour can be written as it stands (grey images take
-    // only greys).
-    bool writes(QColor color) const;
     // The rectangle writes keep to.
     QRect clip() const { return clip_; }
-    // The value of an opaque colour writes() accepts, in the image's format.
-    uint32_t value(QColor color) const;
+    // The pixel value of an opaque colour.
+    static uint32_t value(QColor color) { return 0xFF000000u | (color.rgb() & 0xFFFFFFu); }
     // Fills the rectangle from (left, top) to (right, bottom) inclusive,
-    // clipped to the image, with a value().
+    // clipped to clip(), with a value().
     void fill(int left, int top, int right, int bottom, uint32_t value) {
         left = std::max(left, clip_.left()), top = std::max(top, clip_.top());
         right = std::min(right, clip_.right()), bottom = std::min(bottom, clip_.bottom());
         if (left > right || top > bottom) return;
         uchar *row = bits_ + top * stride_;
         const auto n = static_cast<std::size_t>(right - left + 1);
-        for (int y = top; y <= bottom; ++y, row += stride_) {
-            if (grey_)
-                std::memset(row + left, static_cast<int>(value), n);
-            else
-                std::fill_n(reinterpret_cast<uint32_t *>(row) + left, n, value);
-        }
+        for (int y = top; y <= bottom; ++y, row += stride_)
+            std::fill_n(reinterpret_cast<uint32_t *>(row) + left, n, value);
     }
 
   private:
@@ -54,7 +45,6 @@ class ImageBits {
     uchar *bits_;
     qsizetype stride_;
     QRect clip_;
-    bool grey_;
 };
 
 } // namespace win16::gdi

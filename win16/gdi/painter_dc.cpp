@@ -69,8 +69,8 @@ PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPer
 }
 
 void PainterDc::fill(QRect r, QColor color) {
-    if (bits_ && bits_->writes(color))
-        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), bits_->value(color));
+    if (bits_)
+        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), ImageBits::value(color));
     else
         painter_.fillRect(r, color);
 }
@@ -162,8 +162,8 @@ void PainterDc::rasterLine(POINT from, POINT to) {
     // Off the axes each pixel of the line is widened by the pen to a
     // w x w square; the squares of a run of pixels along the longer axis
     // make one rectangle.
-    const bool direct = bits_ && bits_->writes(color);
-    const uint32_t value = direct ? bits_->value(color) : 0;
+    const bool direct = bits_.has_value();
+    const uint32_t value = ImageBits::value(color);
     int left = 0, top = 0, right = -1, bottom = -1; // the run so far
     auto flush = [&] {
         if (right < left) return;
