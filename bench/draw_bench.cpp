@@ -1,22 +1,36 @@
 // DrawGraph into a 1920 x 1080 window-sized image and into the trace
-// context, for the four default papers and one heavy polar setting.
+// context, for the default papers and the densest settings the dialogs
+// accept; and the printer context's page of the densest polar paper at
+// 600 dpi into a PDF. Each paper into an image is also given as a ratio to
+// clearing the same image (x_clear), measured in the same run.
 #include "src/draw.h"
 #include "src/global.h"
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/printer_dc.h"
 #include "win16/gdi/trace_dc.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
 using win16::gdi::PainterDc;
+using win16::gdi::PrinterDc;
+using win16::gdi::PrintSpool;
 using win16::gdi::TraceDc;
+using Clock = std::chrono::steady_clock;
+
+constexpr WORD kMost = 32767; // the largest count the dialogs accept
 
 void Paper(int kind) {
     SetBuiltinDefaults();
@@ -37,24 +51,72 @@ void Paper(int kind) {
         LinLog = 0;
         R_Major = R_Minor = M_Major = M_Minor = 200;
         break;
+    case 5: // linear lin-log, every count at its largest
+        X_Major = X_Minor = Y_Major = Y_Minor = kMost;
+        break;
+    case 6: // logarithmic lin-log, every count at its largest
+        Xlin = Ylin = 0;
+        X_Cycles = X_CycleDivisions = Y_Cycles = Y_CycleDivisions = kMost;
+        break;
+    case 7: // linear polar, every count at its largest
+        LinLog = 0;
+        R_Major = R_Minor = M_Major = M_Minor = kMost;
+        break;
+    case 8: // logarithmic polar, every count at its largest
+        LinLog = 0;
+        Mlin = Rlin = 0;
+        R_Cycles = R_CycleDivisions = M_Cycles = M_CycleDivisions = kMost;
+        break;
     }
 }
 
-const char *const kNames[] = {"linear-linlog", "log-linlog", "linear-polar", "log-polar",
-                              "heavy-polar"};
+const char *const kNames[] = {"linear-linlog",    "log-linlog",         "linear-polar",
+                              "log-polar",        "heavy-polar",        "linear-linlog-32767",
+                              "log-linlog-32767", "linear-polar-32767", "log-polar-32767"};
+
+// Seconds to clear a 1920 x 1080 image: the best of many tries.
+double ClearSeconds() {
+    static const double seconds = [] {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        double best = 1e9;
+        for (int i = 0; i < 200; ++i) {
+            const auto start = Clock::now();
+            image.fill(Qt::white);
+            benchmark::DoNotOptimize(image.constBits());
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+void Clear(benchmark::State &state) {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
 
 void ToImage(benchmark::State &state) {
     Paper(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
     QImage image(1920, 1080, QImage::Format_RGB32);
+    const double clear = ClearSeconds();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         image.fill(Qt::white);
         QPainter painter(&image);
         HDC hdc = win16::gdi::addDeviceContext(
             std::make_unique<PainterDc>(painter, QSize(1920, 1080), PainterDc::Surface::Raster));
         DrawGraph(hdc, 1920, 1080);
         DeleteDC(hdc);
+        painter.end();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    state.counters["x_clear"] =
+        benchmark::Counter(seconds / clear, benchmark::Counter::kAvgIterations);
 }
 
 void ToTrace(benchmark::State &state) {
@@ -71,7 +133,60 @@ void ToTrace(benchmark::State &state) {
     state.counters["calls"] = static_cast<double>(std::count(out.begin(), out.end(), '\n'));
 }
 
-BENCHMARK(ToImage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToTrace)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// An A4 sheet at 600 dpi whose document is a PDF in memory.
+class PdfSpool final : public PrintSpool {
+  public:
+    explicit PdfSpool(QByteArray &pdf) : buffer_(&pdf) {}
+    std::string printerName() const override { return "bench"; }
+    QSize printableArea() const override { return {4960, 7015}; }
+    int dotsPerInch() const override { return 600; }
+    QSize sheetMillimetres() const override { return {210, 297}; }
+    Start startDocument(const std::string &) override {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setResolution(600);
+        writer_->setPageSize(QPageSize(QPageSize::A4));
+        writer_->setPageMargins(QMarginsF());
+        return Start::Started;
+    }
+    QPainter *beginPage() override {
+        painter_ = std::make_unique<QPainter>(writer_.get());
+        return painter_.get();
+    }
+    End endDocument(const std::function<bool()> &) override {
+        painter_.reset();
+        writer_.reset();
+        buffer_.close();
+        return End::Done;
+    }
+    void abortDocument() override { endDocument({}); }
+
+  private:
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+void PrintPdf(benchmark::State &state) {
+    Paper(static_cast<int>(state.range(0)));
+    state.SetLabel(kNames[state.range(0)]);
+    QByteArray pdf;
+    for (auto _ : state) {
+        pdf.clear();
+        HDC hdc = win16::gdi::addDeviceContext(
+            std::make_unique<PrinterDc>(std::make_unique<PdfSpool>(pdf)));
+        Escape(hdc, STARTDOC, 5, "bench", nullptr);
+        DrawGraph(hdc, 4960, 7015);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+        DeleteDC(hdc);
+    }
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+
+BENCHMARK(Clear)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToImage)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToTrace)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPdf)->Arg(2)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -161,8 +161,7 @@ namespace {
 
 // A stroke is not painted twice, but one painted over by a filled ellipse
 // must come back when it is drawn again.
-TEST(RepeatedStrokes, ALineCoveredByAFilledEllipseIsDrawnAgain)
-{
+TEST(RepeatedStrokes, ALineCoveredByAFilledEllipseIsDrawnAgain) {
     Canvas canvas;
     MoveTo(canvas.hdc(), 7, 1);
     LineTo(canvas.hdc(), 7, 15);
@@ -172,8 +171,7 @@ TEST(RepeatedStrokes, ALineCoveredByAFilledEllipseIsDrawnAgain)
     EXPECT_EQ(canvas.rows()[8][7], '#');
 }
 
-TEST(RepeatedStrokes, AThinLineOverAThickOneOfTheSamePlaceChangesNothing)
-{
+TEST(RepeatedStrokes, AThinLineOverAThickOneOfTheSamePlaceChangesNothing) {
     Canvas canvas;
     HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
     SelectObject(canvas.hdc(), wide);
@@ -185,6 +183,82 @@ TEST(RepeatedStrokes, AThinLineOverAThickOneOfTheSamePlaceChangesNothing)
     DeleteObject(wide);
     auto rows = canvas.rows();
     EXPECT_EQ(rows[7].substr(4, 4), ".##.");
+}
+
+} // namespace
+
+namespace {
+
+// What the raster context paints into a w x h image whose top-left is at
+// (ox, oy) of the drawing, the painter clipped (which makes it paint
+// through the painter) or not (straight into the image's pixels).
+QImage Painted(int w, int h, int ox, int oy, bool clipped, int pen, POINT from, POINT to) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (clipped) painter.setClipRect(QRect(0, 0, w, h));
+    HDC hdc = win16::gdi::addDeviceContext(
+        std::make_unique<PainterDc>(painter, QSize(w, h), PainterDc::Surface::Raster));
+    HPEN wide = CreatePen(PS_SOLID, pen, RGB(0, 0, 0));
+    SelectObject(hdc, wide);
+    MoveTo(hdc, static_cast<int16_t>(from.x - ox), static_cast<int16_t>(from.y - oy));
+    LineTo(hdc, static_cast<int16_t>(to.x - ox), static_cast<int16_t>(to.y - oy));
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+    DeleteDC(hdc);
+    painter.end();
+    return image;
+}
+
+// A wide line that leaves the image paints inside it what the same line
+// paints there in a larger image, whether its pixels are written directly
+// or through the painter.
+TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
+    struct Case {
+        const char *what;
+        POINT from, to;
+    };
+    const Case cases[] = {
+        {"steep, through top and bottom", {30, -40}, {45, 140}},
+        {"shallow, through top and bottom", {-200, -3}, {300, 103}},
+        {"upward, starting below", {10, 150}, {70, -60}},
+        {"shallow, leaving at the bottom", {5, 95}, {95, 105}},
+        {"wholly above", {0, -20}, {90, -5}},
+        {"from far outside to the middle", {-30000, 30000}, {50, 50}},
+    };
+    for (int pen : {2, 3}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", pen " + std::to_string(pen));
+            const QImage whole =
+                Painted(400, 400, -150, -150, false, pen, c.from, c.to).copy(150, 150, 100, 100);
+            EXPECT_EQ(Painted(100, 100, 0, 0, false, pen, c.from, c.to), whole);
+            EXPECT_EQ(Painted(100, 100, 0, 0, true, pen, c.from, c.to), whole);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The inner ring of a 2-pixel circle is the outline of the circle one
+// smaller: drawn once, but drawn again once a filled ellipse covered it.
+TEST(RepeatedStrokes, AnOutlineCoveredByAFilledEllipseIsDrawnAgain) {
+    Canvas canvas;
+    HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(canvas.hdc(), wide);
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 2, 2, 14, 14);
+    SelectObject(canvas.hdc(), GetStockObject(WHITE_BRUSH));
+    SelectObject(canvas.hdc(), GetStockObject(NULL_PEN));
+    Ellipse(canvas.hdc(), 0, 0, 16, 16);
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    SelectObject(canvas.hdc(), GetStockObject(NULL_BRUSH));
+    Ellipse(canvas.hdc(), 3, 3, 13, 13); // the inner ring's outline
+    DeleteObject(wide);
+    auto rows = canvas.rows();
+    EXPECT_EQ(rows[8][3], '#');
+    EXPECT_EQ(rows[8][2], '.');
 }
 
 } // namespace

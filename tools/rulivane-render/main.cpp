@@ -6,14 +6,15 @@
 #include "tools/rulivane-render/labels.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
+#include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
 #include "win16/kernel/whole_file.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QBuffer>
+#include <QPainter>
 
 #include <cctype>
 #include <cerrno>
@@ -170,7 +171,10 @@ void restyle(DeviceContext &dc, const Style &style, double unit) {
     dc.restylePen(2, units(style.major, 2), style.majorColor);
 }
 
-std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
+// The sheet in the style's widths and colours: ruled on a colour picture,
+// then kept in white and the lines' colours only: black and white in one
+// bit a pixel, other colours in a palette of just them.
+QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) fail("the image is too large to hold in memory");
     image.fill(Qt::white);
@@ -180,22 +184,34 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
                           std::lround(sheet.top / sheet.unit));
         auto dc = std::make_unique<PainterDc>(painter, QSize(width, height),
                                               PainterDc::Surface::Raster, dpi);
-        if (style.given) restyle(*dc, style, sheet.unit);
+        restyle(*dc, style, sheet.unit);
         HDC hdc = addDeviceContext(std::move(dc));
         DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         DeleteDC(hdc);
     }
-    // White and the lines' colours only: black and white needs one bit a
-    // pixel, other colours a palette of just them.
     auto rgb = [](COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     QList<QRgb> palette{qRgb(255, 255, 255)};
     for (QRgb c : {rgb(style.minorColor), rgb(style.majorColor)})
         if (!palette.contains(c)) palette.append(c);
-    QImage mono = palette.size() == 2 && palette[1] == qRgb(0, 0, 0)
-                      ? image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
-                      : image.convertToFormat(palette.size() == 2 ? QImage::Format_Mono
-                                                                  : QImage::Format_Indexed8,
-                                              palette, Qt::ThresholdDither);
+    return palette.size() == 2 && palette[1] == qRgb(0, 0, 0)
+               ? image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
+               : image.convertToFormat(palette.size() == 2 ? QImage::Format_Mono
+                                                           : QImage::Format_Indexed8,
+                                       palette, Qt::ThresholdDither);
+}
+
+std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
+    QImage mono;
+    if (!style.given) {
+        // Black and white needs one bit a pixel; a large sheet is ruled a
+        // band at a time.
+        mono = monoImage(width, height, dpi, [&](HDC hdc) {
+            DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+        });
+        if (mono.isNull()) fail("the image is too large to hold in memory");
+    } else {
+        mono = styledImage(width, height, dpi, style, sheet);
+    }
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);

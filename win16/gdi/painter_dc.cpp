@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPen>
 #include <QRect>
-#include <QVector>
+#include <QPainter>
 #include <cstdlib>
 
 namespace win16::gdi {
@@ -13,24 +13,40 @@ QColor qColor(COLORREF c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// The pixels of a line from `from` towards `to`, the end point excluded
-// (Bresenham's algorithm, stepping along the longer axis).
-template <class Plot> void linePixels(POINT from, POINT to, Plot plot) {
-    int x = from.x, y = from.y;
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+// Beyond every row a 16-bit coordinate can name.
+constexpr long kAllRows = 1L << 20;
+
+long ceilDiv(long a, long b) { // b > 0
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// The pixels of a line from `from` towards `to`, the end point excluded, as
+// Bresenham's algorithm chooses them: one pixel for each step k along the
+// longer axis, the other coordinate moved by (2 k minor + major) / (2 major)
+// rounded down. Only the pixels in rows rowLo .. rowHi are plotted; the
+// steps that reach them are worked out, not walked to.
+template <class Plot> void linePixels(POINT from, POINT to, long rowLo, long rowHi, Plot plot) {
+    const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
     const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x || y != to.y) {
-        plot(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    const bool xMajor = dx >= dy;
+    const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    // The rows wanted, as distances from the first row towards the last.
+    const long lo = std::max(0L, sy > 0 ? rowLo - from.y : from.y - rowHi);
+    const long hi = sy > 0 ? rowHi - from.y : from.y - rowLo;
+    if (hi < lo) return;
+    long first = 0, last = major - 1;
+    if (!xMajor) {
+        first = lo, last = std::min(last, hi);
+    } else if (minor == 0) {
+        if (lo > 0) return;
+    } else {
+        first = std::max(first, ceilDiv(2 * major * lo - major, 2 * minor));
+        last = std::min(last, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+    }
+    for (long k = first; k <= last; ++k) {
+        const long m = (2 * k * minor + major) / (2 * major);
+        plot(static_cast<int>(from.x + sx * (xMajor ? k : m)),
+             static_cast<int>(from.y + sy * (xMajor ? m : k)));
     }
 }
 
@@ -49,6 +65,21 @@ POINT firstStep(POINT from, POINT to) {
 PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch)
     : painter_(painter), size_(size), surface_(surface), dpi_(dotsPerInch) {
     painter_.setRenderHint(QPainter::Antialiasing, surface == Surface::Vector);
+    if (surface == Surface::Raster) bits_ = ImageBits::of(painter_);
+}
+
+void PainterDc::fill(QRect r, QColor color) {
+    if (bits_)
+        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), ImageBits::value(color));
+    else
+        painter_.fillRect(r, color);
+}
+
+void PainterDc::useCosmeticPen(QColor color) {
+    if (cosmeticPen_ == color.rgb()) return;
+    painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+    painter_.setBrush(Qt::NoBrush);
+    cosmeticPen_ = color.rgb();
 }
 
 int PainterDc::deviceCaps(int index) const {
@@ -91,6 +122,7 @@ void PainterDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
     if (surface_ == Surface::Vector) {
         QPen qpen(qColor(pen().color), pen().width, Qt::SolidLine, Qt::FlatCap);
+        cosmeticPen_.reset();
         painter_.setPen(qpen);
         painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
@@ -116,41 +148,49 @@ void PainterDc::rasterLine(POINT from, POINT to) {
             y1 += 1;
         QRect run(QPoint(std::min(x0, x1), std::min(y0, y1)),
                   QPoint(std::max(x0, x1), std::max(y0, y1)));
-        painter_.fillRect(run.adjusted(-reach, -reach, w - 1 - reach, w - 1 - reach), color);
+        fill(run.adjusted(-reach, -reach, w - 1 - reach, w - 1 - reach), color);
         return;
     }
     if (w <= 1) {
         // Qt's own aliased cosmetic line, both ends drawn, up to the pixel
         // before the end point.
         const POINT last = firstStep(to, from);
-        painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+        useCosmeticPen(color);
         painter_.drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
-    // Off the axes the pixels form runs along the longer axis; each run,
-    // widened by the pen, is filled as one rectangle.
-    QVector<QRect> runs;
-    QRect run;
-    linePixels(from, to, [&](int x, int y) {
-        if (!run.isNull() &&
-            ((y == run.top() && x == run.left() - 1) || (y == run.top() && x == run.right() + 1))) {
-            run.setLeft(std::min(run.left(), x));
-            run.setRight(std::max(run.right(), x));
-        } else if (!run.isNull() && ((x == run.left() && y == run.top() - 1) ||
-                                     (x == run.left() && y == run.bottom() + 1))) {
-            run.setTop(std::min(run.top(), y));
-            run.setBottom(std::max(run.bottom(), y));
-        } else {
-            if (!run.isNull()) runs.append(run);
-            run = QRect(x, y, 1, 1);
+    // Off the axes each pixel of the line is widened by the pen to a
+    // w x w square; the squares of a run of pixels along the longer axis
+    // make one rectangle.
+    const bool direct = bits_.has_value();
+    const uint32_t value = ImageBits::value(color);
+    int left = 0, top = 0, right = -1, bottom = -1; // the run so far
+    auto flush = [&] {
+        if (right < left) return;
+        if (direct)
+            bits_->fill(left - reach, top - reach, right - reach + w - 1, bottom - reach + w - 1,
+                        value);
+        else
+            painter_.fillRect(QRect(QPoint(left - reach, top - reach),
+                                    QPoint(right - reach + w - 1, bottom - reach + w - 1)),
+                              color);
+    };
+    // Rows whose squares reach into the image: the others are not walked.
+    const long rowLo = direct ? bits_->clip().top() + reach - w + 1 : -kAllRows;
+    const long rowHi = direct ? bits_->clip().bottom() + reach : kAllRows;
+    linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
+        const bool extends = (y == top && y == bottom && (x == left - 1 || x == right + 1)) ||
+                             (x == left && x == right && (y == top - 1 || y == bottom + 1));
+        if (extends) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            return;
         }
+        flush();
+        left = right = x;
+        top = bottom = y;
     });
-    if (!run.isNull()) runs.append(run);
-    for (QRect &r : runs)
-        r.adjust(-reach, -reach, w - 1 - reach, w - 1 - reach);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(color);
-    painter_.drawRects(runs.constData(), static_cast<int>(runs.size()));
+    flush();
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
@@ -159,13 +199,16 @@ void PainterDc::drawEllipse(const RECT &box) {
         QPen qpen = pen().isNull() ? QPen(Qt::NoPen)
                                    : QPen(qColor(pen().color), pen().width, Qt::SolidLine);
         painter_.setPen(qpen);
+        cosmeticPen_.reset();
         painter_.setBrush(brush().isNull() ? QBrush(Qt::NoBrush) : QBrush(qColor(brush().color)));
         painter_.drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
-    if (!brush().isNull())
-        drawn_.clear(); // a filled ellipse may cover what was drawn before
-    else if (alreadyDrawn(true, box.left, box.top, box.right, box.bottom))
+    if (!brush().isNull()) {
+        // A filled ellipse may cover what was drawn before.
+        drawn_.clear();
+        outlined_.clear();
+    } else if (alreadyDrawn(true, box.left, box.top, box.right, box.bottom))
         return;
     rasterEllipse(box);
 }
@@ -178,21 +221,29 @@ void PainterDc::rasterEllipse(const RECT &box) {
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(qColor(brush().color));
         painter_.drawEllipse(QRect(box.left, box.top, width - 1, height - 1));
+        cosmeticPen_.reset();
     }
     if (pen().isNull()) return;
-    painter_.setBrush(Qt::NoBrush);
     if (width <= 2 || height <= 2) {
         // Too small to have an inside: the box itself.
-        painter_.fillRect(QRect(box.left, box.top, width, height), color);
+        fill(QRect(box.left, box.top, width, height), color);
         return;
     }
     // The 1-pixel outline of the box from left to right - 1; a wider pen
     // adds rings just inside it, so the outline never leaves its box.
-    painter_.setPen(QPen(color, 0));
+    // A ring is the outline of a box one smaller on each side, as a thinner
+    // circle of the same centre may be: each outline is drawn once.
+    useCosmeticPen(color);
     const int rings = std::min({pen().width, width / 2, height / 2});
-    for (int k = 0; k < rings; ++k)
-        painter_.drawEllipse(
-            QRect(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k));
+    for (int k = 0; k < rings; ++k) {
+        const QRect ring(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k);
+        const StrokeKey key{static_cast<uint64_t>(static_cast<uint16_t>(ring.left())) << 48 |
+                                static_cast<uint64_t>(static_cast<uint16_t>(ring.top())) << 32 |
+                                static_cast<uint64_t>(static_cast<uint16_t>(ring.width())) << 16 |
+                                static_cast<uint16_t>(ring.height()),
+                            pen().color & 0xFFFFFFu};
+        if (outlined_.insert(key).second) painter_.drawEllipse(ring);
+    }
 }
 
 } // namespace win16::gdi

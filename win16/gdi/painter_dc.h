@@ -14,11 +14,13 @@
 #pragma once
 
 #include "win16/gdi/device_context.h"
+#include "win16/gdi/image_bits.h"
 
 #include <QPainter>
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 namespace win16::gdi {
@@ -42,11 +44,17 @@ class PainterDc : public DeviceContext {
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
     void rasterLine(POINT from, POINT to);
     void rasterEllipse(const RECT &box);
+    // A solid rectangle: into the image's bits where it can, else painted.
+    void fill(QRect r, QColor color);
+    // The painter's pen for Qt's own 1-pixel lines and outlines.
+    void useCosmeticPen(QColor color);
 
     QPainter &painter_;
     QSize size_;
     Surface surface_;
     int dpi_;
+    std::optional<ImageBits> bits_;   // the image's pixels, when written directly
+    std::optional<QRgb> cosmeticPen_; // the colour of the pen set on the painter
     struct StrokeKey {
         uint64_t coords; // the four coordinates, 16 bits each
         uint32_t style;  // ellipse bit, pen width, pen colour
@@ -58,6 +66,7 @@ class PainterDc : public DeviceContext {
         }
     };
     std::unordered_set<StrokeKey, StrokeHash> drawn_;
+    std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
 };
 
 } // namespace win16::gdi

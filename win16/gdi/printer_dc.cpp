@@ -45,29 +45,12 @@ int PrinterDc::deviceCaps(int index) const {
     }
 }
 
-uint16_t PrinterDc::styleIndex(const GdiObject &object) {
-    auto same = [&](const GdiObject &o) {
-        return o.kind == object.kind && o.style == object.style && o.width == object.width &&
-               o.color == object.color;
-    };
-    auto it = std::find_if(styles_.begin(), styles_.end(), same);
-    if (it != styles_.end()) return static_cast<uint16_t>(it - styles_.begin());
-    styles_.push_back(object);
-    return static_cast<uint16_t>(styles_.size() - 1);
-}
-
-void PrinterDc::record(bool ellipse, int a, int b, int c, int d) {
-    strokes_.push_back(Stroke{ellipse, styleIndex(pen()), styleIndex(brush()),
-                              static_cast<int16_t>(a), static_cast<int16_t>(b),
-                              static_cast<int16_t>(c), static_cast<int16_t>(d)});
-}
-
 void PrinterDc::line(POINT from, POINT to) {
-    record(false, from.x, from.y, to.x, to.y);
+    page_.record(pen(), brush(), false, from.x, from.y, to.x, to.y);
 }
 
 void PrinterDc::drawEllipse(const RECT &box) {
-    record(true, box.left, box.top, box.right, box.bottom);
+    page_.record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
 }
 
 bool PrinterDc::askToGoOn() {
@@ -81,7 +64,7 @@ void PrinterDc::journal(const std::string &outcome) const {
 
 void PrinterDc::abandon() {
     spool_->abortDocument();
-    strokes_.clear();
+    page_.clearStrokes();
     state_ = State::Finished;
     journal("aborted");
 }
@@ -96,8 +79,7 @@ int PrinterDc::escape(int code, int inputSize, const char *input, void *output) 
         docName_ = !input          ? std::string()
                    : inputSize > 0 ? std::string(input, strnlen(input, inputSize))
                                    : std::string(input);
-        strokes_.clear();
-        styles_.clear();
+        page_.clear();
         pages_ = 0;
         switch (spool_->startDocument(docName_)) {
         case PrintSpool::Start::Started:
@@ -129,7 +111,7 @@ int PrinterDc::escape(int code, int inputSize, const char *input, void *output) 
 
 int PrinterDc::newFrame() {
     if (state_ != State::Printing) {
-        strokes_.clear();
+        page_.clearStrokes();
         return SP_ERROR;
     }
     if (!askToGoOn()) {
@@ -138,7 +120,7 @@ int PrinterDc::newFrame() {
     }
     QPainter *painter = spool_->beginPage();
     if (!painter) {
-        strokes_.clear();
+        page_.clearStrokes();
         spool_->abortDocument();
         state_ = State::Finished;
         journal("failed");
@@ -146,8 +128,8 @@ int PrinterDc::newFrame() {
     }
     PainterDc page(*painter, spool_->printableArea(), PainterDc::Surface::Vector,
                    spool_->dotsPerInch());
-    const std::vector<Stroke> strokes = std::move(strokes_);
-    strokes_.clear();
+    const std::vector<StrokeList::Stroke> strokes = page_.visible();
+    page_.clearStrokes();
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         if (i > 0 && i % kStrokesPerChunk == 0) {
             if (chunkHook()) chunkHook()(i, strokes.size());
@@ -156,15 +138,7 @@ int PrinterDc::newFrame() {
                 return SP_APPABORT;
             }
         }
-        const Stroke &s = strokes[i];
-        page.select(0, styles_[s.pen]);
-        page.select(0, styles_[s.brush]);
-        if (s.ellipse) {
-            page.ellipse(s.a, s.b, s.c, s.d);
-        } else {
-            page.moveTo(s.a, s.b);
-            page.lineTo(s.c, s.d);
-        }
+        page_.draw(page, strokes[i]);
     }
     if (chunkHook()) chunkHook()(strokes.size(), strokes.size());
     if (!askToGoOn()) {
@@ -178,7 +152,7 @@ int PrinterDc::newFrame() {
 int PrinterDc::endDoc() {
     if (state_ != State::Printing) return SP_ERROR;
     // Strokes drawn after the last NEWFRAME belong to no page.
-    strokes_.clear();
+    page_.clearStrokes();
     if (pages_ == 0) {
         abandon();
         return 1;

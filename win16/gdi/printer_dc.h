@@ -1,6 +1,7 @@
 // A printer device context. The program draws a page as on any other
 // surface; the context records the strokes and, at NEWFRAME, produces the
-// page by replaying them onto the spool's page in chunks, calling the job's
+// page by replaying those that can be seen (each place once, at its widest
+// pen) onto the spool's page in chunks, calling the job's
 // abort procedure before each chunk and once after the last, so that the
 // program can pump its messages (and the user cancel) during a long page;
 // at ENDDOC it is called the same way for as long as the spool hands the
@@ -22,6 +23,7 @@
 #pragma once
 
 #include "win16/gdi/device_context.h"
+#include "win16/gdi/stroke_list.h"
 
 #include <QSize>
 
@@ -94,14 +96,6 @@ class PrinterDc final : public DeviceContext {
     void drawEllipse(const RECT &box) override;
 
   private:
-    struct Stroke {
-        bool ellipse;
-        uint16_t pen, brush; // indexes into styles_
-        int16_t a, b, c, d;  // from (a, b) to (c, d), or the ellipse's box
-    };
-
-    uint16_t styleIndex(const GdiObject &object);
-    void record(bool ellipse, int a, int b, int c, int d);
     bool askToGoOn();
     int newFrame();
     int endDoc();
@@ -114,8 +108,7 @@ class PrinterDc final : public DeviceContext {
     enum class State { Idle, Printing, Finished } state_ = State::Idle;
     std::string docName_;
     int pages_ = 0;
-    std::vector<GdiObject> styles_;
-    std::vector<Stroke> strokes_;
+    StrokeList page_;
 };
 
 } // namespace win16::gdi

@@ -1,5 +1,7 @@
 #include "win16/gdi/vector_file_dc.h"
 
+#include "win16/gdi/visible_strokes.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -65,31 +67,6 @@ void VectorFileDc::drawEllipse(const RECT &box) {
 namespace {
 
 using Stroke = VectorFileDc::Stroke;
-
-auto geometry(const Stroke &s) {
-    // A line is the same whichever way it was drawn.
-    if (!s.ellipse && std::tie(s.c, s.d) < std::tie(s.a, s.b))
-        return std::make_tuple(s.ellipse, s.c, s.d, s.a, s.b);
-    return std::make_tuple(s.ellipse, s.a, s.b, s.c, s.d);
-}
-
-// Each visible stroke once, in drawing order, the widest of a place kept.
-std::vector<Stroke> visibleStrokes(const std::vector<Stroke> &strokes) {
-    std::map<decltype(geometry(strokes[0])), int> widest;
-    for (const Stroke &s : strokes) {
-        int &w = widest[geometry(s)];
-        w = std::max(w, s.width);
-    }
-    std::vector<Stroke> out;
-    for (const Stroke &s : strokes) {
-        auto it = widest.find(geometry(s));
-        if (it != widest.end() && it->second == s.width) {
-            out.push_back(s);
-            widest.erase(it);
-        }
-    }
-    return out;
-}
 
 // Appends numbers with at most two decimals, no trailing zeros, separated
 // by single spaces where the grammar needs them.
@@ -367,7 +344,13 @@ std::string VectorFileDc::svgLabels() const {
 }
 
 std::string VectorFileDc::finish() {
-    std::vector<Stroke> strokes = strokes_.empty() ? strokes_ : visibleStrokes(strokes_);
+    const std::vector<Stroke> strokes =
+        strokes_.empty()
+            ? strokes_
+            : visibleStrokes(
+                  strokes_,
+                  [](const Stroke &s) { return strokePlace(s.ellipse, s.a, s.b, s.c, s.d); },
+                  [](const Stroke &s) { return s.width; });
     return format_ == Format::Pdf ? pdf(strokes) : svg(strokes);
 }
 

@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace win16::user {
 namespace {
 
@@ -159,7 +161,7 @@ LRESULT OverlappedWindow::eraseBackground(HDC hdc) {
     const gdi::GdiObject *brush = gdi::objectFromHandle(class_.hbrBackground);
     auto *dc = dynamic_cast<gdi::PainterDc *>(gdi::deviceContext(hdc));
     if (!brush || brush->isPen() || brush->isNull() || !dc) return 0;
-    dc->painter().fillRect(client_->rect(), colorOf(brush->color));
+    dc->painter().fillRect(QRect(QPoint(0, 0), clientDeviceSize()), colorOf(brush->color));
     return 1;
 }
 
@@ -176,13 +178,28 @@ void OverlappedWindow::paint(QPaintEvent *event) {
     session_ = nullptr;
 }
 
+QSize OverlappedWindow::clientDeviceSize() const {
+    const qreal scale = client_->devicePixelRatioF();
+    return QSize(qRound(client_->width() * scale), qRound(client_->height() * scale));
+}
+
 HDC OverlappedWindow::beginPaint(PAINTSTRUCT &ps) {
     ps = PAINTSTRUCT{};
     if (!session_ || session_->painter) return 0;
-    session_->painter = std::make_unique<QPainter>(client_);
+    const QSize size = clientDeviceSize();
+    if (surface_.size() != size) {
+        surface_ = QImage(size, QImage::Format_RGB32);
+        surface_.fill(Qt::white);
+    }
+    session_->painter = std::make_unique<QPainter>(&surface_);
     session_->hdc = gdi::addDeviceContext(std::make_unique<gdi::PainterDc>(
-        *session_->painter, client_->size(), gdi::PainterDc::Surface::Raster));
-    QRect r = session_->region.boundingRect();
+        *session_->painter, size, gdi::PainterDc::Surface::Raster));
+    const qreal scale = client_->devicePixelRatioF();
+    const QRectF logical = session_->region.boundingRect();
+    const QRect r(QPoint(static_cast<int>(std::floor(logical.left() * scale)),
+                         static_cast<int>(std::floor(logical.top() * scale))),
+                  QPoint(static_cast<int>(std::ceil((logical.right() + 1) * scale)) - 1,
+                         static_cast<int>(std::ceil((logical.bottom() + 1) * scale)) - 1));
     ps.hdc = session_->hdc;
     ps.rcPaint = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
                       static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
@@ -197,12 +214,20 @@ void OverlappedWindow::endPaint() {
     session_->hdc = 0;
     session_->painter->end();
     session_->painter.reset();
+    // The surface's pixels one to one onto the client's device pixels.
+    QPainter shown(client_);
+    shown.drawImage(QRectF(client_->rect()), surface_, QRectF(surface_.rect()));
 }
 
 void OverlappedWindow::invalidate(const RECT *rect, bool erase) {
-    QRect area =
-        rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
-             : client_->rect();
+    // The rectangle comes in device pixels; Qt's update takes the logical
+    // pixels that cover it.
+    const qreal scale = client_->devicePixelRatioF();
+    QRect area = rect ? QRect(QPoint(static_cast<int>(std::floor(rect->left / scale)),
+                                     static_cast<int>(std::floor(rect->top / scale))),
+                              QPoint(static_cast<int>(std::ceil(rect->right / scale)) - 1,
+                                     static_cast<int>(std::ceil(rect->bottom / scale)) - 1))
+                      : client_->rect();
     if (erase)
         eraseNext_ = true;
     else
@@ -214,9 +239,10 @@ void OverlappedWindow::resized() {
     Activity activity;
     eraseNext_ = true;
     WPARAM kind = widget()->isMaximized() ? 2 : widget()->isMinimized() ? 1 : 0;
+    const QSize size = clientDeviceSize();
     deliver(WM_SIZE, kind,
-            static_cast<LPARAM>(static_cast<DWORD>(client_->width() & 0xFFFF) |
-                                (static_cast<DWORD>(client_->height() & 0xFFFF) << 16)));
+            static_cast<LPARAM>(static_cast<DWORD>(size.width() & 0xFFFF) |
+                                (static_cast<DWORD>(size.height() & 0xFFFF) << 16)));
 }
 
 void OverlappedWindow::focusChanged(bool in) {

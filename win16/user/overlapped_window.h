@@ -8,6 +8,7 @@
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRegion>
 
@@ -30,8 +31,13 @@ class OverlappedWindow : public Window {
     HMENU menu() const { return menu_; }
     void setMenu(HMENU hmenu);
 
+    // The client area in device pixels: the program paints and measures it
+    // as a device of its own, whatever Qt's scale factor.
+    QSize clientDeviceSize() const;
+
     // Painting. The client's paint event opens a paint session; BeginPaint
-    // hands out a DC on a QPainter for the client within it.
+    // hands out a DC on a QPainter over the client's device pixels within
+    // it, which EndPaint shows.
     void paint(QPaintEvent *event);
     HDC beginPaint(PAINTSTRUCT &ps);
     void endPaint();
@@ -53,6 +59,9 @@ class OverlappedWindow : public Window {
     // for it.
     bool eraseNext_ = true;
     QRegion noErase_;
+    // What the program has painted, one pixel a device pixel; it keeps
+    // between paints what the program does not paint again.
+    QImage surface_;
     struct Session {
         QRegion region;
         bool erase = true;

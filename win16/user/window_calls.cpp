@@ -133,10 +133,10 @@ void GetClientRect(HWND hWnd, RECT *lpRect) {
     *lpRect = RECT{0, 0, 0, 0};
     Window *w = findWindow(hWnd);
     if (!w || !w->widget()) return;
-    QWidget *area = w->widget();
-    if (auto *o = dynamic_cast<OverlappedWindow *>(w)) area = o->client();
-    lpRect->right = static_cast<int16_t>(area->width());
-    lpRect->bottom = static_cast<int16_t>(area->height());
+    QSize size = w->widget()->size();
+    if (auto *o = dynamic_cast<OverlappedWindow *>(w)) size = o->clientDeviceSize();
+    lpRect->right = static_cast<int16_t>(size.width());
+    lpRect->bottom = static_cast<int16_t>(size.height());
 }
 
 void InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {

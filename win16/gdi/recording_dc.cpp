@@ -1,0 +1,45 @@
+#include "win16/gdi/recording_dc.h"
+
+#include <algorithm>
+
+namespace win16::gdi {
+
+RecordingDc::RecordingDc(int width, int height, int dotsPerInch)
+    : width_(width), height_(height), dpi_(dotsPerInch) {}
+
+int RecordingDc::deviceCaps(int index) const {
+    switch (index) {
+    case HORZRES:
+        return width_;
+    case VERTRES:
+        return height_;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return dpi_;
+    case HORZSIZE:
+        return width_ * 254 / (dpi_ * 10);
+    case VERTSIZE:
+        return height_ * 254 / (dpi_ * 10);
+    default:
+        return DeviceContext::deviceCaps(index);
+    }
+}
+
+void RecordingDc::line(POINT from, POINT to) {
+    strokes_.record(pen(), brush(), false, from.x, from.y, to.x, to.y);
+}
+
+void RecordingDc::drawEllipse(const RECT &box) {
+    strokes_.record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
+}
+
+void RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
+    for (const StrokeList::Stroke &s : strokes_.strokes()) {
+        // A pen reaches its width beyond the stroke's own rows at most.
+        const int reach = std::max(strokes_.style(s.pen).width, 1);
+        if (std::max(s.b, s.d) + reach < top || std::min(s.b, s.d) - reach >= top + rows) continue;
+        strokes_.draw(dc, s);
+    }
+}
+
+} // namespace win16::gdi

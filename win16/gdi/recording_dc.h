@@ -1,0 +1,29 @@
+// A device context that keeps what is drawn on it, to be drawn again onto
+// another context later, whole or one band of rows at a time. It answers
+// the device capabilities of a raster surface of its size.
+#pragma once
+
+#include "win16/gdi/device_context.h"
+#include "win16/gdi/stroke_list.h"
+
+namespace win16::gdi {
+
+class RecordingDc final : public DeviceContext {
+  public:
+    RecordingDc(int width, int height, int dotsPerInch);
+
+    int deviceCaps(int index) const override;
+
+    // Draws onto dc every stroke that can reach rows top .. top + rows - 1.
+    void replay(DeviceContext &dc, int top, int rows) const;
+
+  protected:
+    void line(POINT from, POINT to) override;
+    void drawEllipse(const RECT &box) override;
+
+  private:
+    int width_, height_, dpi_;
+    StrokeList strokes_;
+};
+
+} // namespace win16::gdi

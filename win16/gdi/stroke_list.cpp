@@ -1,0 +1,52 @@
+#include "win16/gdi/stroke_list.h"
+
+#include "win16/gdi/visible_strokes.h"
+
+#include <algorithm>
+
+namespace win16::gdi {
+
+uint16_t StrokeList::styleIndex(const GdiObject &object) {
+    auto same = [&](const GdiObject &o) {
+        return o.kind == object.kind && o.style == object.style && o.width == object.width &&
+               o.color == object.color;
+    };
+    auto it = std::find_if(styles_.begin(), styles_.end(), same);
+    if (it != styles_.end()) return static_cast<uint16_t>(it - styles_.begin());
+    styles_.push_back(object);
+    return static_cast<uint16_t>(styles_.size() - 1);
+}
+
+void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
+                        int c, int d) {
+    strokes_.push_back(Stroke{ellipse, styleIndex(pen), styleIndex(brush), static_cast<int16_t>(a),
+                              static_cast<int16_t>(b), static_cast<int16_t>(c),
+                              static_cast<int16_t>(d)});
+}
+
+void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {
+    dc.select(0, styles_[s.pen]);
+    dc.select(0, styles_[s.brush]);
+    if (s.ellipse) {
+        dc.ellipse(s.a, s.b, s.c, s.d);
+    } else {
+        dc.moveTo(s.a, s.b);
+        dc.lineTo(s.c, s.d);
+    }
+}
+
+std::vector<StrokeList::Stroke> StrokeList::visible() const {
+    const bool filled = std::any_of(strokes_.begin(), strokes_.end(), [&](const Stroke &s) {
+        return s.ellipse && !styles_[s.brush].isNull();
+    });
+    if (filled || strokes_.empty()) return strokes_;
+    return visibleStrokes(
+        strokes_,
+        [&](const Stroke &s) {
+            const GdiObject &pen = styles_[s.pen];
+            return std::tuple(strokePlace(s.ellipse, s.a, s.b, s.c, s.d), pen.style, pen.color);
+        },
+        [&](const Stroke &s) { return styles_[s.pen].width; });
+}
+
+} // namespace win16::gdi

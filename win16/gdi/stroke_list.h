@@ -1,0 +1,44 @@
+// Strokes kept to be drawn later, each with the pen and brush it was drawn
+// with: the page of a printer context, the recording of a raster picture.
+#pragma once
+
+#include "win16/gdi/device_context.h"
+#include "win16/gdi/gdi_object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace win16::gdi {
+
+class StrokeList {
+  public:
+    struct Stroke {
+        bool ellipse;
+        uint16_t pen, brush; // indexes of the styles
+        int16_t a, b, c, d;  // from (a, b) to (c, d), or the ellipse's box
+    };
+
+    void record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b, int c,
+                int d);
+    const std::vector<Stroke> &strokes() const { return strokes_; }
+    const GdiObject &style(uint16_t index) const { return styles_[index]; }
+    // Draws s onto dc with its pen and brush.
+    void draw(DeviceContext &dc, const Stroke &s) const;
+    // The strokes that can be seen, in drawing order: each place once, at
+    // its widest pen; every stroke when a filled ellipse may cover others.
+    std::vector<Stroke> visible() const;
+    // Drops the strokes; their styles stay for strokes taken out before.
+    void clearStrokes() { strokes_.clear(); }
+    void clear() {
+        strokes_.clear();
+        styles_.clear();
+    }
+
+  private:
+    uint16_t styleIndex(const GdiObject &object);
+
+    std::vector<GdiObject> styles_;
+    std::vector<Stroke> strokes_;
+};
+
+} // namespace win16::gdi
