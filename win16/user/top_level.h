@@ -11,5 +11,11 @@ namespace win16::user {
 void bringToFront(QWidget *topLevel);
 // Keeps a dialog or box above its owner's window.
 void makeTransientFor(QWidget *topLevel, HWND owner);
+// A close request for a top-level window from outside the program (the
+// close box, the window manager): posted to it as WM_SYSCOMMAND SC_CLOSE.
+// A disabled window takes no input, this request included: it is dropped,
+// and the enabled window that the disabled one waits on (a dialog, a box)
+// comes back to the front with its focus.
+void requestClose(HWND hwnd);
 
 } // namespace win16::user
