@@ -78,6 +78,14 @@ BEGIN
     DEFPUSHBUTTON "OK", IDOK, 4, 60, 40, 14, WS_TABSTOP
 END
 
+HELPFUL DIALOG 0, 0, 120, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Helpful"
+BEGIN
+    EDITTEXT 101, 4, 4, 40, 12
+    PUSHBUTTON "Help", 998, 50, 20, 40, 14, WS_TABSTOP
+END
+
 BADCLASS DIALOG 0, 0, 100, 40
 STYLE WS_POPUP
 CLASS "NoSuchDialogClass"
@@ -507,6 +515,56 @@ TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
         EXPECT_EQ(focusAfter, c.focus);
         EXPECT_EQ(typed.contains('-'), std::string(c.name).find("typed") != std::string::npos);
     }
+}
+
+TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
+    struct Case {
+        const char *name;
+        const char *dialog;
+        bool helpGreyed;
+        std::vector<WPARAM> commands;
+        bool fromButton;
+    };
+    const Case cases[] = {
+        {"F1 in a field presses the Help button", "HELPFUL", false, {998}, true},
+        {"a greyed Help button is not pressed", "HELPFUL", true, {}, false},
+        {"a modal dialog without one gets its command", "PLAIN", false, {998}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        commands.clear();
+        HWND button = 0;
+        bool open = false;
+        ui::Steps steps;
+        steps.then([&] {
+            button = item(998);
+            if (c.helpGreyed) EnableWindow(button, FALSE);
+            SetFocus(item(101));
+            key(Qt::Key_F1);
+        });
+        steps.then([&] {
+            open = dialog() != 0;
+            EndDialog(dialog(), 0);
+        });
+        run(c.dialog);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(commandIds(), c.commands);
+        if (!commands.empty()) {
+            EXPECT_EQ(commands[0].control, c.fromButton ? button : 0);
+        }
+    }
+    // A modeless dialog without a Help button leaves F1 alone: it offered
+    // no such command.
+    commands.clear();
+    HWND hDlg =
+        win16::user::createDialogIndirect(fixture("MODELESS"), owner, FixtureDlgProc, 0, false);
+    ASSERT_NE(hDlg, 0);
+    ui::typeKey(ui::focusOf(hDlg), Qt::Key_F1);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        IsDialogMessage(hDlg, &msg);
+    EXPECT_TRUE(commands.empty());
+    DestroyWindow(hDlg);
 }
 
 TEST_F(DialogManager, AFieldWithoutAutoScrollTakesOnlyWhatItShows) {

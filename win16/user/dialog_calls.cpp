@@ -30,6 +30,7 @@ int16_t runModalDialog(HWND hDlg, const std::function<void()> &shown) {
     // The dialog object stays valid through the loop even if the dialog
     // procedure destroys the window.
     Activity activity;
+    dialog->setModal(true);
     HWND owner = dialog->owner();
     Window *ownerWindow = findWindow(owner);
     bool disabledOwner = ownerWindow && ownerWindow->widget() && ownerWindow->widget()->isEnabled();

@@ -14,6 +14,9 @@
 
 namespace win16::user {
 namespace {
+// The id a dialog's Help button wears.
+constexpr int16_t kHelpId = 998;
+
 // Keys that type a visible character, which may be a mnemonic.
 bool isCharacterKey(const QKeyEvent &event) {
     if (event.text().size() == 1) {
@@ -49,6 +52,8 @@ bool Dialog::takesKey(const QKeyEvent &event) const {
     case Qt::Key_Enter:
     case Qt::Key_Escape:
         return true;
+    case Qt::Key_F1:
+        return mods == Qt::NoModifier;
     default:
         break;
     }
@@ -131,6 +136,19 @@ void Dialog::command(int16_t id) {
     SendMessage(handle(), WM_COMMAND, static_cast<WPARAM>(id), lParam);
 }
 
+// F1 is the Help button's key as Esc is Cancel's: it presses the Help
+// button, and a modal dialog without one still gets its command, so that
+// its procedure can answer with help. A modeless dialog without a Help
+// button shares the keyboard with the program's loop and takes no command
+// it did not offer.
+bool Dialog::help() {
+    Control *button = control(kHelpId);
+    if (button && !button->usable()) return true;
+    if (!button && !modal_) return false;
+    command(kHelpId);
+    return true;
+}
+
 bool Dialog::handleKey(const MSG &msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     bool alt = msg.message == WM_SYSKEYDOWN;
@@ -158,6 +176,8 @@ bool Dialog::handleKey(const MSG &msg) {
     case VK_ESCAPE:
         command(IDCANCEL);
         return true;
+    case VK_F1:
+        return !alt && help();
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
