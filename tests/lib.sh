@@ -92,11 +92,12 @@ focus() { # window
     wait_for "$WAIT" eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = '$1' ]"
 }
 
-# Whether a process shows an open menu (a pop-up of a menu window type).
+# Whether a process shows an open menu: a pop-up that bypasses the window
+# manager (override-redirect), which only menus are here.
 menu_open() { # process id
     local w
     for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && return 0
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
     done
     return 1
 }
@@ -106,7 +107,14 @@ menu_open() { # process id
 choose() { # window, process id, menu letter, item letter
     focus "$1"
     xdotool key "alt+$3"
-    wait_for "$WAIT" menu_open "$2" || return 1
+    if ! wait_for "$WAIT" menu_open "$2"; then
+        echo "# no menu opened; the windows shown:"
+        for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+            echo "#   $w $(xdotool getwindowname "$w" 2>/dev/null)"
+        done
+        echo "#   focus: $(xdotool getwindowfocus 2>/dev/null)"
+        return 1
+    fi
     xdotool key "$4"
     wait_for "$WAIT" eval "! menu_open $2"
 }
