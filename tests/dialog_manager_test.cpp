@@ -567,6 +567,32 @@ TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
     DestroyWindow(hDlg);
 }
 
+TEST_F(DialogManager, KeysTypedAheadKeepTheirOrderAndFollowTheFocus) {
+    // Tab and a digit typed before the loop has taken the Tab: the digit
+    // belongs in the field the Tab moves to, not the one Qt still focuses.
+    QString first, second;
+    ui::Steps steps;
+    steps.then([] {
+        SetDlgItemInt(dialog(), 101, 1, FALSE);
+        SetDlgItemInt(dialog(), 102, 2, FALSE);
+        SetFocus(item(101));
+    });
+    steps.then([] {
+        QWidget *field = ui::focusOf(dialog());
+        key(Qt::Key_Tab);
+        ui::typeKey(field, Qt::Key_7, Qt::NoModifier, "7");
+        ui::typeKey(field, Qt::Key_8, Qt::NoModifier, "8");
+    });
+    steps.then([&] {
+        first = static_cast<QLineEdit *>(widget(101))->text();
+        second = static_cast<QLineEdit *>(widget(102))->text();
+        EndDialog(dialog(), 0);
+    });
+    run();
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(second, "78"); // the Tab selected the 2, the typing replaced it
+}
+
 TEST_F(DialogManager, AFieldWithoutAutoScrollTakesOnlyWhatItShows) {
     ui::Steps steps;
     QString narrow, wide;
