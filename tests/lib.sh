@@ -104,17 +104,23 @@ menu_open() { # process id
 
 # Chooses a menu item by its mnemonics: Alt and the menu's letter, then,
 # once the menu is shown, the item's letter; returns once it has closed.
+# Alt and the letter are pressed again while no menu shows (a press the
+# program never saw; again on an open menu it chooses nothing, as no item
+# there has the menu's letter).
 choose() { # window, process id, menu letter, item letter
+    local deadline=$((SECONDS + WAIT))
     focus "$1"
-    xdotool key "alt+$3"
-    if ! wait_for "$WAIT" menu_open "$2"; then
-        echo "# no menu opened; the windows shown:"
-        for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
-            echo "#   $w $(xdotool getwindowname "$w" 2>/dev/null)"
-        done
-        echo "#   focus: $(xdotool getwindowfocus 2>/dev/null)"
-        return 1
-    fi
+    until xdotool key "alt+$3" && wait_for 5 menu_open "$2"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "# no menu opened; the windows shown:"
+            for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+                echo "#   $w $(xdotool getwindowname "$w" 2>/dev/null)"
+            done
+            echo "#   focus: $(xdotool getwindowfocus 2>/dev/null)"
+            return 1
+        fi
+        focus "$1"
+    done
     xdotool key "$4"
     wait_for "$WAIT" eval "! menu_open $2"
 }
