@@ -32,10 +32,7 @@ fills_screen() { # window
 }
 alive() { kill -0 "$APP" 2>/dev/null; }
 
-"$PROGRAM" >"$T/app.log" 2>&1 &
-APP=$!
-MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN" || x_diagnostics "$T/app.log" "$T/xvfb.log"
+start_program "$PROGRAM" "$T/app.log" "$T/xvfb.log" "the main window appears"
 if [ -n "$MAIN" ]; then
     check "the window fills the screen" wait_for "$WAIT" fills_screen "$MAIN"
 
@@ -96,10 +93,7 @@ if [ -n "$MAIN" ]; then
 fi
 
 # File > Exit through the menu's mnemonics.
-"$PROGRAM" >"$T/app2.log" 2>&1 &
-APP=$!
-MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the program starts again" test -n "$MAIN" || x_diagnostics "$T/app2.log" "$T/xvfb.log"
+start_program "$PROGRAM" "$T/app2.log" "$T/xvfb.log" "the program starts again"
 if [ -n "$MAIN" ]; then
     choose "$MAIN" "$APP" f x
     wait_exit "$APP"

@@ -66,6 +66,16 @@ x_diagnostics() { # app log, xvfb log
     sed 's/^/# Xvfb: /' "$2" 2>/dev/null
 }
 
+# Starts the program and waits for its main window: sets APP to its
+# process id and MAIN to the window, empty (with diagnostics) when it does
+# not appear.
+start_program() { # program, its log, the X server's log, what the check says
+    "$1" >"$2" 2>&1 &
+    APP=$!
+    MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
+    check "$4" test -n "$MAIN" || x_diagnostics "$2" "$3"
+}
+
 # The first visible window whose name matches; 1 when there is none.
 visible_window() { # name pattern
     local id

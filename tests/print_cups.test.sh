@@ -97,10 +97,7 @@ page_of() { # "WIDTH HEIGHT PAGES TITLE" of a PDF
         END { print w, h, pages, title }'
 }
 
-"$PROGRAM" >"$T/app.log" 2>&1 &
-APP=$!
-MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN" || x_diagnostics "$T/app.log" "$T/xvfb.log"
+start_program "$PROGRAM" "$T/app.log" "$T/xvfb.log" "the main window appears"
 if [ -n "$MAIN" ]; then
     # File > Print..., OK: the default printer, upright.
     choose "$MAIN" "$APP" f p
