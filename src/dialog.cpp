@@ -19,10 +19,15 @@
 #define IDD_LO_MAJOR 111
 #define IDD_LO_MINOR 112
 #define IDD_CHANGE 113
+// The Help button of the parameter dialogs; F1 in any of the program's
+// modal dialogs comes as its command too.
+#define IDD_HELP 998
 
-// The menu commands the Change-to buttons post to the main window.
+// The menu commands the Change-to buttons post to the main window, which
+// are also the help topics of the two dialogs, and the help index.
 #define IDM_LINLOG 105
 #define IDM_POLAR 106
+#define IDM_HELPINDEX 901
 
 // Enables or disables the two fields id1 and id2.
 static void EnableFields(HWND hDlg, int16_t id1, int16_t id2, BOOL bEnable) {
@@ -85,10 +90,15 @@ static BOOL TakeCounts(HWND hDlg, WORD *pUpCycles, WORD *pLoCycles, WORD *pUpCyc
 }
 
 // The commands both parameter dialogs handle alike: Cancel, the scale
-// buttons, and the Change-to button, which ends the dialog and then posts
-// idmOther, the menu command of the other dialog. FALSE for any other id.
-static BOOL ParamCommand(HWND hDlg, WPARAM wParam, WPARAM idmOther) {
+// buttons, Help, which opens the help topic of idmSelf, the dialog's own
+// menu command, with the dialog left open, and the Change-to button,
+// which ends the dialog and then posts idmOther, the menu command of the
+// other dialog. FALSE for any other id.
+static BOOL ParamCommand(HWND hDlg, WPARAM wParam, WPARAM idmSelf, WPARAM idmOther) {
     switch (wParam) {
+    case IDD_HELP:
+        WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, GetContextId(idmSelf));
+        return TRUE;
     case IDCANCEL:
         EndDialog(hDlg, 0);
         return TRUE;
@@ -114,6 +124,10 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
             EndDialog(hDlg, 1);
+            return TRUE;
+        }
+        if (wParam == IDD_HELP) { // F1, as the box's text says: the help index
+            WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, IDM_HELPINDEX);
             return TRUE;
         }
         break;
@@ -156,7 +170,7 @@ BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
                 EndDialog(hDlg, 1);
             return TRUE;
         }
-        return ParamCommand(hDlg, wParam, IDM_POLAR);
+        return ParamCommand(hDlg, wParam, IDM_LINLOG, IDM_POLAR);
     }
     return FALSE;
 }
@@ -196,7 +210,7 @@ BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
                 EndDialog(hDlg, 1);
             return TRUE;
         }
-        return ParamCommand(hDlg, wParam, IDM_LINLOG);
+        return ParamCommand(hDlg, wParam, IDM_POLAR, IDM_LINLOG);
     }
     return FALSE;
 }

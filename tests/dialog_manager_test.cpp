@@ -63,6 +63,29 @@ BEGIN
     RTEXT "Right", 503, 60, 4, 30, 8
 END
 
+MNEMONICS DIALOG 0, 0, 200, 80
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Mnemonics"
+BEGIN
+    LTEXT "Field &3:", -1, 4, 6, 40, 8
+    EDITTEXT 101, 50, 4, 30, 12, ES_AUTOHSCROLL
+    LTEXT "&Sum/Total:", -1, 4, 22, 40, 8
+    EDITTEXT 102, 50, 20, 30, 12, ES_AUTOHSCROLL
+    PUSHBUTTON "Lin&-Log", 401, 4, 40, 40, 14, WS_TABSTOP
+    PUSHBUTTON "&/ Slash", 402, 50, 40, 40, 14, WS_TABSTOP
+    PUSHBUTTON "Go &2", 403, 96, 40, 40, 14, WS_TABSTOP
+    AUTOCHECKBOX "&[Keep]", 301, 140, 40, 50, 10, WS_TABSTOP
+    DEFPUSHBUTTON "OK", IDOK, 4, 60, 40, 14, WS_TABSTOP
+END
+
+HELPFUL DIALOG 0, 0, 120, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Helpful"
+BEGIN
+    EDITTEXT 101, 4, 4, 40, 12
+    PUSHBUTTON "Help", 998, 50, 20, 40, 14, WS_TABSTOP
+END
+
 BADCLASS DIALOG 0, 0, 100, 40
 STYLE WS_POPUP
 CLASS "NoSuchDialogClass"
@@ -170,8 +193,9 @@ class DialogManager : public ::testing::Test {
     static HWND item(int16_t id) { return GetDlgItem(dialog(), id); }
     static QWidget *widget(int16_t id) { return win16::user::widgetOf(item(id)); }
     static HWND focus() { return win16::user::dialogFocus(dialog()); }
-    static void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        ui::typeKey(ui::focusOf(dialog()), qtKey, mods);
+    static void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString &text = {}) {
+        ui::typeKey(ui::focusOf(dialog()), qtKey, mods, text);
     }
 };
 
@@ -443,6 +467,133 @@ TEST_F(DialogManager, MnemonicsMoveToTheirControlAStaticTextsToTheControlAfterIt
     steps.then([] { EndDialog(dialog(), 0); });
     run();
     EXPECT_EQ(commandIds(), (std::vector<WPARAM>{202, 301, 401}));
+}
+
+TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
+    // Where the focus starts, the key as the keyboard gives it, and what
+    // follows: the command of a button (which leaves the focus where it
+    // was), the control that has the focus.
+    struct Case {
+        const char *name;
+        int16_t from;
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        std::vector<WPARAM> commands;
+        int16_t focus;
+    };
+    const Case cases[] = {
+        {"Alt+- presses Lin&-Log", 101, Qt::Key_Minus, Qt::AltModifier, "-", {401}, 101},
+        {"a plain - on a button presses it", IDOK, Qt::Key_Minus, {}, "-", {401}, IDOK},
+        {"a plain - in a field is typed", 101, Qt::Key_Minus, {}, "-", {}, 101},
+        {"Alt+/ presses &/", 101, Qt::Key_Slash, Qt::AltModifier, "/", {402}, 101},
+        {"Alt+2, a digit", 101, Qt::Key_2, Qt::AltModifier, "2", {403}, 101},
+        {"Alt+[ checks &[Keep]", 101, Qt::Key_BracketLeft, Qt::AltModifier, "[", {301}, 301},
+        {"a label's digit moves to its field", 102, Qt::Key_3, Qt::AltModifier, "3", {}, 101},
+        {"a label's letter moves to its field", 101, Qt::Key_S, Qt::AltModifier, "s", {}, 102},
+        {"Alt+Shift and the letter",
+         101,
+         Qt::Key_S,
+         Qt::AltModifier | Qt::ShiftModifier,
+         "S",
+         {},
+         102},
+        {"a character that is no mnemonic", IDOK, Qt::Key_Period, Qt::AltModifier, ".", {}, IDOK},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        commands.clear();
+        QString typed;
+        int16_t focusAfter = 0;
+        ui::Steps steps;
+        steps.then([&] { SetFocus(item(c.from)); });
+        steps.then([&] { key(c.qtKey, c.mods, QString::fromLatin1(c.text)); });
+        steps.then([&] {
+            focusAfter = win16::user::controlIdOf(focus());
+            typed = static_cast<QLineEdit *>(widget(101))->text();
+            EndDialog(dialog(), 0);
+        });
+        run("MNEMONICS");
+        EXPECT_EQ(commandIds(), c.commands);
+        EXPECT_EQ(focusAfter, c.focus);
+        EXPECT_EQ(typed.contains('-'), std::string(c.name).find("typed") != std::string::npos);
+    }
+}
+
+TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
+    struct Case {
+        const char *name;
+        const char *dialog;
+        bool helpGreyed;
+        std::vector<WPARAM> commands;
+        bool fromButton;
+    };
+    const Case cases[] = {
+        {"F1 in a field presses the Help button", "HELPFUL", false, {998}, true},
+        {"a greyed Help button is not pressed", "HELPFUL", true, {}, false},
+        {"a modal dialog without one gets its command", "PLAIN", false, {998}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        commands.clear();
+        HWND button = 0;
+        bool open = false;
+        ui::Steps steps;
+        steps.then([&] {
+            button = item(998);
+            if (c.helpGreyed) EnableWindow(button, FALSE);
+            SetFocus(item(101));
+            key(Qt::Key_F1);
+        });
+        steps.then([&] {
+            open = dialog() != 0;
+            EndDialog(dialog(), 0);
+        });
+        run(c.dialog);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(commandIds(), c.commands);
+        if (!commands.empty()) {
+            EXPECT_EQ(commands[0].control, c.fromButton ? button : 0);
+        }
+    }
+    // A modeless dialog without a Help button leaves F1 alone: it offered
+    // no such command.
+    commands.clear();
+    HWND hDlg =
+        win16::user::createDialogIndirect(fixture("MODELESS"), owner, FixtureDlgProc, 0, false);
+    ASSERT_NE(hDlg, 0);
+    ui::typeKey(ui::focusOf(hDlg), Qt::Key_F1);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        IsDialogMessage(hDlg, &msg);
+    EXPECT_TRUE(commands.empty());
+    DestroyWindow(hDlg);
+}
+
+TEST_F(DialogManager, KeysTypedAheadKeepTheirOrderAndFollowTheFocus) {
+    // Tab and a digit typed before the loop has taken the Tab: the digit
+    // belongs in the field the Tab moves to, not the one Qt still focuses.
+    QString first, second;
+    ui::Steps steps;
+    steps.then([] {
+        SetDlgItemInt(dialog(), 101, 1, FALSE);
+        SetDlgItemInt(dialog(), 102, 2, FALSE);
+        SetFocus(item(101));
+    });
+    steps.then([] {
+        QWidget *field = ui::focusOf(dialog());
+        key(Qt::Key_Tab);
+        ui::typeKey(field, Qt::Key_7, Qt::NoModifier, "7");
+        ui::typeKey(field, Qt::Key_8, Qt::NoModifier, "8");
+    });
+    steps.then([&] {
+        first = static_cast<QLineEdit *>(widget(101))->text();
+        second = static_cast<QLineEdit *>(widget(102))->text();
+        EndDialog(dialog(), 0);
+    });
+    run();
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(second, "78"); // the Tab selected the 2, the typing replaced it
 }
 
 TEST_F(DialogManager, AFieldWithoutAutoScrollTakesOnlyWhatItShows) {

@@ -27,6 +27,20 @@ finish() {
     exit $((failures > 0))
 }
 
+# How long a test waits for a state before it gives up, in seconds:
+# generous, so that a busy machine is slow, never failed.
+WAIT="${RULIVANE_TEST_WAIT:-90}"
+
+# Polls until the command succeeds; 1 when the deadline passes first.
+wait_for() { # seconds, command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
 # Starts an X server of the test's own and exports DISPLAY; sets XVFB to
 # its process id. Xvfb picks a free display itself and says which once it
 # accepts connections, so tests running side by side never meet; -noreset
@@ -37,11 +51,7 @@ start_xvfb() { # log file
     number="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >"$1" 2>&1 &
     XVFB=$!
-    for _ in $(seq 100); do
-        [ -s "$number" ] && break
-        kill -0 "$XVFB" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_for "$WAIT" bash -c "[ -s '$number' ] || ! kill -0 $XVFB 2>/dev/null"
     DISPLAYNUM="$(head -1 "$number")"
     rm -f "$number"
     [ -n "$DISPLAYNUM" ] || skip "Xvfb does not start here"
@@ -56,18 +66,84 @@ x_diagnostics() { # app log, xvfb log
     sed 's/^/# Xvfb: /' "$2" 2>/dev/null
 }
 
-# There is no window manager: give the keyboard focus directly.
-focus() {
-    xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    sleep 0.3
+# Starts the program and waits for its main window: sets APP to its
+# process id and MAIN to the window, empty (with diagnostics) when it does
+# not appear.
+start_program() { # program, its log, the X server's log, what the check says
+    "$1" >"$2" 2>&1 &
+    APP=$!
+    MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
+    check "$4" test -n "$MAIN" || x_diagnostics "$2" "$3"
+}
+
+# The first visible window whose name matches; 1 when there is none.
+visible_window() { # name pattern
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && echo "$id"
 }
 
 wait_window() { # name pattern; prints the window id
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
+    wait_for "$WAIT" visible_window "$1" >/dev/null && visible_window "$1"
+}
+
+shown() { # name pattern; waits as wait_window, quietly
+    wait_window "$1" >/dev/null
+}
+
+wait_gone() { # name pattern
+    wait_for "$WAIT" eval "! visible_window '$1' >/dev/null"
+}
+
+# There is no window manager: give the keyboard focus directly, and wait
+# until the server has given it.
+focus() { # window
+    xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    wait_for "$WAIT" eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = '$1' ]"
+}
+
+# Whether a process shows an open menu: a pop-up that bypasses the window
+# manager (override-redirect), which only menus are here.
+menu_open() { # process id
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
     done
     return 1
+}
+
+# Chooses a menu item by its mnemonics: Alt and the menu's letter, then,
+# once the menu is shown, the item's letter; returns once it has closed.
+# Alt and the letter are pressed again while no menu shows (a press the
+# program never saw; again on an open menu it chooses nothing, as no item
+# there has the menu's letter).
+choose() { # window, process id, menu letter, item letter
+    local deadline=$((SECONDS + WAIT))
+    focus "$1"
+    until xdotool key "alt+$3" && wait_for 5 menu_open "$2"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "# no menu opened; the windows shown:"
+            for w in $(xdotool search --onlyvisible --pid "$2" 2>/dev/null); do
+                echo "#   $w $(xdotool getwindowname "$w" 2>/dev/null)"
+            done
+            echo "#   focus: $(xdotool getwindowfocus 2>/dev/null)"
+            return 1
+        fi
+        focus "$1"
+    done
+    xdotool key "$4"
+    wait_for "$WAIT" eval "! menu_open $2"
+}
+
+# Waits for a process of this shell to end and sets STATUS to its exit
+# status, or to "timeout" after killing it when it does not end in time.
+wait_exit() { # process id
+    if wait_for "$WAIT" eval "! kill -0 $1 2>/dev/null"; then
+        wait "$1"
+        STATUS=$?
+    else
+        kill -9 "$1" 2>/dev/null
+        wait "$1" 2>/dev/null
+        STATUS=timeout
+    fi
 }

@@ -51,7 +51,8 @@ struct ParamDialog {
     int16_t *upLog, *upLin, *loLog, *loLin;
     WORD *upCycles, *upCycleDivisions, *upMajor, *upMinor;
     WORD *loCycles, *loCycleDivisions, *loMajor, *loMinor;
-    WPARAM changeTo; // the command the Change-to button posts
+    WPARAM changeTo;   // the command the Change-to button posts
+    DWORD helpContext; // the topic its Help button opens
 
     WORD *count(int id) const {
         switch (id) {
@@ -76,23 +77,15 @@ struct ParamDialog {
     }
 };
 
-const ParamDialog kLinLog{"Lin-Log",
-                          "LIN_LOG_OPTIONS",
-                          LINLOGDLGPROC,
-                          "Lin-Log Parameters",
-                          &Xlog,
-                          &Xlin,
-                          &Ylog,
-                          &Ylin,
-                          &X_Cycles,
-                          &X_CycleDivisions,
-                          &X_Major,
-                          &X_Minor,
-                          &Y_Cycles,
-                          &Y_CycleDivisions,
-                          &Y_Major,
-                          &Y_Minor,
-                          106};
+const ParamDialog kLinLog{"Lin-Log",     "LIN_LOG_OPTIONS",
+                          LINLOGDLGPROC, "Lin-Log Parameters",
+                          &Xlog,         &Xlin,
+                          &Ylog,         &Ylin,
+                          &X_Cycles,     &X_CycleDivisions,
+                          &X_Major,      &X_Minor,
+                          &Y_Cycles,     &Y_CycleDivisions,
+                          &Y_Major,      &Y_Minor,
+                          106,           105};
 const ParamDialog kPolar{"Polar",      "POLAR_OPTIONS",
                          POLARDLGPROC, "Polar Parameters",
                          &Rlog,        &Rlin,
@@ -101,7 +94,7 @@ const ParamDialog kPolar{"Polar",      "POLAR_OPTIONS",
                          &R_Major,     &R_Minor,
                          &M_Cycles,    &M_CycleDivisions,
                          &M_Major,     &M_Minor,
-                         105};
+                         105,          106};
 const ParamDialog *const kBoth[] = {&kLinLog, &kPolar};
 
 // The order OK checks the fields in.
@@ -688,34 +681,64 @@ TEST_F(ParamDialogs, ChangeToEndsWithZeroAndPostsTheOtherDialogsCommand) {
     }
 }
 
-TEST_F(ParamDialogs, HelpButtonAndPictureDoNothing) {
-    for (const ParamDialog *d : kBoth) {
-        SCOPED_TRACE(d->name);
-        SetBuiltinDefaults();
-        bool open = false;
-        Outcome r = run(*d, {click(998), click(501),
-                             [&](HWND h) { open = win16::user::activeDialog() == h; }, click(2)});
-        EXPECT_TRUE(open);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_TRUE(r.boxes.empty());
-        ui::pump();
-        EXPECT_TRUE(commands.empty());
-    }
+TEST_F(ParamDialogs, HelpButtonAndF1OpenTheDialogsTopicWithTheDialogStillOpen) {
+    const std::pair<const char *, Step> ways[] = {
+        {"Help button", click(998)},
+        {"F1 in a field", [](HWND h) { ui::typeKey(ui::focusOf(h), Qt::Key_F1); }},
+        {"F1 on a button",
+         [](HWND h) {
+             SetFocus(GetDlgItem(h, IDOK));
+             ui::typeKey(ui::focusOf(h), Qt::Key_F1);
+         }},
+    };
+    for (const ParamDialog *d : kBoth)
+        for (const auto &[how, help] : ways) {
+            SCOPED_TRACE(testing::Message() << d->name << " " << how);
+            SetBuiltinDefaults();
+            win16::journal::clear();
+            bool open = false;
+            // The picture does nothing either.
+            Outcome r =
+                run(*d, {help, click(501), [&](HWND h) { open = win16::user::activeDialog() == h; },
+                         click(2)});
+            EXPECT_TRUE(open);
+            EXPECT_EQ(r.result, 0);
+            std::vector<std::string> helps;
+            for (const std::string &line : win16::journal::entries())
+                if (line.rfind("WinHelp", 0) == 0) helps.push_back(line);
+            EXPECT_EQ(helps, std::vector<std::string>{"WinHelp rulivane.hlp HELP_CONTEXT " +
+                                                      std::to_string(d->helpContext)});
+            ui::pump();
+            EXPECT_TRUE(commands.empty());
+        }
 }
 
 TEST_F(ParamDialogs, ProceduresAnswerOnlyWhatTheyHandle) {
     for (const ParamDialog *d : kBoth) {
         SCOPED_TRACE(d->name);
-        for (WPARAM id : {998, 114, 103, 112, 501, 3})
+        for (WPARAM id : {114, 103, 112, 501, 3})
             EXPECT_EQ(d->proc(1, WM_COMMAND, id, 0), 0) << id;
         EXPECT_EQ(d->proc(1, WM_PAINT, 0, 0), 0);
         EXPECT_EQ(d->proc(1, WM_CLOSE, 0, 0), 0);
     }
-    EXPECT_EQ(ABOUTDLGPROC(1, WM_COMMAND, 998, 0), 0);
+    EXPECT_EQ(ABOUTDLGPROC(1, WM_COMMAND, 501, 0), 0);
     EXPECT_EQ(ABOUTDLGPROC(1, WM_PAINT, 0, 0), 0);
 }
 
 // ------------------------------------------------------------------ the About box
+
+TEST_F(ParamDialogs, F1InTheAboutBoxOpensTheHelpIndexAndKeepsTheBox) {
+    bool open = false;
+    Outcome r = run("ABOUT_RULIVANE", ABOUTDLGPROC,
+                    {[](HWND h) { ui::typeKey(ui::focusOf(h), Qt::Key_F1); },
+                     [&](HWND h) { open = win16::user::activeDialog() == h; }, click(1)});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(r.result, 1);
+    std::vector<std::string> helps;
+    for (const std::string &line : win16::journal::entries())
+        if (line.rfind("WinHelp", 0) == 0) helps.push_back(line);
+    EXPECT_EQ(helps, std::vector<std::string>{"WinHelp rulivane.hlp HELP_CONTEXT 901"});
+}
 
 TEST_F(ParamDialogs, AboutBoxEndsWithOneHoweverClosed) {
     const std::pair<const char *, std::function<void(HWND)>> ways[] = {

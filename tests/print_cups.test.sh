@@ -3,7 +3,9 @@
 # server of the test's own to two PDF printers, driven by keystrokes: File >
 # Print... with OK on the default printer (portrait), then File > Print
 # Setup... choosing the other printer and landscape, and Print again. The
-# printers' file: devices receive the very PDF the program made.
+# printers' file: devices receive the very PDF the program made. Every step
+# waits for the state it needs (a window shown or gone, a menu open, a job
+# done), never for a fixed time.
 # Needs Xvfb, xdotool, cupsd and poppler's pdfinfo (scripts/install-deps).
 # Exit 77 when this machine cannot run cupsd or an X server: skipped, not
 # passed.
@@ -66,11 +68,8 @@ echo "ServerName $SOCK" >"$T/cups/client.conf"
 export CUPS_SERVER="$SOCK" CUPS_SERVERROOT="$T/cups"
 /usr/sbin/cupsd -f -c "$T/cups/cupsd.conf" -s "$T/cups/cups-files.conf" >"$T/cups/log/cupsd.out" 2>&1 &
 CUPSD=$!
-for _ in $(seq 200); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
-    kill -0 "$CUPSD" 2>/dev/null || break
-    sleep 0.05
-done
+cups_up() { lpstat -r 2>/dev/null | grep -q "is running" || ! kill -0 "$CUPSD" 2>/dev/null; }
+wait_for "$WAIT" cups_up
 lpstat -r 2>/dev/null | grep -q "is running" ||
     skip "cupsd cannot run here: $(cat "$T/cups/log/cupsd.out" "$T/cups/log/error_log" 2>/dev/null | tail -3)"
 PPD="$SOURCE/tests/data/rulivane-test-printer.ppd"
@@ -87,20 +86,9 @@ start_xvfb "$T/xvfb.log"
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb HOME="$T"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-key_to() { # window, keys...
-    local w="$1"
-    shift
-    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null
-    sleep 0.3
-    xdotool key "$@"
-}
-wait_file() { # the printer's output, once its job is done
-    for _ in $(seq 200); do
-        [ -s "$1" ] && [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The printer's output, once its job is done.
+job_done() { [ -s "$1" ] && [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ]; }
+wait_file() { wait_for "$WAIT" job_done "$1"; }
 page_of() { # "WIDTH HEIGHT PAGES TITLE" of a PDF
     pdfinfo "$1" 2>/dev/null | awk '
         /^Title:/ { title = $2 }
@@ -109,58 +97,41 @@ page_of() { # "WIDTH HEIGHT PAGES TITLE" of a PDF
         END { print w, h, pages, title }'
 }
 
-"$PROGRAM" >"$T/app.log" 2>&1 &
-APP=$!
-MAIN=$(wait_window '^Rulivane - Generates Blank Graph Paper')
-check "the main window appears" test -n "$MAIN" || x_diagnostics "$T/app.log" "$T/xvfb.log"
+start_program "$PROGRAM" "$T/app.log" "$T/xvfb.log" "the main window appears"
 if [ -n "$MAIN" ]; then
-    sleep 0.5
     # File > Print..., OK: the default printer, upright.
-    key_to "$MAIN" alt+f
-    sleep 0.3
-    xdotool key p
+    choose "$MAIN" "$APP" f p
     PRINT=$(wait_window '^Print$')
-    check "File > Print... opens the Print dialog" test -n "$PRINT"
-    [ -n "$PRINT" ] && key_to "$PRINT" Return
+    check "File > Print... opens the Print dialog" test -n "$PRINT" ||
+        x_diagnostics "$T/app.log" "$T/xvfb.log"
+    [ -n "$PRINT" ] && focus "$PRINT" && xdotool key Return
     check "the sheet reaches the default printer" wait_file "$T/out/RulTest.pdf"
     check "one upright A4 page titled Rulivane" \
         test "$(page_of "$T/out/RulTest.pdf")" = "595 842 1 Rulivane"
+    check "the Printing dialog has gone" wait_gone '^DIALOG_1$'
 
-    # File > Print Setup...: the other printer, landscape.
-    key_to "$MAIN" alt+f
-    sleep 0.3
-    xdotool key s
+    # File > Print Setup...: the other printer, landscape. The keys go to
+    # the dialog's queue in order, so they need no pauses between them.
+    choose "$MAIN" "$APP" f s
     SETUP=$(wait_window '^Print Setup$')
     check "File > Print Setup... opens the Print Setup dialog" test -n "$SETUP"
     if [ -n "$SETUP" ]; then
         # Specific Printer, then the list below it: RulOther comes first.
-        key_to "$SETUP" alt+p
-        sleep 0.2
-        xdotool key Tab
-        sleep 0.2
-        xdotool key Home
-        sleep 0.2
-        xdotool key alt+l
-        sleep 0.2
-        xdotool key Return
+        focus "$SETUP"
+        xdotool key alt+p Tab Home alt+l Return
+        check "the Print Setup dialog closes" wait_gone '^Print Setup$'
     fi
-    sleep 0.5
-    key_to "$MAIN" alt+f
-    sleep 0.3
-    xdotool key p
+    choose "$MAIN" "$APP" f p
     PRINT=$(wait_window '^Print$')
-    [ -n "$PRINT" ] && key_to "$PRINT" Return
+    [ -n "$PRINT" ] && focus "$PRINT" && xdotool key Return
     check "the next sheet reaches the printer chosen in Print Setup" wait_file "$T/out/RulOther.pdf"
     check "one landscape A4 page" test "$(page_of "$T/out/RulOther.pdf")" = "842 595 1 Rulivane"
+    check "the Printing dialog has gone again" wait_gone '^DIALOG_1$'
 
-    key_to "$MAIN" alt+f
-    sleep 0.3
-    xdotool key x
-    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    wait "$APP"
-    check "the program ends with status 0" test $? -eq 0
+    choose "$MAIN" "$APP" f x
+    wait_exit "$APP"
     APP=""
+    check "the program ends with status 0" test "$STATUS" = 0
 fi
 
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+finish

@@ -570,6 +570,28 @@ TEST_F(Printing, CancelDuringThePageAbandonsTheJob) {
     }
 }
 
+TEST_F(Printing, ACloseRequestDuringThePageIsDroppedAndTheJobCompletes) {
+    auto printer = install("Laser", true);
+    bool closedAsked = false, printingShown = false;
+    win16::gdi::PrinterDc::setChunkHook([&](std::size_t, std::size_t) {
+        if (closedAsked) return;
+        closedAsked = true;
+        win16::user::widgetOf(hwnd)->close();
+        printingShown = hDlgPrint && win16::user::widgetOf(hDlgPrint)->isVisible();
+    });
+    printWithOk();
+    win16::gdi::PrinterDc::setChunkHook({});
+    EXPECT_TRUE(closedAsked);
+    EXPECT_TRUE(printingShown);
+    ASSERT_TRUE(win16::user::windowExists(hwnd)) << "the window went during the page";
+    EXPECT_EQ(printer->jobs.size(), 1u);
+    EXPECT_EQ(enables, (std::vector<WPARAM>{0, 1}));
+    // Enabled again, the close box closes.
+    win16::user::widgetOf(hwnd)->close();
+    ui::pump();
+    EXPECT_FALSE(win16::user::windowExists(hwnd));
+}
+
 TEST_F(Printing, ARefusedJobIsReportedByTheSpooler) {
     auto printer = install("Laser", true);
     printer->refusal = "The printer is out of paper.";

@@ -181,6 +181,68 @@ TEST(MainWindow, EveryWayOutSavesAsSaveSaysThenWritesSaveThenQuitsHelp) {
     }
 }
 
+TEST(MainWindow, ACloseRequestWhileDisabledIsDroppedAndWorksOnceEnabledAgain) {
+    // What is open when the close box of the main window is clicked: the
+    // command that opens it, a field set to 0 before OK (an error box over
+    // the dialog), the caption of the window on top.
+    struct Case {
+        WPARAM command;
+        int16_t badField;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {105, 0, "Lin-Log Parameters"},
+        {999, 0, "About RULIVANE"},
+        {106, 105, "Data value error!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        ProgramRun program;
+        HWND first = 0, top = 0;
+        program.then([&] {
+            win16::journal::clear();
+            ProgramRun::command(c.command);
+        });
+        program.waitFor([] { return win16::user::activeDialog() != 0; }, "the dialog");
+        program.then([&] {
+            first = win16::user::activeDialog();
+            if (!c.badField) return;
+            SetDlgItemInt(first, c.badField, 0, FALSE);
+            PostMessage(first, WM_COMMAND, IDOK, 0);
+        });
+        program.waitFor(
+            [&] {
+                HWND d = win16::user::activeDialog();
+                return d && win16::user::widgetOf(d)->windowTitle() == c.caption;
+            },
+            c.caption);
+        program.then([&] {
+            top = win16::user::activeDialog();
+            EXPECT_FALSE(win16::user::widgetOf(hwnd)->isEnabled());
+            win16::user::widgetOf(hwnd)->close();
+            // A dialog disabled under its error box drops the request too.
+            if (first != top) win16::user::widgetOf(first)->close();
+        });
+        program.then([&] {
+            // Nothing happened: the same window is on top with the focus.
+            EXPECT_EQ(win16::user::activeDialog(), top);
+            EXPECT_TRUE(win16::user::windowExists(first));
+            EXPECT_TRUE(win16::user::windowExists(hwnd));
+            EXPECT_EQ(QApplication::activeWindow(), win16::user::widgetOf(top));
+            EXPECT_TRUE(ProgramRun::journal("WinHelp").empty());
+        });
+        for (HWND *w : {&top, &first})
+            program.then([w] {
+                if (win16::user::windowExists(*w)) ui::typeKey(ui::focusOf(*w), Qt::Key_Escape);
+            });
+        program.waitFor([] { return win16::user::activeDialog() == 0; }, "every dialog to close");
+        program.then([] { win16::user::widgetOf(hwnd)->close(); });
+        EXPECT_EQ(program.run(), 0);
+        EXPECT_EQ(ProgramRun::journal("WinHelp"),
+                  std::vector<std::string>{"WinHelp RULIVANE.HLP HELP_QUIT 0"});
+    }
+}
+
 TEST(MainWindow, ExitWithoutASettingsFileWritesAllTheKeysInSectionOrder) {
     ProgramRun program;
     program.then([] { ProgramRun::command(104); });

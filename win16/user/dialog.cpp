@@ -3,6 +3,7 @@
 #include "win16/rc/styles.h"
 #include "win16/user/activity.h"
 #include "win16/user/message_queue.h"
+#include "win16/user/top_level.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,7 @@ class DialogWidget : public QWidget {
     void closeEvent(QCloseEvent *event) override {
         // The system menu's Close: the dialog procedure decides.
         event->ignore();
-        postToQueue(dialog_.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        requestClose(dialog_.handle());
     }
 
   private:

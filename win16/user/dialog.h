@@ -1,7 +1,7 @@
 // A dialog: a top-level window of controls whose messages go to a dialog
 // procedure, and what the platform's default dialog procedure does when
 // that procedure leaves a message alone. The keyboard interface of
-// IsDialogMessage (Tab, arrows, mnemonics, Enter, Esc) is in dialog_keys.cpp.
+// IsDialogMessage (Tab, arrows, mnemonics, Enter, Esc, F1) is in dialog_keys.cpp.
 #pragma once
 
 #include "win16/user/control.h"
@@ -47,6 +47,8 @@ class Dialog : public Window {
     void controlEnabled(Control *control);
     Control *firstTabStop() const;
 
+    // Whether a modal loop runs the dialog.
+    void setModal(bool modal) { modal_ = modal; }
     void end(int16_t result);
     bool ended() const { return ended_; }
     int16_t result() const { return result_; }
@@ -59,6 +61,7 @@ class Dialog : public Window {
     Control *nextInGroup(Control *from, bool backward) const;
     Control *afterMnemonicStatic(Control *label) const;
     bool mnemonic(QChar key);
+    bool help();
     void command(int16_t id);
 
     DialogProcedure procedure_;
@@ -72,6 +75,7 @@ class Dialog : public Window {
         Dialog &dialog;
     } focusWatch_{*this};
     bool ended_ = false;
+    bool modal_ = false;
     int16_t result_ = 0;
 };
 

@@ -30,6 +30,7 @@ int16_t runModalDialog(HWND hDlg, const std::function<void()> &shown) {
     // The dialog object stays valid through the loop even if the dialog
     // procedure destroys the window.
     Activity activity;
+    dialog->setModal(true);
     HWND owner = dialog->owner();
     Window *ownerWindow = findWindow(owner);
     bool disabledOwner = ownerWindow && ownerWindow->widget() && ownerWindow->widget()->isEnabled();
@@ -105,6 +106,10 @@ BOOL IsDialogMessage(HWND hDlg, MSG *lpMsg) {
         if (!target || target->kind() != Window::Kind::Control || target->owner() != hDlg)
             return FALSE;
     }
+    // A key is for the control that has the focus when the key is taken:
+    // keys typed ahead follow the focus the keys before them moved.
+    if (lpMsg->message >= WM_KEYDOWN && lpMsg->message <= WM_SYSCHAR)
+        if (Control *focus = dialog->focusedControl()) lpMsg->hwnd = focus->handle();
     {
         Activity activity;
         if (dialog->handleKey(*lpMsg)) return TRUE;

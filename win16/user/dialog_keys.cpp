@@ -1,7 +1,8 @@
 // The dialog manager's keyboard interface: Tab and Shift+Tab move through
 // the tab stops in template order, the arrows within a group, a mnemonic
-// letter to its control (a static text's to the control after it), Enter
-// chooses the default button and Esc Cancel.
+// (whatever character follows the '&') to its control (a static text's to
+// the control after it), Enter chooses the default button, Esc Cancel and
+// F1 Help.
 #include "win16/user/dialog.h"
 
 #include "win16/user/key_state.h"
@@ -13,8 +14,16 @@
 
 namespace win16::user {
 namespace {
-bool isLetterOrDigit(int key) {
-    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+// The id a dialog's Help button wears.
+constexpr int16_t kHelpId = 998;
+
+// Keys that type a visible character, which may be a mnemonic.
+bool isCharacterKey(const QKeyEvent &event) {
+    if (event.text().size() == 1) {
+        QChar c = event.text().at(0);
+        return c.isPrint() && !c.isSpace();
+    }
+    return event.key() > Qt::Key_Space && event.key() <= Qt::Key_AsciiTilde;
 }
 
 // The controls in circular order after from (from itself last).
@@ -43,14 +52,16 @@ bool Dialog::takesKey(const QKeyEvent &event) const {
     case Qt::Key_Enter:
     case Qt::Key_Escape:
         return true;
+    case Qt::Key_F1:
+        return mods == Qt::NoModifier;
     default:
         break;
     }
-    if (mods & Qt::AltModifier) return isLetterOrDigit(key) || key == Qt::Key_F4;
+    if (mods & Qt::AltModifier) return isCharacterKey(event) || key == Qt::Key_F4;
     Control *focus = focusedControl();
     if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
         return focus && focus->isButton();
-    if (isLetterOrDigit(key)) return !focus || !focus->takesCharacters();
+    if (isCharacterKey(event)) return !focus || !focus->takesCharacters();
     return false;
 }
 
@@ -125,6 +136,19 @@ void Dialog::command(int16_t id) {
     SendMessage(handle(), WM_COMMAND, static_cast<WPARAM>(id), lParam);
 }
 
+// F1 is the Help button's key as Esc is Cancel's: it presses the Help
+// button, and a modal dialog without one still gets its command, so that
+// its procedure can answer with help. A modeless dialog without a Help
+// button shares the keyboard with the program's loop and takes no command
+// it did not offer.
+bool Dialog::help() {
+    Control *button = control(kHelpId);
+    if (button && !button->usable()) return true;
+    if (!button && !modal_) return false;
+    command(kHelpId);
+    return true;
+}
+
 bool Dialog::handleKey(const MSG &msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     bool alt = msg.message == WM_SYSKEYDOWN;
@@ -152,6 +176,8 @@ bool Dialog::handleKey(const MSG &msg) {
     case VK_ESCAPE:
         command(IDCANCEL);
         return true;
+    case VK_F1:
+        return !alt && help();
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
@@ -167,10 +193,15 @@ bool Dialog::handleKey(const MSG &msg) {
     default:
         break;
     }
-    bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-    if (!letter) return false;
+    // The character the key types, as TranslateMessage makes it; a letter
+    // or digit key stands for its own character even where the key event
+    // came without text.
+    QChar c = characterOf(msg);
+    if (c.isNull() && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        c = QChar(static_cast<char16_t>(vk));
+    if (!c.isPrint() || c.isSpace()) return false;
     if (!alt && current && current->takesCharacters()) return false;
-    mnemonic(QChar(static_cast<char16_t>(vk)));
+    mnemonic(c);
     return true;
 }
 

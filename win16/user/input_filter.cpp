@@ -2,6 +2,7 @@
 
 #include "win16/user/activity.h"
 #include "win16/user/key_state.h"
+#include "win16/user/message_queue.h"
 #include "win16/user/window.h"
 
 #include <QApplication>
@@ -38,13 +39,18 @@ class InputFilter : public QObject {
 
   private:
     // Keys for dialogs and their controls that the dialog manager handles
-    // go to the queue; every other key stays with Qt.
+    // go to the queue; so does any key typed while keys of the same dialog
+    // still wait there, so that keys keep the order they were typed in
+    // (a Tab and the key after it). Every other key stays with Qt.
     static bool takeKey(QObject *watched, QKeyEvent *event) {
         if (qobject_cast<QMenu *>(watched) || qobject_cast<QMenuBar *>(watched)) return false;
         HWND hwnd = windowOfWidget(watched);
         Window *w = findWindow(hwnd);
         if (!w || w->kind() == Window::Kind::Overlapped) return false;
-        if (!w->takesKey(*event)) return false;
+        MSG waiting;
+        if (!w->takesKey(*event) &&
+            !takeFromQueue(waiting, topLevelOf(hwnd), WM_KEYDOWN, WM_SYSCHAR, false))
+            return false;
         Activity activity;
         if (event->type() == QEvent::KeyPress || !event->isAutoRepeat())
             postKeyMessage(hwnd, *event);

@@ -7,6 +7,7 @@
 #include "win16/user/key_state.h"
 #include "win16/user/menu.h"
 #include "win16/user/message_queue.h"
+#include "win16/user/top_level.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ class FrameWidget : public QWidget {
     void closeEvent(QCloseEvent *event) override {
         // Only DestroyWindow destroys: the request goes to the procedure.
         event->ignore();
-        postToQueue(window_.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        requestClose(window_.handle());
     }
 
   private:

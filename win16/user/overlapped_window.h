@@ -2,7 +2,8 @@
 // class menu's bar and a client widget. The client forwards Qt's events as
 // messages: paint events call the procedure with WM_PAINT at once, key
 // presses and releases are posted, a close request (close box, window
-// manager) is posted as WM_SYSCOMMAND SC_CLOSE.
+// manager) is posted as WM_SYSCOMMAND SC_CLOSE unless the window is
+// disabled.
 #pragma once
 
 #include "win16/user/window.h"

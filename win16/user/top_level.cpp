@@ -1,5 +1,6 @@
 #include "win16/user/top_level.h"
 
+#include "win16/user/message_queue.h"
 #include "win16/user/window.h"
 
 #include <algorithm>
@@ -10,6 +11,25 @@
 #include <QWindow>
 
 namespace win16::user {
+namespace {
+// The shown, enabled top-level window that hwnd's disabled state waits on:
+// the last one it owns, or the one that one waits on in turn.
+HWND enabledPopupOf(HWND hwnd) {
+    HWND found = 0;
+    forEachWindow([&](Window &w) {
+        if (w.owner() == hwnd && w.kind() != Window::Kind::Control && w.widget() &&
+            w.widget()->isVisible() && !w.destroying())
+            found = w.handle();
+    });
+    if (!found) return 0;
+    Window *popup = findWindow(found);
+    if (popup->widget()->isEnabled()) {
+        HWND inner = enabledPopupOf(found);
+        return inner ? inner : found;
+    }
+    return enabledPopupOf(found);
+}
+} // namespace
 
 void bringToFront(QWidget *topLevel) {
     if (!topLevel) return;
@@ -39,6 +59,16 @@ QPoint keptOnScreen(const QPoint &at, const QSize &size, const QRect &area) {
     return {
         std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
+}
+
+void requestClose(HWND hwnd) {
+    Window *w = findWindow(hwnd);
+    if (!w || !w->widget()) return;
+    if (w->widget()->isEnabled()) {
+        postToQueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    if (Window *popup = findWindow(enabledPopupOf(hwnd))) bringToFront(popup->widget());
 }
 
 } // namespace win16::user

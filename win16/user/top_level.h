@@ -20,5 +20,11 @@ QRect screenAreaFor(HWND owner);
 // Where a window of that size asked for at `at` opens: moved, as little
 // as it takes, wholly onto area (its top left kept on it when it is larger).
 QPoint keptOnScreen(const QPoint &at, const QSize &size, const QRect &area);
+// A close request for a top-level window from outside the program (the
+// close box, the window manager): posted to it as WM_SYSCOMMAND SC_CLOSE.
+// A disabled window takes no input, this request included: it is dropped,
+// and the enabled window that the disabled one waits on (a dialog, a box)
+// comes back to the front with its focus.
+void requestClose(HWND hwnd);
 
 } // namespace win16::user
