@@ -48,37 +48,35 @@ std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
     xml.setEntityResolver(&entities);
     std::optional<OpenTopic> open;
 
-    // Closes the topic whose section ends at `end`; false with the reason
-    // when it cannot be one.
-    auto close = [&](qint64 end) {
+    // Closes the topic whose section's end tag starts at `end`; the reason
+    // when it cannot be one, else empty.
+    auto close = [&](qint64 end) -> QString {
         HelpTopic &topic = open->topic;
         topic.html = html.mid(open->contentStart, end - open->contentStart).trimmed();
         topic.heading = topic.heading.simplified();
         if (topic.heading.isEmpty())
-            return reason = QStringLiteral("topic \"%1\" has no heading").arg(topic.id), false;
+            return QStringLiteral("topic \"%1\" has no heading").arg(topic.id);
         for (const QString &text : open->contexts.split(
                  QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
             bool ok = false;
             const uint32_t n = text.toUInt(&ok, 10);
             if (!ok)
-                return reason = QStringLiteral("topic \"%1\" has the context number \"%2\"")
-                                    .arg(topic.id, text),
-                       false;
+                return QStringLiteral("topic \"%1\" has the context number \"%2\"")
+                    .arg(topic.id, text);
             topic.contexts.push_back(n);
         }
         const std::size_t index = file.topics_.size();
         if (file.byId_.contains(topic.id))
-            return reason = QStringLiteral("two topics are named \"%1\"").arg(topic.id), false;
+            return QStringLiteral("two topics are named \"%1\"").arg(topic.id);
         file.byId_.insert(topic.id, index);
         for (uint32_t n : topic.contexts) {
             if (file.byContext_.contains(n))
-                return reason = QStringLiteral("two topics have the context number %1").arg(n),
-                       false;
+                return QStringLiteral("two topics have the context number %1").arg(n);
             file.byContext_.insert(n, index);
         }
         file.topics_.push_back(std::move(topic));
         open.reset();
-        return true;
+        return {};
     };
 
     while (reason.isEmpty() && !xml.atEnd()) {
@@ -113,8 +111,8 @@ std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
             if (!open) break;
             if (named(xml, u"section")) {
                 // The reader reads ahead: the end tag is found in the text.
-                close(html.lastIndexOf(QLatin1String("</section"), xml.characterOffset() - 1,
-                                       Qt::CaseInsensitive));
+                reason = close(html.lastIndexOf(QLatin1String("</section"),
+                                                xml.characterOffset() - 1, Qt::CaseInsensitive));
             } else if (open->headingDepth > 0 && --open->headingDepth == 0) {
                 open->headingDone = true;
             }
