@@ -23,7 +23,7 @@ namespace {
 
 constexpr UINT kButtonsMask = 0x000F, kIconMask = 0x00F0, kDefaultButtonShift = 8;
 constexpr UINT kAbortRetryIgnore = 2, kYesNoCancel = 3, kRetryCancel = 5;
-constexpr int16_t kTextId = -1, kIconId = -1;
+constexpr int16_t kStaticId = -1;
 
 struct ButtonSpec {
     int16_t id;
@@ -103,25 +103,32 @@ rc::DialogTemplate boxTemplate(const char *text, const char *caption, UINT type,
     const QFontMetrics fm(font);
 
     int16_t x = kSide, rowHeight = 0;
-    int16_t iconHeight = 0;
     if (const char *icon = iconFor(type)) {
         int side =
             QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize) * base.height() / 16;
-        iconHeight = unitsDown(side, base);
-        t.controls.push_back(control("STATIC", icon, kIconId, SS_ICON, x, kTop,
-                                     unitsAcross(side, base), iconHeight));
+        t.controls.push_back(control("STATIC", icon, kStaticId, SS_ICON, x, kTop,
+                                     unitsAcross(side, base), unitsDown(side, base)));
         x += t.controls.back().cx + kSide;
-        rowHeight = iconHeight;
+        rowHeight = t.controls.back().cy;
     }
+    // As wide as the widest line, but no wider than two thirds of the
+    // screen, in whole dialog units; as high as the text wrapped at the
+    // width the control gets.
     const QString message = QString::fromStdString(text);
-    int width =
+    const int widest =
         fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, message).width() + 1;
-    if (screen.isValid()) width = std::min(width, screen.width() * 2 / 3);
-    int height =
-        fm.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, message).height();
-    int16_t textWidth = unitsAcross(width, base), textHeight = unitsDown(height, base);
+    const int limit = screen.isValid() ? screen.width() * 2 / 3 : widest;
+    int16_t textWidth = unitsAcross(std::min(widest, limit), base);
+    const auto pixelsAcross = [&base](int16_t units) {
+        return dialogUnitsToPixels(base, 0, 0, units, 0).width();
+    };
+    if (pixelsAcross(textWidth) > limit) --textWidth;
+    const int height = fm.boundingRect(QRect(0, 0, pixelsAcross(textWidth), QWIDGETSIZE_MAX),
+                                       Qt::TextWordWrap, message)
+                           .height();
+    const int16_t textHeight = unitsDown(height, base);
     rowHeight = std::max(rowHeight, textHeight);
-    t.controls.push_back(control("STATIC", text, kTextId, SS_LEFT | SS_NOPREFIX, x,
+    t.controls.push_back(control("STATIC", text, kStaticId, SS_LEFT | SS_NOPREFIX, x,
                                  kTop + (rowHeight - textHeight) / 2, textWidth, textHeight));
     int16_t rowWidth = x + textWidth + kSide;
 
