@@ -6,13 +6,17 @@
 
 #include "win16/gdi/device_context.h"
 #include "win16/journal.h"
+#include "win16/rc/styles.h"
+#include "win16/user/control.h"
 #include "win16/user/testing.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -312,6 +316,63 @@ TEST_F(WindowSystem, MessageBoxIsModalOverItsOwnerAndReturnsTheButtonPressed) {
                   std::vector<std::string>{
                       std::string("MessageBox \"Caption\" \"Line one\\nline two\" ") + style});
     }
+}
+
+// The box shows the platform's icon its style names, and a long text
+// wraps at two thirds of the screen's width.
+TEST_F(WindowSystem, MessageBoxShowsItsIconAndWrapsLongTextAtTwoThirdsOfTheScreen) {
+    HWND hwnd = createShown();
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "a rather long message ";
+    struct Case {
+        UINT style;
+        bool icon;
+    };
+    const Case cases[] = {{MB_OK, false},
+                          {MB_OK | MB_ICONHAND, true},
+                          {MB_OK | MB_ICONQUESTION, true},
+                          {MB_OK | MB_ICONEXCLAMATION, true},
+                          {MB_OK | MB_ICONASTERISK, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        bool iconDrawn = false, iconControl = false;
+        QRect text, box, screen;
+        int line = 0;
+        win16::user::setMessageBoxHook([&](HWND b) {
+            QWidget *surface = win16::user::widgetOf(b);
+            box = surface->frameGeometry();
+            screen = surface->screen()->availableGeometry();
+            line = surface->fontMetrics().height();
+            // The statics come first: the icon, if any, then the text.
+            for (QObject *o : surface->children()) {
+                auto *w = qobject_cast<QWidget *>(o);
+                auto *control = w ? win16::user::findWindowAs<win16::user::Control>(
+                                        win16::user::windowOfWidget(w))
+                                  : nullptr;
+                if (!control || control->type() != win16::user::Control::Type::Static) continue;
+                if ((control->style() & SS_TYPEMASK) == SS_ICON) {
+                    iconControl = true;
+                    const QImage picture = w->grab().toImage();
+                    const QRgb ground = picture.pixel(0, picture.height() - 1);
+                    for (int y = 0; y < picture.height() && !iconDrawn; ++y)
+                        for (int x = 0; x < picture.width() && !iconDrawn; ++x)
+                            iconDrawn = picture.pixel(x, y) != ground;
+                } else {
+                    text = w->geometry();
+                }
+            }
+            ui::click(GetDlgItem(b, IDOK));
+        });
+        EXPECT_EQ(MessageBox(hwnd, longText.c_str(), "Caption", c.style), IDOK);
+        EXPECT_EQ(iconControl, c.icon);
+        EXPECT_EQ(iconDrawn, c.icon);
+        EXPECT_LE(text.width(), screen.width() * 2 / 3);
+        EXPECT_GE(text.width(), screen.width() * 2 / 3 - line);
+        EXPECT_GT(text.height(), 3 * line); // wrapped onto several lines
+        EXPECT_TRUE(screen.contains(box)) << box.x() << "," << box.y();
+    }
+    win16::user::setMessageBoxHook({});
 }
 
 TEST_F(WindowSystem, MessageBoxKeepsPostedMessagesInOrder) {

@@ -157,11 +157,12 @@ TEST(HelpFile, RefusesMalformedFilesAndSaysWhy) {
          "\"a\" has no heading"},
         {"empty heading", "<section id=\"a\"><h1> </h1></section>", "\"a\" has no heading"},
         {"same id twice",
-         "<section id=\"a\"><h1>A</h1></section><section id=\"a\"><h1>B</h1></section>",
+         "<body><section id=\"a\"><h1>A</h1></section><section id=\"a\"><h1>B</h1></section>"
+         "</body>",
          "two topics are named \"a\""},
         {"same context twice",
-         "<section id=\"a\" data-context=\"5 7\"><h1>A</h1></section>"
-         "<section id=\"b\" data-context=\"7\"><h1>B</h1></section>",
+         "<body><section id=\"a\" data-context=\"5 7\"><h1>A</h1></section>"
+         "<section id=\"b\" data-context=\"7\"><h1>B</h1></section></body>",
          "two topics have the context number 7"},
         {"context not a number", "<section id=\"a\" data-context=\"10 1x\"><h1>A</h1></section>",
          "context number \"1x\""},
@@ -173,6 +174,42 @@ TEST(HelpFile, RefusesMalformedFilesAndSaysWhy) {
         QString error;
         EXPECT_FALSE(HelpFile::parse(QString::fromUtf8(c.html), &error)) << c.what;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)))
+            << c.what << ": " << error.toStdString();
+    }
+}
+
+// The file is read as XML: the character names of HTML are known, a
+// topic's content is its text as written, and a file that is not well
+// formed is refused with the line where it goes wrong.
+TEST(HelpFile, ReadsAsXmlWithHtmlCharacterNamesAndNamesTheLineOfAnError) {
+    QString error;
+    const auto file = HelpFile::parse(
+        QString::fromUtf8("<html><head><title>Größe &amp; Maß</title></head><body>\n"
+                          "<section id=\"a\" data-context=\"3\">\n"
+                          "<h1>6 &times; 6<br/> at 10&deg;</h1><p>Grüße <a href=\"#a\">a</a></p>\n"
+                          "</section></body></html>"),
+        &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->title(), QString::fromUtf8("Größe & Maß"));
+    EXPECT_EQ(file->contents().heading, QString::fromUtf8("6 × 6 at 10°"));
+    EXPECT_EQ(file->contents().html.toStdString(),
+              std::string("<h1>6 &times; 6<br/> at 10&deg;</h1><p>Grüße <a "
+                          "href=\"#a\">a</a></p>"));
+    EXPECT_EQ(file->contents().links, QStringList{"#a"});
+
+    struct Case {
+        const char *what, *html, *reason;
+    };
+    const Case cases[] = {
+        {"tags that do not match", "<body>\n<section id=\"a\">\n<h1>A</h1><p>open\n</section>",
+         "line 4:"},
+        {"an unknown character name", "<body>\n\n<section id=\"a\"><h1>&nosuch;</h1></section>",
+         "line 3:"},
+        {"an element left open", "<section id=\"a\"><h1>A</h1></section", "line 1:"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(HelpFile::parse(QString::fromUtf8(c.html), &error)) << c.what;
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.reason)))
             << c.what << ": " << error.toStdString();
     }
 }
@@ -404,8 +441,8 @@ TEST_F(HelpEngineTest, AFileWithoutTopicsIsReportedByName) {
     EXPECT_TRUE(result.message.contains("no topics")) << result.message.toStdString();
 }
 
-// What is no help file, or too large a one, gives the engine's message;
-// nothing is read without end and nothing waits.
+// What is no help file, too large a one, or one that is not well formed
+// gives the engine's message; nothing is read without end and nothing waits.
 TEST_F(HelpEngineTest, WhatCannotBeAHelpFileIsReportedByName) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir_.filePath("zero.hlp")));
     ASSERT_EQ(::mkfifo(dir_.filePath("fifo.hlp").toLocal8Bit().constData(), 0600), 0);
@@ -413,10 +450,13 @@ TEST_F(HelpEngineTest, WhatCannotBeAHelpFileIsReportedByName) {
         QFile big(dir_.filePath("big.hlp"));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(50) << 20));
     }
+    writeFile(dir_.filePath("broken.hlp"), "<html><body>\n<section id=\"a\"><h1>A</h1>\n<p>"
+                                           "\n</section></body></html>");
     struct Case {
         const char *name;
         const char *said; // besides the file's name
     } cases[] = {
+        {"broken.hlp", "line 4:"},
         {"zero.hlp", "not a regular file"},
         {"fifo.hlp", ""},
         {"big.hlp", "50 MB"},
@@ -460,11 +500,11 @@ TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
         {QStringLiteral("missing.png"), false},
         {QStringLiteral("http://example.invalid/pic.png"), false},
     };
-    QByteArray topic =
-        "<title>Pictures</title><section id=\"pics\" data-context=\"1\"><h1>Pictures</h1>";
+    QByteArray topic = "<html><head><title>Pictures</title></head><body>"
+                       "<section id=\"pics\" data-context=\"1\"><h1>Pictures</h1>";
     for (const Case &c : cases)
-        topic += "<p><img src=\"" + c.src.toUtf8() + "\"></p>";
-    writeFile(dir_.filePath("pics.hlp"), topic + "</section>");
+        topic += "<p><img src=\"" + c.src.toUtf8() + "\"/></p>";
+    writeFile(dir_.filePath("pics.hlp"), topic + "</section></body></html>");
 
     // Shown with every picture laid out: the FIFO among them does not hold it up.
     ASSERT_TRUE(engine().showContext("pics.hlp", 1).ok);

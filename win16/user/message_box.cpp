@@ -1,27 +1,29 @@
 // MessageBox: a modal box over its owner with the caption, the text, the
-// icon and the buttons its style asks for. It is a dialog of the dialog
-// manager, so Enter, Esc, Tab and the buttons' letters work as in any
-// dialog, and it runs the same loop over our queue.
+// icon and the buttons its style asks for. The box is a dialog template
+// made for the message, run by the dialog manager like any other dialog, so
+// Enter, Esc, Tab and the buttons' letters work as in any dialog, and it
+// runs the same loop over our queue.
 #include "win16/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/dialog_manager.h"
-#include "win16/user/standard_controls.h"
-#include "win16/user/top_level.h"
 #include "win16/user/testing.h"
+#include "win16/user/top_level.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QScreen>
-#include <QWindow>
+#include <QFontMetrics>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace win16::user {
 namespace {
+
+constexpr UINT kButtonsMask = 0x000F, kIconMask = 0x00F0, kDefaultButtonShift = 8;
+constexpr UINT kAbortRetryIgnore = 2, kYesNoCancel = 3, kRetryCancel = 5;
+constexpr int16_t kStaticId = -1;
 
 struct ButtonSpec {
     int16_t id;
@@ -29,35 +31,139 @@ struct ButtonSpec {
 };
 
 std::vector<ButtonSpec> buttonsFor(UINT type) {
-    switch (type & 0x000F) {
+    switch (type & kButtonsMask) {
     case MB_OKCANCEL:
         return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case 2:
+    case kAbortRetryIgnore:
         return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case 3:
+    case kYesNoCancel:
         return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO:
         return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case 5:
+    case kRetryCancel:
         return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
     default:
         return {{IDOK, "OK"}};
     }
 }
 
-QStyle::StandardPixmap iconFor(UINT type) {
-    switch (type & 0x00F0) {
+// The platform's icon for the style, by the name a static icon control
+// takes; nullptr for none.
+const char *iconFor(UINT type) {
+    switch (type & kIconMask) {
     case MB_ICONHAND:
-        return QStyle::SP_MessageBoxCritical;
+        return "#32513";
     case MB_ICONQUESTION:
-        return QStyle::SP_MessageBoxQuestion;
+        return "#32514";
     case MB_ICONEXCLAMATION:
-        return QStyle::SP_MessageBoxWarning;
+        return "#32515";
     case MB_ICONASTERISK:
-        return QStyle::SP_MessageBoxInformation;
+        return "#32516";
     default:
-        return QStyle::SP_CustomBase;
+        return nullptr;
     }
+}
+
+// The fewest dialog units that hold `pixels` at the base units.
+int16_t unitsAcross(int pixels, const QSize &base) {
+    return static_cast<int16_t>((pixels * 4 + base.width() - 1) / base.width());
+}
+int16_t unitsDown(int pixels, const QSize &base) {
+    return static_cast<int16_t>((pixels * 8 + base.height() - 1) / base.height());
+}
+
+rc::ControlTemplate control(const char *className, const std::string &text, int16_t id,
+                            uint32_t style, int16_t x, int16_t y, int16_t cx, int16_t cy) {
+    rc::ControlTemplate c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    return c;
+}
+
+// The box's template: the icon at the top left, the text beside it
+// (wrapped at two thirds of the screen's width, at its line feeds, and
+// where a line is longer, between words), the buttons in a row centred
+// below them.
+rc::DialogTemplate boxTemplate(const char *text, const char *caption, UINT type,
+                               const std::vector<ButtonSpec> &buttons, int16_t defaultId,
+                               const QRect &screen) {
+    constexpr int16_t kSide = 12, kTop = 8, kBottom = 6, kGap = 8, kButtonGap = 6;
+    constexpr int16_t kButtonWidth = 40, kButtonHeight = 14;
+    rc::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.caption = caption;
+    const QFont font = systemDialogFont();
+    const QSize base = dialogBaseUnits(font);
+    const QFontMetrics fm(font);
+
+    int16_t x = kSide, rowHeight = 0;
+    if (const char *icon = iconFor(type)) {
+        int side =
+            QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize) * base.height() / 16;
+        t.controls.push_back(control("STATIC", icon, kStaticId, SS_ICON, x, kTop,
+                                     unitsAcross(side, base), unitsDown(side, base)));
+        x += t.controls.back().cx + kSide;
+        rowHeight = t.controls.back().cy;
+    }
+    // As wide as the widest line, but no wider than two thirds of the
+    // screen, in whole dialog units; as high as the text wrapped at the
+    // width the control gets.
+    const QString message = QString::fromStdString(text);
+    const int widest =
+        fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, message).width() + 1;
+    const int limit = screen.isValid() ? screen.width() * 2 / 3 : widest;
+    int16_t textWidth = unitsAcross(std::min(widest, limit), base);
+    const auto pixelsAcross = [&base](int16_t units) {
+        return dialogUnitsToPixels(base, 0, 0, units, 0).width();
+    };
+    if (pixelsAcross(textWidth) > limit) --textWidth;
+    const int height = fm.boundingRect(QRect(0, 0, pixelsAcross(textWidth), QWIDGETSIZE_MAX),
+                                       Qt::TextWordWrap, message)
+                           .height();
+    const int16_t textHeight = unitsDown(height, base);
+    rowHeight = std::max(rowHeight, textHeight);
+    t.controls.push_back(control("STATIC", text, kStaticId, SS_LEFT | SS_NOPREFIX, x,
+                                 kTop + (rowHeight - textHeight) / 2, textWidth, textHeight));
+    int16_t rowWidth = x + textWidth + kSide;
+
+    int16_t buttonWidth = kButtonWidth;
+    for (const ButtonSpec &b : buttons)
+        buttonWidth = std::max(buttonWidth, unitsAcross(fm.horizontalAdvance(b.text) + 8, base));
+    const auto count = static_cast<int16_t>(buttons.size());
+    const int16_t buttonsWidth = count * buttonWidth + (count - 1) * kButtonGap;
+    t.cx = std::max<int16_t>(rowWidth, buttonsWidth + 2 * kSide);
+    const int16_t buttonsTop = kTop + rowHeight + kGap;
+    int16_t bx = (t.cx - buttonsWidth) / 2;
+    for (const ButtonSpec &b : buttons) {
+        t.controls.push_back(
+            control("BUTTON", b.text, b.id,
+                    WS_TABSTOP | (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), bx,
+                    buttonsTop, buttonWidth, kButtonHeight));
+        bx += buttonWidth + kButtonGap;
+    }
+    t.cy = buttonsTop + kButtonHeight + kBottom;
+    return t;
+}
+
+// Centred on its owner when that is shown, else on the screen, and wholly
+// on the screen either way.
+void centre(HWND box) {
+    auto *dialog = findWindowAs<Dialog>(box);
+    if (!dialog) return;
+    QWidget *surface = dialog->surface();
+    QRect area = screenAreaFor(dialog->owner());
+    QRect over = area;
+    if (Window *owner = findWindow(dialog->owner());
+        owner && owner->widget() && owner->widget()->isVisible())
+        over = owner->widget()->frameGeometry();
+    QPoint at = over.center() - QPoint(surface->width() / 2, surface->height() / 2);
+    surface->move(keptOnScreen(at, surface->size(), area));
 }
 
 std::string quoted(const char *text) {
@@ -127,13 +233,15 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     bool hasCancel = false;
     for (const ButtonSpec &b : buttons)
         hasCancel |= b.id == IDCANCEL;
-    std::size_t defaultIndex = std::min<std::size_t>((uType >> 8) & 0x3, buttons.size() - 1);
+    std::size_t defaultIndex =
+        std::min<std::size_t>((uType >> kDefaultButtonShift) & 0x3, buttons.size() - 1);
     int16_t defaultId = buttons[defaultIndex].id;
     int16_t escapeId = hasCancel ? IDCANCEL : buttons.size() == 1 ? buttons[0].id : 0;
 
     auto procedure = [buttons, defaultId, escapeId](HWND box, UINT message, WPARAM wParam,
                                                     LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) {
+            centre(box);
             SetFocus(GetDlgItem(box, defaultId));
             return FALSE;
         }
@@ -146,78 +254,11 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         return TRUE;
     };
 
-    auto made =
-        std::make_unique<Dialog>(procedure, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                 QString::fromLocal8Bit(caption));
-    Dialog *dialog = made.get();
-    dialog->setOwner(topLevelOf(hWndParent));
-    HWND box = addWindow(std::move(made));
+    HWND owner = topLevelOf(hWndParent);
+    HWND box = createDialogIndirect(
+        boxTemplate(text, caption, uType, buttons, defaultId, screenAreaFor(owner)), owner,
+        procedure, 0, true);
     if (!box) return 0;
-
-    QWidget *surface = dialog->surface();
-    surface->setFont(systemDialogFont());
-    QSize base = dialogBaseUnits(surface->font());
-    auto *layout = new QVBoxLayout(surface);
-    layout->setContentsMargins(base.width() * 3, base.height(), base.width() * 3,
-                               base.height() / 2);
-    layout->setSpacing(base.height());
-    auto *row = new QHBoxLayout;
-    row->setSpacing(base.width() * 3);
-    QStyle::StandardPixmap icon = iconFor(uType);
-    if (icon != QStyle::SP_CustomBase) {
-        auto *picture = new QLabel(surface);
-        int side =
-            QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize) * base.height() / 16;
-        picture->setPixmap(QApplication::style()->standardIcon(icon).pixmap(side, side));
-        picture->setAlignment(Qt::AlignTop);
-        row->addWidget(picture, 0, Qt::AlignTop);
-    }
-    // The text wraps at two thirds of the screen's width, at its line
-    // feeds, and where a line is longer, between words.
-    QRect area = screenAreaFor(dialog->owner());
-    auto *message = new QLabel(QString::fromLocal8Bit(text), surface);
-    message->setTextFormat(Qt::PlainText);
-    message->setObjectName("text");
-    message->setWordWrap(true);
-    QFontMetrics fm(surface->font());
-    int widest =
-        fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, message->text()).width() +
-        1;
-    message->setFixedWidth(area.isValid() ? std::min(widest, area.width() * 2 / 3) : widest);
-    row->addWidget(message, 1, Qt::AlignVCenter);
-    layout->addLayout(row);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    for (const ButtonSpec &b : buttons) {
-        win16::rc::ControlTemplate t;
-        t.className = "BUTTON";
-        t.text = b.text;
-        t.id = b.id;
-        t.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                  (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        QWidget *w = createStandardControl(t, surface);
-        w->setMinimumWidth(base.width() * 10);
-        buttonRow->addWidget(w);
-        dialog->addControl(std::make_unique<Control>(box, t, w));
-    }
-    buttonRow->addStretch();
-    layout->addLayout(buttonRow);
-    surface->adjustSize();
-    surface->setFixedSize(surface->sizeHint());
-
-    // Centred on its owner when that is shown, else on the screen, and
-    // wholly on the screen either way.
-    QRect over = area;
-    if (Window *owner = findWindow(dialog->owner());
-        owner && owner->widget() && owner->widget()->isVisible())
-        over = owner->widget()->frameGeometry();
-    QPoint at = over.center() - QPoint(surface->width() / 2, surface->height() / 2);
-    surface->move(keptOnScreen(at, surface->size(), area));
-    makeTransientFor(surface, dialog->owner());
-
-    dialog->startNotifying();
-    dialog->deliver(WM_INITDIALOG, 0, 0);
     openBoxes().push_back({box, {caption, text, uType}});
     int16_t result = runModalDialog(box, [box] {
         if (boxHook()) boxHook()(box);

@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstdlib>
 #include <strings.h>
 
 namespace win16::user {
@@ -83,7 +84,13 @@ StaticControl::StaticControl(const rc::ControlTemplate &t, QWidget *parent)
     : QWidget(parent), style_(t.style), text_(QString::fromStdString(t.text)) {
     if ((style_ & SS_TYPEMASK) == SS_ICON) {
         QImage image = rc::loadIcon(t.text.c_str());
-        if (!image.isNull()) icon_ = QPixmap::fromImage(image);
+        if (!image.isNull()) {
+            icon_ = QPixmap::fromImage(image);
+        } else if (t.text.size() > 1 && t.text[0] == '#') {
+            // "#32513": one of the platform's own icons, as LoadIcon gives it.
+            WORD number = static_cast<WORD>(std::strtoul(t.text.c_str() + 1, nullptr, 10));
+            icon_ = iconOf(LoadIcon(0, MAKEINTRESOURCE(number))).pixmap(64);
+        }
     }
     setFocusPolicy(Qt::NoFocus);
 }

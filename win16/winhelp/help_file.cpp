@@ -2,111 +2,136 @@
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QXmlStreamEntityResolver>
+#include <QXmlStreamReader>
 
 namespace win16::winhelp {
 namespace {
 
-constexpr auto kOptions =
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-
-QString plainText(const QString &html) {
-    return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
-}
-
-QString attribute(const QString &attributes, const QString &name) {
-    const QRegularExpression re(
-        QStringLiteral(R"re((?:^|\s)%1\s*=\s*"([^"]*)")re").arg(QRegularExpression::escape(name)),
-        kOptions);
-    const QRegularExpressionMatch m = re.match(attributes);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-bool fail(QString *error, const QString &reason) {
-    if (error) *error = reason;
-    return false;
-}
-
-// Fills one topic from a section's attributes and content.
-bool readTopic(const QString &attributes, const QString &content, HelpTopic &topic,
-               QString *error) {
-    static const QRegularExpression heading(
-        QStringLiteral(R"re(<h([1-6])\b[^>]*>(.*?)</h\1\s*>)re"), kOptions);
-    static const QRegularExpression href(QStringLiteral(R"re(<a\b[^>]*?\bhref\s*=\s*"([^"]*)")re"),
-                                         kOptions);
-    static const QRegularExpression nested(QStringLiteral(R"re(<section\b)re"), kOptions);
-
-    topic.id = attribute(attributes, QStringLiteral("id"));
-    if (topic.id.isEmpty()) return fail(error, QStringLiteral("a topic has no id"));
-    if (nested.match(content).hasMatch())
-        return fail(error, QStringLiteral("topic \"%1\" holds another topic").arg(topic.id));
-
-    const QRegularExpressionMatch h = heading.match(content);
-    topic.heading = h.hasMatch() ? plainText(h.captured(2)) : QString();
-    if (topic.heading.isEmpty())
-        return fail(error, QStringLiteral("topic \"%1\" has no heading").arg(topic.id));
-    topic.html = content.trimmed();
-
-    const QStringList numbers =
-        attribute(attributes, QStringLiteral("data-context"))
-            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    for (const QString &text : numbers) {
-        bool ok = false;
-        const uint32_t n = text.toUInt(&ok, 10);
-        if (!ok)
-            return fail(
-                error,
-                QStringLiteral("topic \"%1\" has the context number \"%2\"").arg(topic.id, text));
-        topic.contexts.push_back(n);
+// The named character references of HTML (&times;, &deg;, ...), which an
+// XML reader knows only when a DTD declares them: resolved as Qt's HTML
+// reader resolves them. An unknown name stays an error of the file.
+class HtmlEntities : public QXmlStreamEntityResolver {
+  public:
+    QString resolveUndeclaredEntity(const QString &name) override {
+        const QString reference = QLatin1Char('&') + name + QLatin1Char(';');
+        const QString text = QTextDocumentFragment::fromHtml(reference).toPlainText();
+        return text == reference ? QString() : text;
     }
+};
 
-    for (auto it = href.globalMatch(content); it.hasNext();)
-        topic.links << it.next().captured(1);
-    return true;
+bool named(const QXmlStreamReader &xml, QStringView name) {
+    return xml.name().compare(name, Qt::CaseInsensitive) == 0;
 }
+
+bool isHeading(QStringView name) {
+    return name.size() == 2 && name[0].toLower() == QLatin1Char('h') &&
+           name[1] >= QLatin1Char('1') && name[1] <= QLatin1Char('6');
+}
+
+// A topic while its section is read.
+struct OpenTopic {
+    HelpTopic topic;
+    qint64 contentStart = 0; // where the section's content starts in the text
+    QString contexts;        // the data-context attribute as written
+    int headingDepth = 0;    // > 0 while inside the first heading
+    bool headingDone = false;
+};
 
 } // namespace
 
 std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
-    static const QRegularExpression title(QStringLiteral(R"re(<title\b[^>]*>(.*?)</title\s*>)re"),
-                                          kOptions);
-    static const QRegularExpression style(QStringLiteral(R"re(<style\b[^>]*>(.*?)</style\s*>)re"),
-                                          kOptions);
-    static const QRegularExpression section(
-        QStringLiteral(R"re(<section\b([^>]*)>(.*?)</section\s*>)re"), kOptions);
-
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), kOptions);
-
-    const QString text = QString(html).remove(comment);
     HelpFile file;
-    const QRegularExpressionMatch t = title.match(text);
-    file.title_ = t.hasMatch() ? plainText(t.captured(1)) : QString();
-    if (file.title_.isEmpty()) file.title_ = QStringLiteral("Help");
-    const QRegularExpressionMatch s = style.match(text);
-    if (s.hasMatch()) file.styleSheet_ = s.captured(1).trimmed();
+    QString reason;
+    QXmlStreamReader xml(html);
+    HtmlEntities entities;
+    xml.setEntityResolver(&entities);
+    std::optional<OpenTopic> open;
 
-    for (auto it = section.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        HelpTopic topic;
-        if (!readTopic(m.captured(1), m.captured(2), topic, error)) return std::nullopt;
-        const std::size_t index = file.topics_.size();
-        if (file.byId_.contains(topic.id)) {
-            fail(error, QStringLiteral("two topics are named \"%1\"").arg(topic.id));
-            return std::nullopt;
+    // Closes the topic whose section's end tag starts at `end`; the reason
+    // when it cannot be one, else empty.
+    auto close = [&](qint64 end) -> QString {
+        HelpTopic &topic = open->topic;
+        topic.html = html.mid(open->contentStart, end - open->contentStart).trimmed();
+        topic.heading = topic.heading.simplified();
+        if (topic.heading.isEmpty())
+            return QStringLiteral("topic \"%1\" has no heading").arg(topic.id);
+        for (const QString &text : open->contexts.split(
+                 QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const uint32_t n = text.toUInt(&ok, 10);
+            if (!ok)
+                return QStringLiteral("topic \"%1\" has the context number \"%2\"")
+                    .arg(topic.id, text);
+            topic.contexts.push_back(n);
         }
+        const std::size_t index = file.topics_.size();
+        if (file.byId_.contains(topic.id))
+            return QStringLiteral("two topics are named \"%1\"").arg(topic.id);
         file.byId_.insert(topic.id, index);
         for (uint32_t n : topic.contexts) {
-            if (file.byContext_.contains(n)) {
-                fail(error, QStringLiteral("two topics have the context number %1").arg(n));
-                return std::nullopt;
-            }
+            if (file.byContext_.contains(n))
+                return QStringLiteral("two topics have the context number %1").arg(n);
             file.byContext_.insert(n, index);
         }
         file.topics_.push_back(std::move(topic));
+        open.reset();
+        return {};
+    };
+
+    while (reason.isEmpty() && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (!open && named(xml, u"title") && file.title_.isEmpty()) {
+                file.title_ =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+            } else if (!open && named(xml, u"style") && file.styleSheet_.isEmpty()) {
+                file.styleSheet_ =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            } else if (named(xml, u"section")) {
+                if (open) {
+                    reason = QStringLiteral("topic \"%1\" holds another topic").arg(open->topic.id);
+                    break;
+                }
+                open.emplace();
+                open->topic.id = xml.attributes().value(QStringLiteral("id")).toString();
+                open->contexts = xml.attributes().value(QStringLiteral("data-context")).toString();
+                open->contentStart = xml.characterOffset();
+                if (open->topic.id.isEmpty()) reason = QStringLiteral("a topic has no id");
+            } else if (open) {
+                if (open->headingDepth > 0)
+                    ++open->headingDepth;
+                else if (!open->headingDone && isHeading(xml.name()))
+                    open->headingDepth = 1;
+                if (named(xml, u"a") && xml.attributes().hasAttribute(QStringLiteral("href")))
+                    open->topic.links << xml.attributes().value(QStringLiteral("href")).toString();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!open) break;
+            if (named(xml, u"section")) {
+                // The reader reads ahead: the end tag is found in the text.
+                reason = close(html.lastIndexOf(QLatin1String("</section"),
+                                                xml.characterOffset() - 1, Qt::CaseInsensitive));
+            } else if (open->headingDepth > 0 && --open->headingDepth == 0) {
+                open->headingDone = true;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (open && open->headingDepth > 0) open->topic.heading += xml.text();
+            break;
+        default:
+            break;
+        }
     }
-    if (file.topics_.empty()) {
-        fail(error, QStringLiteral("it holds no topics"));
+    if (reason.isEmpty() && xml.hasError())
+        reason = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    if (reason.isEmpty() && file.topics_.empty()) reason = QStringLiteral("it holds no topics");
+    if (!reason.isEmpty()) {
+        if (error) *error = reason;
         return std::nullopt;
     }
+    if (file.title_.isEmpty()) file.title_ = QStringLiteral("Help");
     return file;
 }
 

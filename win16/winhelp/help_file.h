@@ -1,4 +1,5 @@
-// A help file as the help engine reads it: one HTML document in which every
+// A help file as the help engine reads it: one XHTML document (well-formed
+// XML that may use HTML's character names, such as &times;) in which every
 // topic is a section of its own.
 //
 //   <title>Rulivane Help</title>              the title of the viewer window
@@ -34,7 +35,8 @@ struct HelpTopic {
 class HelpFile {
   public:
     // Reads a help document. On failure returns nothing and puts the reason
-    // into *error (when given).
+    // into *error (when given); a document that is not well formed has the
+    // reason "line N: ...".
     static std::optional<HelpFile> parse(const QString &html, QString *error = nullptr);
 
     const QString &title() const { return title_; }
