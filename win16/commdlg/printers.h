@@ -4,6 +4,10 @@
 // always offered, so that a user without a printer still gets the sheet.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer.h"
 
 #include <memory>

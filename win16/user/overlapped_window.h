@@ -5,6 +5,10 @@
 // manager) is posted as WM_SYSCOMMAND SC_CLOSE.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 

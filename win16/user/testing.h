@@ -3,6 +3,10 @@
 // behind handles, and a reset between runs.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 #include <functional>

@@ -2,6 +2,10 @@
 // directory, by the file's name alone, without regard to case.
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include <QString>
 #include <QStringList>
 
