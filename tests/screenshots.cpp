@@ -8,8 +8,8 @@
 
 #include "src/dialog.h"
 #include "src/global.h"
-#include "win16/commdlg/printers.h"
-#include "win16/user/testing.h"
+#include "support/installed_printers.h"
+#include "support/window_testing.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_viewer.h"
 

@@ -5,8 +5,8 @@
 #include "support/ui_driver.h"
 
 #include "win16/gdi/device_context.h"
-#include "win16/journal.h"
-#include "win16/user/testing.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // help directory, the viewer window, WinHelp and its reports; and the
 // program's help file itself, checked against the program's context numbers.
 #include "src/subs.h"
-#include "win16/journal.h"
-#include "win16/user/testing.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_file.h"
