@@ -22,6 +22,7 @@
 #include "win16/user/dialog.h"
 #include "win16/user/dialog_manager.h"
 #include "support/window_testing.h"
+#include "win16/winhelp/help_location.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_viewer.h"
@@ -73,7 +74,7 @@ class TwoScreens : public ::testing::Environment {
             file.close();
         }
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
-        qputenv("RULIVANE_HELP_DIR", RULIVANE_SOURCE_DIR "/res/help");
+        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
     }
     void SetUp() override { testApplication(); }
 

@@ -81,23 +81,13 @@ QString sourceHelpDir() {
 // lives.
 class HelpDirOverride {
   public:
-    explicit HelpDirOverride(const QString &dir) : saved_(qgetenv("RULIVANE_HELP_DIR")) {
-        if (dir.isNull())
-            qunsetenv("RULIVANE_HELP_DIR");
-        else
-            qputenv("RULIVANE_HELP_DIR", dir.toUtf8());
-    }
-    ~HelpDirOverride() {
-        if (saved_.isNull())
-            qunsetenv("RULIVANE_HELP_DIR");
-        else
-            qputenv("RULIVANE_HELP_DIR", saved_);
-    }
+    explicit HelpDirOverride(const QString &dir) : saved_(win16::winhelp::setHelpDirectory(dir)) {}
+    ~HelpDirOverride() { win16::winhelp::setHelpDirectory(saved_); }
     HelpDirOverride(const HelpDirOverride &) = delete;
     HelpDirOverride &operator=(const HelpDirOverride &) = delete;
 
   private:
-    QByteArray saved_;
+    QString saved_;
 };
 
 // A small help file: three topics, one holding two context numbers.
