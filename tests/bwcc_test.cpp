@@ -1,6 +1,7 @@
 // The Borland custom controls: registration, the control each class builds,
 // and what the controls show, read back from offscreen renderings.
 #include "win16/bwcc/bwcc.h"
+#include "win16/user/control_classes.h"
 
 #include "win16/bwcc/bitmap_picture.h"
 #include "win16/bwcc/check_buttons.h"
@@ -119,6 +120,19 @@ TEST(BwccRegistration, ClassesExistOnlyOnceTheLibraryIsLoaded) {
         EXPECT_TRUE(bwcc::isRegistered(n)) << n;
     for (const char *n : {"", "BUTTON", "Bor", "BorBtnX", "bordlg ", "BorGroup"})
         EXPECT_FALSE(bwcc::isRegistered(n)) << n;
+}
+
+// The kernel loads the library by its file name (no directory, case not
+// significant, the extension optional); loading it registers the classes
+// with the window system.
+TEST(BwccRegistration, LoadLibraryFindsItByFileName) {
+    for (const char *n : {"nosuch.dll", "bwcc.dllx", "bwcc.exe", ".dll", ""})
+        EXPECT_LT(LoadLibrary(n), 32) << n;
+    EXPECT_LT(LoadLibrary(nullptr), 32);
+    for (const char *n : {"bwcc.dll", "C:\\WINDOWS\\SYSTEM\\BWCC.DLL", "Bwcc", "/lib/bwcc.DLL"})
+        EXPECT_GE(LoadLibrary(n), 32) << n;
+    for (const char *n : {"bordlg", "BorBtn", "BorRadio", "BorCheck", "BorShade", "BorStatic"})
+        EXPECT_TRUE(win16::user::findControlClass(n)) << n;
 }
 
 TEST_F(Bwcc, EachClassBuildsItsKindOfControl) {

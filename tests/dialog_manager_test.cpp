@@ -6,14 +6,16 @@
 #include "support/ui_driver.h"
 
 #include "win16/rc/resources.h"
+#include "win16/user/control_classes.h"
 #include "win16/user/dialog_manager.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <string>
@@ -106,6 +108,13 @@ BEGIN
     CONTROL "&Left", 101, "BorRadio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 4, 40, 10
     CONTROL "&Right", 102, "BorRadio", BS_AUTORADIOBUTTON | WS_TABSTOP, 50, 4, 40, 10
     CONTROL "Button", IDOK, "BorBtn", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 4, 30, 32, 20
+END
+
+GAUGED DIALOG 0, 0, 100, 40
+STYLE WS_POPUP
+CLASS "GaugePanel"
+BEGIN
+    CONTROL "half", 201, "Gauge", WS_VISIBLE, 4, 4, 60, 10
 END
 )";
 
@@ -222,6 +231,30 @@ TEST_F(DialogManager, BorlandClassesWorkOnceTheLibraryIsLoaded) {
     });
     EXPECT_EQ(run("BORLAND"), 10);
     EXPECT_EQ(commandIds(), (std::vector<WPARAM>{102, IDOK}));
+}
+
+// Controls and dialog surfaces come from the classes registered with the
+// window system, under any name, whoever registered them.
+TEST_F(DialogManager, AnyRegisteredClassIsBuiltByItsName) {
+    EXPECT_EQ(run("GAUGED"), -1) << "neither class is registered yet";
+    win16::user::ControlClass gauge;
+    gauge.create = [](const win16::rc::ControlTemplate &c, QWidget *parent) -> QWidget * {
+        return new QLabel(QString::fromStdString("gauge " + c.text), parent);
+    };
+    win16::user::registerControlClass("GAUGE", gauge); // case not significant
+    EXPECT_EQ(run("GAUGED"), -1) << "the dialog class is still missing";
+    win16::user::ControlClass panel;
+    panel.decorateDialog = [](QWidget *surface) { surface->setObjectName("panel"); };
+    win16::user::registerControlClass("gaugepanel", panel);
+
+    HWND hDlg =
+        win16::user::createDialogIndirect(fixture("GAUGED"), owner, FixtureDlgProc, 0, false);
+    ASSERT_NE(hDlg, 0);
+    auto *label = qobject_cast<QLabel *>(win16::user::widgetOf(GetDlgItem(hDlg, 201)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "gauge half");
+    EXPECT_EQ(label->parentWidget()->objectName(), "panel");
+    EXPECT_TRUE(DestroyWindow(hDlg));
 }
 
 TEST_F(DialogManager, ModalDialogDisablesItsOwnerAndReturnsTheEndDialogResult) {

@@ -24,7 +24,6 @@ start_xvfb "$T/xvfb.log"
 
 export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset RULIVANE_HELP_DIR
 
 fills_screen() { # window
     eval "$(xdotool getwindowgeometry --shell "$1")"

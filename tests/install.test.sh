@@ -65,7 +65,6 @@ check "the installed renderer writes an A4 PDF" bash -c "pdfinfo '$T/x.pdf' | gr
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     start_xvfb /dev/null
     export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
-    unset RULIVANE_HELP_DIR
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     "$P/bin/rulivane" >"$T/app.log" 2>&1 &
     APP=$!

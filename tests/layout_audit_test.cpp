@@ -16,12 +16,13 @@
 #include "src/subs.h"
 #include "win16/bwcc/shade.h"
 #include "win16/commdlg/options_dialog.h"
-#include "win16/commdlg/printers.h"
+#include "support/installed_printers.h"
 #include "win16/rc/resources.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
 #include "win16/user/dialog_manager.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
+#include "win16/winhelp/help_location.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_viewer.h"
@@ -73,7 +74,7 @@ class TwoScreens : public ::testing::Environment {
             file.close();
         }
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
-        qputenv("RULIVANE_HELP_DIR", RULIVANE_SOURCE_DIR "/res/help");
+        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
     }
     void SetUp() override { testApplication(); }
 

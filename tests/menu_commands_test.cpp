@@ -5,8 +5,8 @@
 #include "support/program_run.h"
 
 #include "src/global.h"
-#include "win16/journal.h"
-#include "win16/user/testing.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

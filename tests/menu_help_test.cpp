@@ -5,9 +5,9 @@
 #include "support/program_run.h"
 
 #include "src/global.h"
-#include "win16/journal.h"
+#include "support/journal_log.h"
 #include "win16/user/menu.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

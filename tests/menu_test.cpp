@@ -7,7 +7,7 @@
 #include "win16/rc/resources.h"
 #include "win16/user/menu.h"
 #include "win16/user/message_queue.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>

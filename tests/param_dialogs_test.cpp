@@ -7,8 +7,8 @@
 #include "src/dialog.h"
 #include "src/global.h"
 #include "src/subs.h"
-#include "win16/journal.h"
-#include "win16/user/testing.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 #include "win16/user/window.h"
 #include "win16/windows.h"
 

@@ -1,7 +1,7 @@
 // The profile functions: GetPrivateProfileInt, GetPrivateProfileString and
 // WritePrivateProfileString over real files.
 #include "support/scratch_dir.h"
-#include "win16/journal.h"
+#include "support/journal_log.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/windows.h"
 

@@ -8,10 +8,11 @@
 
 #include "src/dialog.h"
 #include "src/global.h"
-#include "win16/commdlg/printers.h"
-#include "win16/user/testing.h"
+#include "support/installed_printers.h"
+#include "support/window_testing.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_viewer.h"
+#include "win16/winhelp/help_location.h"
 
 #include <gtest/gtest.h>
 
@@ -177,5 +178,6 @@ int main(int argc, char **argv) {
         return 2;
     }
     outDir = QString::fromLocal8Bit(argv[1]);
+    win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "support/scratch_dir.h"
-#include "win16/journal.h"
+#include "support/journal_log.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/kernel/whole_file.h"
 

@@ -5,10 +5,11 @@
 #include "support/ui_driver.h"
 
 #include "win16/gdi/device_context.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 #include "win16/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/control.h"
-#include "win16/user/testing.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 
 #include "src/global.h"
 #include "win16/bwcc/bwcc.h"
-#include "win16/journal.h"
+#include "support/journal_log.h"
 #include "win16/kernel/instance.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // help directory, the viewer window, WinHelp and its reports; and the
 // program's help file itself, checked against the program's context numbers.
 #include "src/subs.h"
-#include "win16/journal.h"
-#include "win16/user/testing.h"
+#include "support/journal_log.h"
+#include "support/window_testing.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_file.h"
@@ -81,23 +81,13 @@ QString sourceHelpDir() {
 // lives.
 class HelpDirOverride {
   public:
-    explicit HelpDirOverride(const QString &dir) : saved_(qgetenv("RULIVANE_HELP_DIR")) {
-        if (dir.isNull())
-            qunsetenv("RULIVANE_HELP_DIR");
-        else
-            qputenv("RULIVANE_HELP_DIR", dir.toUtf8());
-    }
-    ~HelpDirOverride() {
-        if (saved_.isNull())
-            qunsetenv("RULIVANE_HELP_DIR");
-        else
-            qputenv("RULIVANE_HELP_DIR", saved_);
-    }
+    explicit HelpDirOverride(const QString &dir) : saved_(win16::winhelp::setHelpDirectory(dir)) {}
+    ~HelpDirOverride() { win16::winhelp::setHelpDirectory(saved_); }
     HelpDirOverride(const HelpDirOverride &) = delete;
     HelpDirOverride &operator=(const HelpDirOverride &) = delete;
 
   private:
-    QByteArray saved_;
+    QString saved_;
 };
 
 // A small help file: three topics, one holding two context numbers.

@@ -2,24 +2,22 @@
 
 namespace win16::journal {
 namespace {
-struct Journal {
-    bool on = false;
-    std::vector<std::string> lines;
-};
-Journal &journal()
-{
-    static Journal j;
-    return j;
+Sink &sink() {
+    static Sink current = nullptr;
+    return current;
 }
 } // namespace
 
-void enable(bool on) { journal().on = on; }
-bool enabled() { return journal().on; }
-void record(std::string line)
-{
-    if (journal().on) journal().lines.push_back(std::move(line));
+void setSink(Sink s) {
+    sink() = s;
 }
-const std::vector<std::string> &entries() { return journal().lines; }
-void clear() { journal().lines.clear(); }
+
+bool enabled() {
+    return sink() != nullptr;
+}
+
+void record(std::string line) {
+    if (Sink s = sink()) s(std::move(line));
+}
 
 } // namespace win16::journal

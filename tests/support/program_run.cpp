@@ -4,10 +4,10 @@
 
 #include "src/global.h"
 #include "src/subs.h"
-#include "win16/journal.h"
+#include "support/journal_log.h"
 #include "win16/kernel/instance.h"
 #include "win16/user/menu.h"
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "test_application.h"
 
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

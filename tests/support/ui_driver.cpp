@@ -2,7 +2,7 @@
 
 #include "test_application.h"
 
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include <gtest/gtest.h>
 

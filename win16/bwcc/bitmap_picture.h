@@ -3,6 +3,10 @@
 // does nothing when clicked.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QImage>
 #include <QWidget>
 

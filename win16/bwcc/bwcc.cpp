@@ -9,6 +9,7 @@
 #include "win16/bwcc/shade.h"
 #include "win16/bwcc/static_text.h"
 #include "win16/rc/styles.h"
+#include "win16/user/control_classes.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -23,9 +24,6 @@ constexpr std::array<std::string_view, 6> kClassNames = {"bordlg",   "BorBtn",  
                                                          "BorCheck", "BorShade", "BorStatic"};
 constexpr uint32_t kBitmapStyle = 0x8000; // a BorBtn that is a picture
 
-// Loaded once, like the library itself: it stays loaded until the end.
-bool registered = false;
-
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -36,12 +34,20 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 void registerClasses() {
-    registered = true;
+    for (std::string_view name : kClassNames) {
+        user::ControlClass cls;
+        if (sameName(name, "bordlg"))
+            cls.decorateDialog = decorateDialog;
+        else
+            cls.create = createControl;
+        user::registerControlClass(name, std::move(cls));
+    }
 }
 
 bool isRegistered(std::string_view className) {
-    return registered && std::any_of(kClassNames.begin(), kClassNames.end(),
-                                     [&](std::string_view n) { return sameName(n, className); });
+    return std::any_of(kClassNames.begin(), kClassNames.end(),
+                       [&](std::string_view n) { return sameName(n, className); }) &&
+           user::findControlClass(className);
 }
 
 QWidget *createControl(const rc::ControlTemplate &control, QWidget *parent) {

@@ -1,8 +1,12 @@
 // The Borland custom controls (bwcc.dll): the dialog class bordlg and the
 // control classes BorBtn, BorRadio, BorCheck, BorShade and BorStatic that
-// dialog templates name. LoadLibrary("bwcc.dll") registers them; the dialog
-// manager asks here whether a class exists and has the control built.
+// dialog templates name. LoadLibrary("bwcc.dll") registers them with the
+// window system (user/control_classes.h), which builds them by class name.
 #pragma once
+
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
 
 #include "win16/rc/resources.h"
 
@@ -12,8 +16,8 @@ class QWidget;
 
 namespace win16::bwcc {
 
-// Makes the six class names known. Called by LoadLibrary("bwcc.dll");
-// calling it again changes nothing.
+// Registers the six classes with the window system. Run by
+// LoadLibrary("bwcc.dll"); running it again changes nothing.
 void registerClasses();
 
 // True for bordlg, BorBtn, BorRadio, BorCheck, BorShade and BorStatic (case

@@ -7,6 +7,10 @@
 // dialog manager unchecks the others of a WS_GROUP group.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QCheckBox>
 #include <QRadioButton>
 

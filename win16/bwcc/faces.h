@@ -3,6 +3,10 @@
 // sharp at any size and screen scale.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QRectF>
 #include <QString>
 

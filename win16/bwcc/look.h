@@ -3,6 +3,10 @@
 // pixels, so the painter's device pixel ratio scales them with the screen.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QColor>
 #include <QPalette>
 #include <QRect>

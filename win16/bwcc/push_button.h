@@ -3,6 +3,10 @@
 // any other id shows its text with its '&' mnemonic.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include "win16/bwcc/faces.h"
 
 #include <QPushButton>

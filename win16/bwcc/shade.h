@@ -6,6 +6,10 @@
 // through to whatever lies under it, and it never takes the focus.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QWidget>
 
 namespace win16::bwcc {

@@ -4,6 +4,10 @@
 // one line.
 #pragma once
 
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
 #include <QLabel>
 
 namespace win16::bwcc {

@@ -5,6 +5,10 @@
 // failure is read on the thread that met it.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include <QString>
 
 #include <atomic>

@@ -6,6 +6,10 @@
 // type, output bin).
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/cups_connection.h"
 #include "win16/commdlg/printer.h"
 

@@ -3,6 +3,10 @@
 // the drop-down boxes, the orientation picture.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 #include <QPageLayout>

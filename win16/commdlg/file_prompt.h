@@ -5,6 +5,10 @@
 // before replacing it.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include <QString>
 
 namespace win16::commdlg {

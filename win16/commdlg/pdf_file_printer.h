@@ -5,6 +5,10 @@
 // printed from the file later is not cut by a printer's own margins.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer.h"
 
 namespace win16::commdlg {

@@ -4,6 +4,10 @@
 // handles index tables of this module; the program only passes them on.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer.h"
 #include "win16/windows.h"
 

@@ -6,16 +6,21 @@
 namespace win16::commdlg {
 namespace {
 
-struct Installed {
-    std::vector<std::shared_ptr<Printer>> printers;
-    std::shared_ptr<Printer> defaultPrinter;
-};
-Installed &installed() {
-    static Installed list;
-    return list;
+const StandInPrinters *&standIns() {
+    static const StandInPrinters *set = nullptr;
+    return set;
+}
+
+const StandInPrinters &installed() {
+    static const StandInPrinters none;
+    return standIns() ? *standIns() : none;
 }
 
 } // namespace
+
+void setStandInPrinters(const StandInPrinters *printers) {
+    standIns() = printers;
+}
 
 std::shared_ptr<Printer> pdfFilePrinter() {
     static const std::shared_ptr<Printer> printer = std::make_shared<PdfFilePrinter>();
@@ -43,15 +48,6 @@ std::shared_ptr<Printer> findPrinter(const QString &name) {
         if (printer->name() == name) return printer;
     if (name == pdfFilePrinter()->name()) return pdfFilePrinter();
     return CupsPrinter::queue(name);
-}
-
-void installPrinter(std::shared_ptr<Printer> printer, bool asDefault) {
-    if (asDefault) installed().defaultPrinter = printer;
-    installed().printers.push_back(std::move(printer));
-}
-
-void removeInstalledPrinters() {
-    installed() = Installed{};
 }
 
 } // namespace win16::commdlg

@@ -4,6 +4,10 @@
 // always offered, so that a user without a printer still gets the sheet.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer.h"
 
 #include <memory>
@@ -11,7 +15,7 @@
 
 namespace win16::commdlg {
 
-// In the order the dialogs list them: printers installed by installPrinter,
+// In the order the dialogs list them: the stand-in printers,
 // the CUPS queues, the PDF file destination (always, and always last).
 std::vector<std::shared_ptr<Printer>> availablePrinters();
 // The printer a job goes to when the user names none: an installed default,
@@ -23,9 +27,12 @@ std::shared_ptr<Printer> findPrinter(const QString &name);
 // The PDF file destination: its name cannot be a CUPS queue's.
 std::shared_ptr<Printer> pdfFilePrinter();
 
-// For tests: a printer of their own, listed first, and if asked for the
-// default printer; removeInstalledPrinters takes them all away.
-void installPrinter(std::shared_ptr<Printer> printer, bool asDefault = false);
-void removeInstalledPrinters();
+// Printers of a test's own, listed before the CUPS queues, and the default
+// printer if it names one; the caller keeps them. nullptr: none.
+struct StandInPrinters {
+    std::vector<std::shared_ptr<Printer>> printers;
+    std::shared_ptr<Printer> defaultPrinter;
+};
+void setStandInPrinters(const StandInPrinters *printers);
 
 } // namespace win16::commdlg

@@ -5,6 +5,10 @@
 // meanwhile.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 class QDialog;
 
 namespace win16::commdlg {

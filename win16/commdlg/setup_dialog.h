@@ -6,6 +6,10 @@
 // chosen.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer_settings.h"
 #include "win16/rc/resources.h"
 

@@ -5,6 +5,10 @@
 // as a platform's print spooler reports it: the program learns nothing.
 #pragma once
 
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
 #include "win16/commdlg/printer.h"
 #include "win16/commdlg/printer_settings.h"
 #include "win16/windows.h"

@@ -1,6 +1,10 @@
 // Pens and brushes: the objects a device context can select.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 namespace win16::gdi {

@@ -3,6 +3,10 @@
 // opaque colour, without the painter's cost for each call.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include <QColor>
 #include <QImage>
 #include <QRect>

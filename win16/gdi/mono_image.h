@@ -5,6 +5,10 @@
 // memory: the rows of a band are given back once they are one bit a pixel.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include "win16/gdi/recording_dc.h"
 
 #include <QImage>

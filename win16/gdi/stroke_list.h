@@ -2,6 +2,10 @@
 // with: the page of a printer context, the recording of a raster picture.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/gdi_object.h"
 

@@ -3,6 +3,10 @@
 // The format is a contract that other tools compare byte for byte.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include "win16/gdi/device_context.h"
 
 #include <string>

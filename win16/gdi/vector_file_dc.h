@@ -8,6 +8,10 @@
 // spacing.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include "win16/gdi/device_context.h"
 
 #include <string>

@@ -5,6 +5,10 @@
 // nothing on the page.
 #pragma once
 
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
 #include <algorithm>
 #include <map>
 #include <tuple>

@@ -2,6 +2,10 @@
 // tells a copy whether another copy of the program is running.
 #pragma once
 
+#ifndef WIN16_LINKS_KERNEL
+#error "a header of win16/kernel where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The process entry: starts Qt, claims the instance lock and calls the
 // program's WINMAIN, whose result is the exit code.
 #include "win16/kernel/instance.h"
+#include "win16/kernel/process_end.h"
 #include "win16/kernel/profile_file.h"
-#include "win16/user/session.h"
 #include "win16/windows.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ int main(int argc, char *argv[]) {
         WINMAIN(win16::kernel::instanceHandle(), previous, commandLine.data(), SW_SHOWNORMAL);
     // The settings the program wrote on its way out reach the disk.
     win16::profile::commitWrites();
-    // The windows go before Qt does.
-    win16::user::endSession();
+    // The modules' own ends (the windows go before Qt does).
+    win16::kernel::endProcess();
     return code;
 }

@@ -1,6 +1,10 @@
 // An owned POSIX file descriptor, closed when it goes out of scope.
 #pragma once
 
+#ifndef WIN16_LINKS_PROFILE
+#error "a header of the profile library where that module is not linked"
+#endif
+
 #include <unistd.h>
 
 namespace win16::profile {

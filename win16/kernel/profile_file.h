@@ -2,6 +2,10 @@
 // it is never seen half-written.
 #pragma once
 
+#ifndef WIN16_LINKS_PROFILE
+#error "a header of the profile library where that module is not linked"
+#endif
+
 #include <string>
 #include <string_view>
 

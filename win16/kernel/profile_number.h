@@ -1,6 +1,10 @@
 // How a profile value reads as a number.
 #pragma once
 
+#ifndef WIN16_LINKS_PROFILE
+#error "a header of the profile library where that module is not linked"
+#endif
+
 #include <cstdint>
 #include <string_view>
 

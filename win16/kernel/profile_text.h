@@ -16,6 +16,10 @@
 // is neither read nor written. Within it, the first key of a name wins.
 #pragma once
 
+#ifndef WIN16_LINKS_PROFILE
+#error "a header of the profile library where that module is not linked"
+#endif
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -13,6 +13,10 @@
 // anything else is refused.
 #pragma once
 
+#ifndef WIN16_LINKS_PROFILE
+#error "a header of the profile library where that module is not linked"
+#endif
+
 #include <string>
 #include <string_view>
 

@@ -9,6 +9,10 @@
 // question mark): 20 x 20 pictures with a transparent background.
 #pragma once
 
+#ifndef WIN16_LINKS_RC
+#error "a header of win16/rc where that module is not linked"
+#endif
+
 #include "win16/rc/styles.h"
 #include "win16/windows.h"
 

@@ -4,6 +4,10 @@
 // tokens and an EndOfLine token), the others are skipped.
 #pragma once
 
+#ifndef WIN16_LINKS_RC
+#error "a header of win16/rc where that module is not linked"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>

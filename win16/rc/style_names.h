@@ -2,6 +2,10 @@
 // control styles, and the standard button ids.
 #pragma once
 
+#ifndef WIN16_LINKS_RC
+#error "a header of win16/rc where that module is not linked"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -4,6 +4,10 @@
 // and the controls. Each is defined only if windows.h has not done so.
 #pragma once
 
+#ifndef WIN16_LINKS_RC
+#error "a header of win16/rc where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 // Window styles not in windows.h.

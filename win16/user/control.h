@@ -4,6 +4,10 @@
 // the template's style and from the kind of Qt widget that shows it.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/rc/resources.h"
 #include "win16/user/window.h"
 

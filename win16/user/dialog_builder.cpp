@@ -1,6 +1,6 @@
 // Dialogs from templates.
-#include "win16/bwcc/bwcc.h"
 #include "win16/user/activity.h"
+#include "win16/user/control_classes.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/input_filter.h"
 #include "win16/user/overlapped_window.h"
@@ -20,8 +20,22 @@
 namespace win16::user {
 namespace {
 
+// A control class the window system knows: a standard one or one a library
+// registered.
 bool classAvailable(const std::string &name) {
-    return isStandardClass(name) || bwcc::isRegistered(name);
+    return isStandardClass(name) || findControlClass(name);
+}
+
+// A dialog class a library registered (empty: the standard dialog class).
+const ControlClass *dialogClass(const std::string &name) {
+    const ControlClass *cls = findControlClass(name);
+    return cls && cls->decorateDialog ? cls : nullptr;
+}
+
+QWidget *createControl(const rc::ControlTemplate &c, QWidget *surface) {
+    if (isStandardClass(c.className)) return createStandardControl(c, surface);
+    const ControlClass *cls = findControlClass(c.className);
+    return cls && cls->create ? cls->create(c, surface) : nullptr;
 }
 
 QFont fontOf(const rc::DialogTemplate &t) {
@@ -89,7 +103,7 @@ QRect dialogUnitsToPixels(const QSize &base, int x, int y, int cx, int cy) {
 HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedure procedure,
                           LPARAM initParam, bool modal) {
     if (!QApplication::instance()) return 0;
-    if (!t.className.empty() && !bwcc::isRegistered(t.className)) return 0;
+    if (!t.className.empty() && !dialogClass(t.className)) return 0;
     for (const rc::ControlTemplate &c : t.controls)
         if (!classAvailable(c.className)) return 0;
     installInputFilter();
@@ -104,12 +118,11 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
 
     QWidget *surface = dialog->surface();
     surface->setFont(fontOf(t));
-    if (!t.className.empty()) bwcc::decorateDialog(surface);
+    if (!t.className.empty()) dialogClass(t.className)->decorateDialog(surface);
     QSize base = dialogBaseUnits(surface->font());
 
     for (const rc::ControlTemplate &c : t.controls) {
-        QWidget *w = isStandardClass(c.className) ? createStandardControl(c, surface)
-                                                  : bwcc::createControl(c, surface);
+        QWidget *w = createControl(c, surface);
         if (!w) {
             destroyWindow(hDlg);
             return 0;

@@ -2,6 +2,10 @@
 // templates given directly (the common dialogs, tests) and the modal loop.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/rc/resources.h"
 #include "win16/user/dialog.h"
 

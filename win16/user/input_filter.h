@@ -4,6 +4,10 @@
 // posted key messages, so that IsDialogMessage sees them in queue order.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 namespace win16::user {
 
 void installInputFilter();

@@ -6,7 +6,8 @@
 #include "win16/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/dialog_manager.h"
-#include "win16/user/testing.h"
+#include "win16/user/message_box_hook.h"
+#include "win16/user/standard_controls.h"
 #include "win16/user/top_level.h"
 
 #include <QApplication>

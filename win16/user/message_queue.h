@@ -4,6 +4,10 @@
 // while the queue is empty the loops let Qt process its events.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 #include <functional>

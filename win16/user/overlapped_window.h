@@ -6,6 +6,10 @@
 // disabled.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 

@@ -2,6 +2,10 @@
 // COMBOBOX and SCROLLBAR, as Qt widgets.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/rc/resources.h"
 
 #include <QLineEdit>

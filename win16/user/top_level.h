@@ -1,6 +1,10 @@
 // Small services for the layer's top-level widgets.
 #pragma once
 
+#ifndef WIN16_LINKS_USER
+#error "a header of win16/user where that module is not linked"
+#endif
+
 #include "win16/windows.h"
 
 class QPoint;

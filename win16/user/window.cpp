@@ -1,6 +1,8 @@
 #include "win16/user/window.h"
 
 #include "win16/handle_table.h"
+#include "win16/kernel/process_end.h"
+#include "win16/user/session.h"
 #include "win16/user/activity.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,8 @@ LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM) {
 }
 
 HWND addWindow(std::unique_ptr<Window> window) {
+    // Once there are windows, the end of the process closes them.
+    kernel::atProcessEnd(endSession);
     Window *w = window.get();
     HWND hwnd = windows().add(std::move(window));
     if (!hwnd) return 0;

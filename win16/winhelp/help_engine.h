@@ -4,6 +4,10 @@
 // shows it in a message box.
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include <QPointer>
 #include <QString>
 #include <cstdint>

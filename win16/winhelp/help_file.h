@@ -15,6 +15,10 @@
 // ordinary web page, every topic one after the other.
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 #ifndef RULIVANE_HELPDIR_REL
 #define RULIVANE_HELPDIR_REL "../share/rulivane/help"
 #endif
@@ -30,9 +32,19 @@ QString helpFileName(const char *requested) {
     return name;
 }
 
+namespace {
+QString &helpDirectory() {
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString setHelpDirectory(const QString &dir) {
+    return std::exchange(helpDirectory(), dir);
+}
+
 QStringList helpDirectories() {
-    const QString override = qEnvironmentVariable("RULIVANE_HELP_DIR");
-    if (!override.isEmpty()) return {QDir::cleanPath(override)};
+    if (!helpDirectory().isEmpty()) return {QDir::cleanPath(helpDirectory())};
     const QDir program(programDirectory());
     return {QDir::cleanPath(program.filePath(QStringLiteral("help"))),
             QDir::cleanPath(program.filePath(QStringLiteral(RULIVANE_HELPDIR_REL)))};

@@ -2,6 +2,10 @@
 // directory, by the file's name alone, without regard to case.
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +16,14 @@ namespace win16::winhelp {
 // when nothing usable is left or the name climbs out of a directory ("..").
 QString helpFileName(const char *requested);
 
-// The directories searched, in order. RULIVANE_HELP_DIR, when set, is the
-// only one; otherwise "help" next to the program (the build tree) and the
-// installed help directory relative to the program.
+// The directories searched, in order. A directory set by setHelpDirectory
+// is the only one; otherwise "help" next to the program (the build tree)
+// and the installed help directory relative to the program.
 QStringList helpDirectories();
+
+// Sets the one directory searched (a null string: none, the search above),
+// for whoever runs the program in-process; returns the one it replaces.
+QString setHelpDirectory(const QString &dir);
 
 // The path of the file called `name` (case not significant) in the first of
 // `dirs` that holds one; empty when none does. An exact spelling wins over

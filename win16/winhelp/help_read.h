@@ -3,6 +3,10 @@
 // waits (a FIFO or a device where a file should be is refused at once).
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>

@@ -5,6 +5,10 @@
 // larger or smaller.
 #pragma once
 
+#ifndef WIN16_LINKS_WINHELP
+#error "a header of win16/winhelp where that module is not linked"
+#endif
+
 #include "win16/winhelp/help_file.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "win16/user/testing.h"
+#include "support/window_testing.h"
 
 #include "win16/user/dialog.h"
 #include "win16/user/menu.h"

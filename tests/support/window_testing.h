@@ -1,8 +1,11 @@
-// What the layer offers tests and tools that run the program in-process:
-// hooks to act while a loop waits, a look at message boxes, the Qt widgets
-// behind handles, and a reset between runs.
+// What tests and tools that run the program in-process see of the window
+// system: the hooks to act while a loop waits and as a message box opens, a
+// look at message boxes, the Qt widgets behind handles, and a reset between
+// runs.
 #pragma once
 
+#include "win16/user/message_box_hook.h"
+#include "win16/user/message_queue.h"
 #include "win16/windows.h"
 
 #include <functional>
@@ -12,22 +15,6 @@ class QWidget;
 class QMenuBar;
 
 namespace win16::user {
-
-// Runs whenever a loop of the layer is about to wait with an empty queue;
-// returns true when it did something. See message_queue.h.
-void setIdleHook(std::function<bool()> hook);
-
-// Called with the box's handle as soon as a message box is shown, before
-// its loop runs: a test can press a button (GetDlgItem(box, IDOK)) or post
-// a key to it.
-void setMessageBoxHook(std::function<void(HWND box)> hook);
-struct MessageBoxInfo {
-    std::string caption;
-    std::string text;
-    UINT style = 0;
-};
-// The box's caption, text and style while it is open; nullptr otherwise.
-const MessageBoxInfo *messageBoxInfo(HWND box);
 
 // The Qt widgets behind a handle: the top-level widget (frame or dialog) or
 // the control's widget; the client area of an overlapped window; its menu

@@ -1,0 +1,16 @@
+// The journal's lines kept in memory for a test to read (win16/journal.h).
+#pragma once
+
+#include "win16/journal.h"
+
+#include <string>
+#include <vector>
+
+namespace win16::journal {
+
+// Starts (or stops) keeping the lines the layer records.
+void enable(bool on);
+const std::vector<std::string> &entries();
+void clear();
+
+} // namespace win16::journal

@@ -1,0 +1,19 @@
+// The libraries a program can load by file name. A library of the layer
+// provides itself with the procedure that starts it (its LibMain), run by
+// every LoadLibrary of it; the kernel knows none of them by name.
+#pragma once
+
+#ifndef WIN16_LINKS_KERNEL
+#error "a header of win16/kernel where that module is not linked"
+#endif
+
+namespace win16::kernel {
+
+using LibraryEntry = void (*)();
+
+// Makes a library loadable as name (a file name without a directory, e.g.
+// "bwcc.dll"; the extension is optional when it is loaded). Returns true, so
+// a library can provide itself from a static initialiser.
+bool provideLibrary(const char *name, LibraryEntry entry);
+
+} // namespace win16::kernel
