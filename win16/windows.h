@@ -242,9 +242,7 @@ HMENU GetMenu(HWND hWnd);
 BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 // Formats as the platform's wsprintf (%d %u %s %c %x %ld %lu, width and
-// flags). The platform's has no size: this one never writes more than its
-// 1024-byte limit; wsprintfn takes the buffer size and always terminates.
-int16_t wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...);
+// flags), into a buffer of cbOut bytes: never more, and always terminated.
 int16_t wsprintfn(LPSTR lpOut, int16_t cbOut, LPCSTR lpFmt, ...);
 int16_t GetKeyState(int16_t nVirtKey);
 
