@@ -4,9 +4,6 @@
   icon_1.png        ICON_1: a sheet of semi-log graph paper, 32 x 32, 16 colours
   rulivane.svg      the same icon as a scalable drawing
   grids.png         bitmap 1501: four grid samples, 64 x 64, 16 colours
-  bwcc_ok.png       faces of the standard BWCC buttons, 20 x 20:
-  bwcc_cancel.png     a green check mark, a red cross and a blue question mark
-  bwcc_help.png
 
 Only the Python standard library is used. Run it again after a change and
 commit the pictures with it:  python3 res/make-art.py
@@ -70,11 +67,6 @@ def write_indexed(path, pixels, transparent=None):
         alpha = [255] * 16
         alpha[transparent] = 0
     write_png(path, len(pixels[0]), len(pixels), 3, 4, rows, VGA, alpha)
-
-
-def write_rgba(path, pixels):
-    rows = [b"".join(bytes(p) for p in line) for line in pixels]
-    write_png(path, len(pixels[0]), len(pixels), 6, 8, rows)
 
 
 # ------------------------------------------------------------------ a 16-colour canvas
@@ -299,78 +291,12 @@ def draw_grids():
     return c
 
 
-# ------------------------------------------------------------------ BWCC button faces
-#
-# Drawn smooth: each pixel is the coverage of a stroked path, sampled 4 x 4.
-
-def dist_to_segment(px, py, ax, ay, bx, by):
-    vx, vy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy)))
-    dx, dy = px - (ax + t * vx), py - (ay + t * vy)
-    return math.hypot(dx, dy)
-
-
-def stroke_face(size, strokes, dots, colour, edge):
-    """strokes: (polyline, width); dots: (x, y, radius). A darker edge of
-    edge pixels frames each shape, so it reads on any grey."""
-    def covered(x, y, grow):
-        for points, width in strokes:
-            for (ax, ay), (bx, by) in zip(points, points[1:]):
-                if dist_to_segment(x, y, ax, ay, bx, by) <= width / 2 + grow:
-                    return True
-        for dx, dy, radius in dots:
-            if math.hypot(x - dx, y - dy) <= radius + grow:
-                return True
-        return False
-
-    n = 4
-    dark = tuple(v * 55 // 100 for v in colour)
-    pixels = []
-    for j in range(size):
-        line = []
-        for i in range(size):
-            body = rim = 0
-            for sj in range(n):
-                for si in range(n):
-                    x, y = i + (si + 0.5) / n, j + (sj + 0.5) / n
-                    if covered(x, y, 0):
-                        body += 1
-                    elif covered(x, y, edge):
-                        rim += 1
-            total = body + rim
-            if total == 0:
-                line.append((0, 0, 0, 0))
-                continue
-            mix = [(colour[k] * body + dark[k] * rim) // total for k in range(3)]
-            line.append((mix[0], mix[1], mix[2], 255 * total // (n * n)))
-        pixels.append(line)
-    return pixels
-
-
-def arc(cx, cy, r, start, end, steps=12):
-    return [(cx + r * math.cos(math.radians(start + (end - start) * k / steps)),
-             cy - r * math.sin(math.radians(start + (end - start) * k / steps))) for k in range(steps + 1)]
-
-
-def draw_faces():
-    ok = stroke_face(20, [([(3.5, 10.5), (8, 15), (16.5, 4.5)], 3.2)], [], (0, 168, 0), 0.7)
-    cancel = stroke_face(20, [([(4.5, 4.5), (15.5, 15.5)], 3.0), ([(15.5, 4.5), (4.5, 15.5)], 3.0)], [],
-                         (216, 0, 0), 0.7)
-    hook = arc(10, 6.8, 3.9, 160, -60) + [(10, 11.2), (10, 12.6)]
-    help_ = stroke_face(20, [(hook, 2.8)], [(10, 16.6, 1.7)], (0, 88, 200), 0.7)
-    return ok, cancel, help_
-
-
 def main():
     icon = draw_icon()
     write_indexed(os.path.join(HERE, "icon_1.png"), icon.px, transparent=TRANSPARENT)
     with open(os.path.join(HERE, "rulivane.svg"), "w") as f:
         f.write(icon_svg())
     write_indexed(os.path.join(HERE, "grids.png"), draw_grids().px)
-    ok, cancel, help_ = draw_faces()
-    write_rgba(os.path.join(HERE, "bwcc_ok.png"), ok)
-    write_rgba(os.path.join(HERE, "bwcc_cancel.png"), cancel)
-    write_rgba(os.path.join(HERE, "bwcc_help.png"), help_)
 
 
 if __name__ == "__main__":

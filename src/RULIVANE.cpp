@@ -2,6 +2,8 @@
 // and the window procedure with the menu commands and context help.
 #include "win16/windows.h"
 
+#include "res/resource.h"
+
 #include "dialog.h"
 #include "global.h"
 #include "subs.h"
@@ -69,8 +71,8 @@ static void ParameterDialog(HWND hwnd, LPCSTR lpTemplate, DLGPROC lpProc, int16_
     if (DialogResult > 0) {
         LinLog = NewLinLog;
         Polar = !NewLinLog;
-        CheckMenuItem(GetMenu(hwnd), 105, LinLog ? MF_CHECKED : MF_UNCHECKED);
-        CheckMenuItem(GetMenu(hwnd), 106, LinLog ? MF_UNCHECKED : MF_CHECKED);
+        CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, LinLog ? MF_CHECKED : MF_UNCHECKED);
+        CheckMenuItem(GetMenu(hwnd), IDM_POLAR, LinLog ? MF_UNCHECKED : MF_CHECKED);
         InvalidateRect(hwnd, 0, 1);
     }
 }
@@ -84,13 +86,13 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         GetDefaults();
         if (LinLog) {
-            CheckMenuItem(GetMenu(hwnd), 105, MF_CHECKED);
-            CheckMenuItem(GetMenu(hwnd), 106, MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_CHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_UNCHECKED);
         } else {
-            CheckMenuItem(GetMenu(hwnd), 105, MF_UNCHECKED);
-            CheckMenuItem(GetMenu(hwnd), 106, MF_CHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_CHECKED);
         }
-        if (Save) CheckMenuItem(GetMenu(hwnd), 103, MF_CHECKED);
+        if (Save) CheckMenuItem(GetMenu(hwnd), IDM_SAVEONEXIT, MF_CHECKED);
         std::memset(&pd, 0, sizeof pd);
         pd.hwndOwner = hwnd;
         pd.lStructSize = 52; // the platform's size of the record
@@ -115,7 +117,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_F1) PostMessage(hwnd, WM_COMMAND, 901, 0);
+        if (wParam == VK_F1) PostMessage(hwnd, WM_COMMAND, IDM_HELPINDEX, 0);
         return DefWindowProc(hwnd, message, wParam, lParam);
 
     case WM_ENTERIDLE:
@@ -140,36 +142,36 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
         switch (wParam) {
-        case 101:
+        case IDM_PRINT:
             Print();
             return 0;
-        case 102:
+        case IDM_PRINTSETUP:
             PrintSetup();
             return 0;
-        case 103:
+        case IDM_SAVEONEXIT:
             Save ^= 1;
-            CheckMenuItem(GetMenu(hwnd), 103, Save ? MF_CHECKED : MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_SAVEONEXIT, Save ? MF_CHECKED : MF_UNCHECKED);
             return 0;
-        case 104:
+        case IDM_EXIT:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
             return 0;
-        case 105:
+        case IDM_LINLOG:
             ParameterDialog(hwnd, "LIN_LOG_OPTIONS", LINLOGDLGPROC, 1);
             return 0;
-        case 106:
+        case IDM_POLAR:
             ParameterDialog(hwnd, "POLAR_OPTIONS", POLARDLGPROC, 0);
             return 0;
-        case 108:
-            PostMessage(hwnd, WM_COMMAND, LinLog ? 105 : 106, 0);
+        case IDM_PARAMETERS:
+            PostMessage(hwnd, WM_COMMAND, LinLog ? IDM_LINLOG : IDM_POLAR, 0);
             return 0;
-        case 901:
-        case 902:
-        case 903:
-        case 904:
-        case 905:
+        case IDM_HELPINDEX:
+        case IDM_HELPKEYBOARD:
+        case IDM_HELPCOMMANDS:
+        case IDM_HELPPROCEDURES:
+        case IDM_HELPUSING:
             WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, wParam);
             return 0;
-        case 999:
+        case IDM_ABOUT:
             lpfnDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, hInstance);
             DialogBox(hInstance, "ABOUT_RULIVANE", hwnd, (DLGPROC)lpfnDlgProc);
             FreeProcInstance(lpfnDlgProc);

@@ -2,6 +2,8 @@
 // (The settings-file routines are in subsini.cpp.)
 #include "subs.h"
 
+#include "res/resource.h"
+
 #include "dialog.h"
 #include "draw.h"
 #include "global.h"
@@ -19,20 +21,20 @@ void ValueError(HWND hDlg) {
 // 0 when the command has no help topic.
 DWORD GetContextId(WPARAM wParam) {
     switch (wParam) {
-    case 101: // File > Print...
-    case 102: // File > Print Setup...
-    case 103: // File > Save settings on exit
-    case 104: // File > Exit
-    case 105: // Type > Lin-Log...
-    case 106: // Type > Polar...
-    case 108: // Parameters...
+    case IDM_PRINT:
+    case IDM_PRINTSETUP:
+    case IDM_SAVEONEXIT:
+    case IDM_EXIT:
+    case IDM_LINLOG:
+    case IDM_POLAR:
+    case IDM_PARAMETERS:
         return wParam;
-    case 901: // Help > Index
-    case 902: // Help > Keyboard
-    case 903: // Help > Commands
-    case 904: // Help > Procedures
-    case 905: // Help > Using help
-    case 999: // Help > About...
+    case IDM_HELPINDEX:
+    case IDM_HELPKEYBOARD:
+    case IDM_HELPCOMMANDS:
+    case IDM_HELPPROCEDURES:
+    case IDM_HELPUSING:
+    case IDM_ABOUT:
         return 1000 + (DWORD)wParam;
     default:
         return 0;
@@ -62,9 +64,8 @@ void Print(void) {
     int16_t cxPage, cyPage;
     FARPROC lpfnPrintDlgProc, lpfnAbortProc;
 
-    // PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTTEMPLATE |
-    // PD_ENABLESETUPTEMPLATE | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE
-    pd.Flags = 0x0014C10CL;
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTTEMPLATE |
+               PD_ENABLESETUPTEMPLATE | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
     if (!PrintDlg(&pd)) return;
 
     cxPage = GetDeviceCaps(pd.hDC, HORZRES);
@@ -96,7 +97,6 @@ void Print(void) {
 void PrintSetup(void) {
     pd.lStructSize = 52;
     pd.hwndOwner = hwnd;
-    // PD_NOSELECTION | PD_NOPAGENUMS | PD_PRINTSETUP | PD_ENABLESETUPTEMPLATE
-    pd.Flags = 0x0000804CL;
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_PRINTSETUP | PD_ENABLESETUPTEMPLATE;
     PrintDlg(&pd);
 }

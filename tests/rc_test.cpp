@@ -8,6 +8,7 @@
 #include <QColor>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -123,6 +124,64 @@ END
     EXPECT_EQ(c[2].style, kChild | 3u);
     EXPECT_EQ(c[2].x, -5);
     EXPECT_EQ(c[2].y, -6);
+}
+
+// An id header shared with the program: its names serve the script that
+// includes it, a dialog named in it answers to its number, and a header may
+// include another.
+TEST(ScriptSyntax, IncludedHeadersDefineNamesInPlace) {
+    const std::map<std::string, std::string> files = {
+        {"ids.h", "#pragma once\n#include \"more.h\"\n/* dialogs */\n#define ABOUT 7\n"
+                  "#define IDM_GO 101\n"},
+        {"more.h", "#define IDC_FIELD 103 // a field\n#define IDB_PICTURE 1501\n"},
+    };
+    std::vector<std::string> asked;
+    auto reader = [&](const std::string &name) -> std::optional<std::string> {
+        asked.push_back(name);
+        if (auto f = files.find(name); f != files.end()) return f->second;
+        return std::nullopt;
+    };
+    const Script s =
+        parseScript("#include <windows.h>\n#include \"ids.h\"\n"
+                    "M MENU BEGIN MENUITEM \"&Go\", IDM_GO END\n"
+                    "ABOUT DIALOG 1, 2, 3, 4 BEGIN EDITTEXT IDC_FIELD, 1, 2, 3, 4 END\n"
+                    "IDB_PICTURE BITMAP \"p.png\"\n",
+                    reader);
+    EXPECT_EQ(asked, (std::vector<std::string>{"ids.h", "more.h"})) << "windows.h is known";
+    ASSERT_EQ(s.menus.size(), 1u);
+    EXPECT_EQ(s.menus[0].items.at(0).id, 101);
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs[0].number, 7);
+    EXPECT_EQ(s.dialogs[0].controls.at(0).id, 103);
+    ASSERT_EQ(s.bitmaps.size(), 1u);
+    EXPECT_EQ(s.bitmaps[0].first, "1501") << "a bitmap named by a #define is its number";
+
+    const struct {
+        const char *script;
+        const char *message;
+    } errors[] = {
+        {"\n#include \"gone.h\"\n", "line 2: cannot open include file gone.h"},
+        {"#include \"bad.h\"\n", "line 1: bad.h: line 2: unsupported preprocessor line #ifdef"},
+        {"#include \"self.h\"\n", "#include nested too deeply"},
+        {"#include\n", "line 1: #include without a file name"},
+        {"#include \"open.h\n", "line 1: #include without a file name"},
+    };
+    auto broken = [](const std::string &name) -> std::optional<std::string> {
+        if (name == "bad.h") return std::string("#define A 1\n#ifdef A\n");
+        if (name == "self.h") return std::string("#include \"self.h\"\n");
+        return std::nullopt;
+    };
+    for (const auto &e : errors) {
+        SCOPED_TRACE(e.script);
+        try {
+            parseScript(e.script, broken);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error &error) {
+            EXPECT_THAT(error.what(), HasSubstr(e.message));
+        }
+    }
+    EXPECT_THAT(errorOf("#include \"ids.h\"\n"), HasSubstr("cannot open include file ids.h"))
+        << "without a reader only windows.h is known";
 }
 
 TEST(ScriptDialogs, HeaderStatementsAndDefaults) {
@@ -757,11 +816,6 @@ TEST(ProgramPictures, IconAndBitmapsHaveTheirSizesAndColours) {
     EXPECT_LE(colourCount(grids), 16);
     EXPECT_EQ(loadBitmap("#1501"), grids);
     EXPECT_TRUE(loadBitmap(MAKEINTRESOURCE(1500)).isNull());
-
-    for (const char *face : {"BWCC_OK", "bwcc_cancel", "Bwcc_Help"}) {
-        const QImage image = loadBitmap(face);
-        EXPECT_EQ(image.size(), QSize(20, 20)) << face;
-    }
 }
 
 // Each quadrant of bitmap 1501 is ruled in its own colour on its own ground.

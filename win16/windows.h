@@ -242,9 +242,7 @@ HMENU GetMenu(HWND hWnd);
 BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 // Formats as the platform's wsprintf (%d %u %s %c %x %ld %lu, width and
-// flags). The platform's has no size: this one never writes more than its
-// 1024-byte limit; wsprintfn takes the buffer size and always terminates.
-int16_t wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...);
+// flags), into a buffer of cbOut bytes: never more, and always terminated.
 int16_t wsprintfn(LPSTR lpOut, int16_t cbOut, LPCSTR lpFmt, ...);
 int16_t GetKeyState(int16_t nVirtKey);
 
@@ -349,6 +347,8 @@ BOOL DeleteDC(HDC hdc);
 #define PD_ENABLESETUPHOOK 0x00002000L
 #define PD_ENABLEPRINTTEMPLATE 0x00004000L
 #define PD_ENABLESETUPTEMPLATE 0x00008000L
+#define PD_ENABLEPRINTTEMPLATEHANDLE 0x00010000L
+#define PD_ENABLESETUPTEMPLATEHANDLE 0x00020000L
 #define PD_USEDEVMODECOPIES 0x00040000L
 #define PD_DISABLEPRINTTOFILE 0x00080000L
 #define PD_HIDEPRINTTOFILE 0x00100000L

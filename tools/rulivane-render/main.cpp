@@ -14,7 +14,9 @@
 
 #include <QImage>
 #include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
+#include <QSizeF>
 
 #include <cctype>
 #include <cerrno>
@@ -84,15 +86,25 @@ enum class Format { Png, Svg, Pdf, Trace };
 // Labels: their size, and their distance from the lines they name (points).
 const double kLabelPoints = 7, kLabelGap = 72 / 25.4 * 1.5;
 
+// The sheets --paper names; their sizes are the standard ones Qt knows.
 struct Paper {
     const char *name;
-    double width, height; // points
+    QPageSize::PageSizeId id;
 };
 const Paper kPapers[] = {
-    {"A3", 841.89, 1190.55}, {"A4", 595.28, 841.89}, {"A5", 419.53, 595.28},
-    {"B4", 708.66, 1000.63}, {"B5", 498.9, 708.66},  {"Letter", 612, 792},
-    {"Legal", 612, 1008},    {"Tabloid", 792, 1224},
+    {"A3", QPageSize::A3},       {"A4", QPageSize::A4},           {"A5", QPageSize::A5},
+    {"B4", QPageSize::B4},       {"B5", QPageSize::B5},           {"Letter", QPageSize::Letter},
+    {"Legal", QPageSize::Legal}, {"Tabloid", QPageSize::Tabloid},
 };
+
+// A sheet's size in points, to the hundredth of a point.
+QSizeF pointsOf(const Paper &paper) {
+    const QSizeF mm = QPageSize(paper.id).size(QPageSize::Millimeter);
+    auto points = [](double millimetres) {
+        return std::round(millimetres * 72 / 25.4 * 100) / 100;
+    };
+    return {points(mm.width()), points(mm.height())};
+}
 
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "rulivane-render: %s\n", message.c_str());
@@ -232,7 +244,7 @@ int main(int argc, char **argv) {
     std::optional<Format> format;
     int width = -1, height = -1, dpi = 300;
     const Paper *paper = nullptr;
-    bool landscape = false, dpiGiven = false;
+    bool landscape = false;
     SheetLengths lengths;
     Style style;
     std::optional<COLORREF> color, majorColor;
@@ -290,7 +302,6 @@ int main(int argc, char **argv) {
             if (!n || *n < 1 || *n > 4800)
                 fail("--dpi wants a number from 1 to 4800, not '" + std::string(text) + "'");
             dpi = static_cast<int>(*n);
-            dpiGiven = true;
         } else if (arg == "--landscape") {
             landscape = true;
         } else if (arg == "--format") {
@@ -334,7 +345,6 @@ int main(int argc, char **argv) {
         format = formatNamed(std::string_view(*output).substr(dot + 1));
         if (!format) fail("cannot tell the format of '" + *output + "': give --format");
     }
-    (void)dpiGiven;
     style.minorColor = color.value_or(0);
     style.majorColor = majorColor.value_or(style.minorColor);
     style.given = lengths.cell || lengths.cycle || lengths.margin || style.minor || color ||
@@ -346,8 +356,9 @@ int main(int argc, char **argv) {
 
     double pageWidth, pageHeight; // points
     if (paper) {
-        pageWidth = landscape ? paper->height : paper->width;
-        pageHeight = landscape ? paper->width : paper->height;
+        const QSizeF sheet = pointsOf(*paper);
+        pageWidth = landscape ? sheet.height() : sheet.width();
+        pageHeight = landscape ? sheet.width() : sheet.height();
         width = static_cast<int>(std::lround(pageWidth * dpi / 72.0));
         height = static_cast<int>(std::lround(pageHeight * dpi / 72.0));
         if (width > 32767 || height > 32767)

@@ -1,5 +1,6 @@
 // Strokes kept to be drawn later, each with the pen and brush it was drawn
-// with: the page of a printer context, the recording of a raster picture.
+// with: the page of a printer context, the recording of a raster picture,
+// the page of a PDF or SVG file.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI

@@ -56,17 +56,17 @@ int VectorFileDc::deviceCaps(int index) const {
 
 void VectorFileDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
-    strokes_.push_back({false, pen().width, pen().color, from.x, from.y, to.x, to.y});
+    strokes_.record(pen(), brush(), false, from.x, from.y, to.x, to.y);
 }
 
 void VectorFileDc::drawEllipse(const RECT &box) {
     if (pen().isNull() || box.right <= box.left || box.bottom <= box.top) return;
-    strokes_.push_back({true, pen().width, pen().color, box.left, box.top, box.right, box.bottom});
+    strokes_.record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
 }
 
 namespace {
 
-using Stroke = VectorFileDc::Stroke;
+using Stroke = StrokeList::Stroke;
 
 // Appends numbers with at most two decimals, no trailing zeros, separated
 // by single spaces where the grammar needs them.
@@ -125,10 +125,11 @@ void pdfEllipse(Text &t, const Stroke &s, double ox, double oy) {
 }
 
 // The pens' widths and colours, narrowest first.
-std::set<std::pair<int, COLORREF>> styles(const std::vector<Stroke> &strokes) {
+std::set<std::pair<int, COLORREF>> styles(const StrokeList &list,
+                                          const std::vector<Stroke> &strokes) {
     std::set<std::pair<int, COLORREF>> w;
     for (const Stroke &s : strokes)
-        w.insert({s.width, s.color});
+        w.insert({list.style(s.pen).width, list.style(s.pen).color});
     return w;
 }
 
@@ -168,10 +169,12 @@ std::string format(const char *f, double a, double b = 0, double c = 0, double d
 std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
     // Line segments that occur often become one shape each, placed by
     // moving the origin from one to the next; the rest are plain paths.
+    auto widthOf = [&](const Stroke &s) { return strokes_.style(s.pen).width; };
+    auto colorOf = [&](const Stroke &s) { return strokes_.style(s.pen).color; };
     // width, colour, dx, dy
     std::map<std::tuple<int, COLORREF, int, int>, std::vector<const Stroke *>> shapes;
     for (const Stroke &s : strokes)
-        if (!s.ellipse) shapes[{s.width, s.color, s.c - s.a, s.d - s.b}].push_back(&s);
+        if (!s.ellipse) shapes[{widthOf(s), colorOf(s), s.c - s.a, s.d - s.b}].push_back(&s);
     std::vector<std::tuple<int, int, int>> shapeVectors; // dx, dy, width
     std::set<const Stroke *> drawn;
 
@@ -219,10 +222,10 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
             drawn.insert(s);
         }
     }
-    for (const auto &[w, color] : styles(strokes)) {
+    for (const auto &[w, color] : styles(strokes_, strokes)) {
         bool any = false;
         for (const Stroke &s : strokes) {
-            if (s.width != w || s.color != color || drawn.count(&s)) continue;
+            if (widthOf(s) != w || colorOf(s) != color || drawn.count(&s)) continue;
             if (!any) useStyle(w, color);
             any = true;
             if (s.ellipse) {
@@ -277,11 +280,11 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
 
 std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
     std::string body;
-    for (const auto &[w, color] : styles(strokes)) {
+    for (const auto &[w, color] : styles(strokes_, strokes)) {
         Text t(true);
         int ex = -32768, ey = -32768; // where the path ends, to join lines
         for (const Stroke &s : strokes) {
-            if (s.width != w || s.color != color) continue;
+            if (strokes_.style(s.pen).width != w || strokes_.style(s.pen).color != color) continue;
             if (s.ellipse) {
                 const double rx = (s.c - s.a) / 2.0, ry = (s.d - s.b) / 2.0;
                 t.op("M").num(s.a).num(s.b + ry);
@@ -344,13 +347,13 @@ std::string VectorFileDc::svgLabels() const {
 }
 
 std::string VectorFileDc::finish() {
+    const std::vector<Stroke> &all = strokes_.strokes();
     const std::vector<Stroke> strokes =
-        strokes_.empty()
-            ? strokes_
+        all.empty()
+            ? all
             : visibleStrokes(
-                  strokes_,
-                  [](const Stroke &s) { return strokePlace(s.ellipse, s.a, s.b, s.c, s.d); },
-                  [](const Stroke &s) { return s.width; });
+                  all, [](const Stroke &s) { return strokePlace(s.ellipse, s.a, s.b, s.c, s.d); },
+                  [&](const Stroke &s) { return strokes_.style(s.pen).width; });
     return format_ == Format::Pdf ? pdf(strokes) : svg(strokes);
 }
 

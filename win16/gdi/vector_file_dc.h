@@ -13,6 +13,7 @@
 #endif
 
 #include "win16/gdi/device_context.h"
+#include "win16/gdi/stroke_list.h"
 
 #include <string>
 #include <vector>
@@ -41,18 +42,12 @@ class VectorFileDc final : public DeviceContext {
     // The complete file.
     std::string finish();
 
-    struct Stroke {
-        bool ellipse;
-        int width;
-        COLORREF color;
-        int a, b, c, d; // line from (a, b) to (c, d), or the ellipse's box
-    };
-
   protected:
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;
 
   private:
+    using Stroke = StrokeList::Stroke;
     struct Label {
         double x, y;
         std::string text;
@@ -69,7 +64,7 @@ class VectorFileDc final : public DeviceContext {
     int width_, height_;
     double pageWidth_, pageHeight_;
     double scaleX_, scaleY_, left_ = 0, top_ = 0; // points a device unit; the origin
-    std::vector<Stroke> strokes_;
+    StrokeList strokes_;
     std::vector<Label> labels_;
     double labelSize_ = 7;
     COLORREF labelColor_ = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <stdexcept>
 
 namespace win16::rc {
@@ -22,8 +23,14 @@ Script readProgramScript() {
         return {};
     }
     const QByteArray text = file.readAll();
+    // The script's own headers (its ids) are built in beside it.
+    auto readInclude = [](const std::string &name) -> std::optional<std::string> {
+        QFile header(resourcePath(name));
+        if (!header.open(QIODevice::ReadOnly)) return std::nullopt;
+        return header.readAll().toStdString();
+    };
     try {
-        return parseScript(text.toStdString());
+        return parseScript(text.toStdString(), readInclude);
     } catch (const std::runtime_error &e) {
         qCritical("resources: rulivane.rc: %s", e.what());
         return {};

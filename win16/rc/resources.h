@@ -2,11 +2,6 @@
 // (a resource script in the platform's syntax, built into the program), its
 // icons and bitmaps. Names are matched without regard to case; a name may
 // also be a number given with MAKEINTRESOURCE or as "#N".
-//
-// Besides the program's own resources the script holds the faces of the
-// BWCC standard buttons, as the bitmaps "BWCC_OK" (id 1, a green check
-// mark), "BWCC_CANCEL" (id 2, a red cross) and "BWCC_HELP" (id 998, a
-// question mark): 20 x 20 pictures with a transparent background.
 #pragma once
 
 #ifndef WIN16_LINKS_RC
@@ -18,6 +13,8 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,9 +70,13 @@ QImage loadBitmap(LPCSTR name);
 // Parses a resource script (for tests and tools). Throws std::runtime_error
 // naming the line of the first error ("line 12: ...").
 //
-// MENU, DIALOG, ICON and BITMAP resources; comments; #include and #pragma
-// lines are skipped; "#define NAME number" defines a name for numbers, and a
-// DIALOG named by such a name also answers to its number. Numbers are
+// MENU, DIALOG, ICON and BITMAP resources; comments; #pragma lines are
+// skipped; "#define NAME number" defines a name for numbers: a DIALOG named
+// by such a name also answers to its number, an ICON or BITMAP is that
+// number. #include "windows.h" is
+// the platform's header, whose names are known; any other #include is read
+// with readInclude and parsed in its place (an id header shared with the
+// program); a file it cannot give is an error. Numbers are
 // decimal or 0x hex, and may be combined with | (NOT removes a style bit);
 // style and id names are those of styles.h. Strings take "" for a quote and
 // \t, \n, \a, \\ and \". The short control forms reduce to class and style
@@ -92,7 +93,8 @@ struct Script {
     std::vector<std::pair<std::string, std::string>> icons;   // name -> file
     std::vector<std::pair<std::string, std::string>> bitmaps; // name -> file
 };
-Script parseScript(const std::string &text);
+using IncludeReader = std::function<std::optional<std::string>(const std::string &file)>;
+Script parseScript(const std::string &text, const IncludeReader &readInclude = {});
 
 // The program's script, read from the program on first use (empty if it is
 // missing or does not parse; the reason goes to the log).

@@ -99,8 +99,8 @@ class Lexer {
         }
     }
 
-    // A preprocessor line. #define NAME value is kept; #include, #pragma
-    // and #undef lines are skipped; conditionals are not supported.
+    // A preprocessor line. #define NAME value and #include "file" are kept;
+    // #pragma and #undef lines are skipped; conditionals are not supported.
     void directive() {
         ++pos_;
         while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
@@ -121,12 +121,34 @@ class Lexer {
             atLineStart_ = false;
             return;
         }
-        if (name == "include" || name == "pragma" || name == "undef") {
+        if (name == "include") {
+            include();
+            return;
+        }
+        if (name == "pragma" || name == "undef") {
             while (pos_ < s_.size() && s_[pos_] != '\n')
                 ++pos_;
             return;
         }
         fail("unsupported preprocessor line #" + name);
+    }
+
+    // #include "file" or #include <file>: an Include token naming the file.
+    void include() {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
+            ++pos_;
+        const char open = pos_ < s_.size() ? s_[pos_] : '\n';
+        if (open != '"' && open != '<') fail("#include without a file name");
+        const char close = open == '"' ? '"' : '>';
+        const std::size_t start = ++pos_;
+        while (pos_ < s_.size() && s_[pos_] != close && s_[pos_] != '\n')
+            ++pos_;
+        if (pos_ >= s_.size() || s_[pos_] != close || pos_ == start)
+            fail("#include without a file name");
+        push(Token::Kind::Include, s_.substr(start, pos_ - start));
+        ++pos_;
+        while (pos_ < s_.size() && s_[pos_] != '\n')
+            ++pos_;
     }
 
     void string() {
@@ -272,6 +294,8 @@ std::string describe(const Token &token) {
         return "\"" + token.text + "\"";
     case Token::Kind::Define:
         return "#define";
+    case Token::Kind::Include:
+        return "#include";
     case Token::Kind::EndOfLine:
         return "end of line";
     case Token::Kind::EndOfFile:

@@ -1,7 +1,8 @@
 // Splits a resource script into tokens: words, numbers, strings and the
 // punctuation of the script syntax. Comments are dropped; of the
-// preprocessor lines only #define is kept (as a Define token, its value
-// tokens and an EndOfLine token), the others are skipped.
+// preprocessor lines #define is kept (as a Define token, its value tokens
+// and an EndOfLine token) and #include (as an Include token naming the
+// file), the others are skipped.
 #pragma once
 
 #ifndef WIN16_LINKS_RC
@@ -26,11 +27,12 @@ struct Token {
         Begin,
         End,
         Define,
+        Include,
         EndOfLine,
         EndOfFile
     };
     Kind kind = Kind::EndOfFile;
-    std::string text;  // the word, the string's contents, the #define's name
+    std::string text;  // the word, the string's contents, the #define's name, the file
     int64_t value = 0; // numbers
     int line = 0;
 };

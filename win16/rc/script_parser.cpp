@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -78,19 +79,26 @@ class Parser {
     using Kind = Token::Kind;
 
   public:
-    explicit Parser(const std::string &text) : tokens_(tokenize(text)) {}
+    Parser(const std::string &text, const IncludeReader &readInclude)
+        : tokens_(tokenize(text)), readInclude_(readInclude) {}
 
     Script run() {
-        while (!at(Kind::EndOfFile)) {
-            if (at(Kind::Define))
-                define();
-            else
-                resource();
-        }
+        parse();
         return std::move(script_);
     }
 
   private:
+    void parse() {
+        while (!at(Kind::EndOfFile)) {
+            if (at(Kind::Define))
+                define();
+            else if (at(Kind::Include))
+                include();
+            else
+                resource();
+        }
+    }
+
     // ---------------------------------------------------------------- tokens
     const Token &peek() const { return tokens_[pos_]; }
     bool at(Kind kind) const { return peek().kind == kind; }
@@ -209,6 +217,30 @@ class Parser {
         }
     }
 
+    // The platform's own header is known without reading it (its names are
+    // those of styles.h); any other file is read and parsed in place, its
+    // definitions and resources joining the script's. An error in it names
+    // the file: "line 3: resource.h: line 7: ...".
+    void include() {
+        const Token &file = next();
+        if (sameNoCase(file.text, "windows.h")) return;
+        if (includeDepth_ >= kMaxIncludeDepth) fail(file, "#include nested too deeply");
+        std::optional<std::string> text;
+        if (readInclude_) text = readInclude_(file.text);
+        if (!text) fail(file, "cannot open include file " + file.text);
+        try {
+            Parser inner(*text, readInclude_);
+            inner.includeDepth_ = includeDepth_ + 1;
+            inner.defines_ = std::move(defines_);
+            inner.script_ = std::move(script_);
+            inner.parse();
+            defines_ = std::move(inner.defines_);
+            script_ = std::move(inner.script_);
+        } catch (const std::runtime_error &e) {
+            fail(file, file.text + ": " + e.what());
+        }
+    }
+
     void resource() {
         const Token &nameToken = next();
         std::string name;
@@ -234,12 +266,18 @@ class Parser {
         } else if (sameNoCase(type.text, "DIALOG")) {
             dialog(nameToken, name, number);
         } else if (sameNoCase(type.text, "ICON")) {
-            file(nameToken, name, script_.icons, "ICON");
+            file(nameToken, fileName(name, number), script_.icons, "ICON");
         } else if (sameNoCase(type.text, "BITMAP")) {
-            file(nameToken, name, script_.bitmaps, "BITMAP");
+            file(nameToken, fileName(name, number), script_.bitmaps, "BITMAP");
         } else {
             fail(type, "unsupported resource type " + describe(type));
         }
+    }
+
+    // An icon or bitmap named by a #defined name is that number, as one
+    // given as a number is.
+    static std::string fileName(const std::string &name, uint16_t number) {
+        return number ? std::to_string(number) : name;
     }
 
     void skipMemoryOptions() {
@@ -452,17 +490,21 @@ class Parser {
         c.cy = coordinate();
     }
 
+    static constexpr int kMaxIncludeDepth = 8;
+
     std::vector<Token> tokens_;
+    IncludeReader readInclude_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    int includeDepth_ = 0;
     std::map<std::string, int64_t> defines_;
     Script script_;
 };
 
 } // namespace
 
-Script parseScript(const std::string &text) {
-    return Parser(text).run();
+Script parseScript(const std::string &text, const IncludeReader &readInclude) {
+    return Parser(text, readInclude).run();
 }
 
 } // namespace win16::rc

@@ -26,10 +26,6 @@ Activity::~Activity() {
     --parked().depth;
 }
 
-bool active() {
-    return parked().depth > 0;
-}
-
 void park(std::unique_ptr<Window> window) {
     parked().windows.push_back(std::move(window));
 }

@@ -26,7 +26,6 @@ class Activity {
     Activity &operator=(const Activity &) = delete;
 };
 
-bool active();
 void park(std::unique_ptr<Window> window);
 void park(QObject *object);
 // Frees what was parked, if no activity is open.

@@ -118,12 +118,6 @@ void noteKeyEvent(const QKeyEvent &event) {
     }
 }
 
-void setKeyDown(WPARAM vk, bool down) {
-    if (vk > 0xFF) return;
-    if (down && !keys().down[vk]) keys().toggled[vk] = !keys().toggled[vk];
-    keys().down[vk] = down;
-}
-
 void releaseAllKeys() {
     keys().down.fill(false);
 }

@@ -23,7 +23,6 @@ int qtKeyOf(WPARAM virtualKey);
 // Records a press or release seen in Qt. Auto-repeated releases keep the
 // key down.
 void noteKeyEvent(const QKeyEvent &event);
-void setKeyDown(WPARAM virtualKey, bool down);
 // Forgets every key held (the program lost the keyboard).
 void releaseAllKeys();
 int16_t keyState(WPARAM virtualKey);

@@ -156,10 +156,6 @@ Menu *findMenuObject(HMENU hmenu) {
     return menus().get(hmenu);
 }
 
-void destroyMenu(HMENU hmenu) {
-    menus().remove(hmenu);
-}
-
 void destroyAllMenus() {
     std::vector<HMENU> all;
     menus().forEach([&](uint16_t h, Menu &) { all.push_back(h); });

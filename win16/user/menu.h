@@ -56,7 +56,6 @@ HMENU createMenu(const rc::MenuTemplate &menuTemplate);
 // The program's menu resource of that name; 0 when there is none.
 HMENU loadMenu(LPCSTR name);
 Menu *findMenuObject(HMENU hmenu);
-void destroyMenu(HMENU hmenu);
 void destroyAllMenus();
 
 // WM_ENTERIDLE (MSGF_MENU) to the owner of every open menu.

@@ -1,7 +1,6 @@
-// wsprintf: the platform's small formatter. Conversions %d %i %u %x %X %s
-// %c %% with the flags '-' and '0', a width and the 'l' size. Output never
-// exceeds the buffer: wsprintf's buffer is taken as the platform's 1024-byte
-// limit, wsprintfn's is given; both always end the text with a NUL.
+// wsprintfn: the platform's small formatter, bounded. Conversions %d %i %u
+// %x %X %s %c %% with the flags '-' and '0', a width and the 'l' size.
+// Output never exceeds the buffer given and always ends with a NUL.
 #include "win16/windows.h"
 
 #include <cstdarg>
@@ -112,14 +111,6 @@ int format(char *out, int size, const char *fmt, va_list args) {
 }
 
 } // namespace
-
-int16_t wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...) {
-    va_list args;
-    va_start(args, lpFmt);
-    int n = format(lpOut, 1024, lpFmt, args);
-    va_end(args);
-    return static_cast<int16_t>(n);
-}
 
 int16_t wsprintfn(LPSTR lpOut, int16_t cbOut, LPCSTR lpFmt, ...) {
     va_list args;
