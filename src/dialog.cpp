@@ -1,33 +1,10 @@
 // The dialog procedures of the About box and the two parameter dialogs.
 #include "dialog.h"
 
+#include "res/resource.h"
+
 #include "global.h"
 #include "subs.h"
-
-// Control ids shared by the Lin-Log and Polar parameter dialogs: the upper
-// group (long axis, radials) and the lower group (short axis, markers).
-#define IDD_UP_LOG 101
-#define IDD_UP_LIN 102
-#define IDD_UP_CYCLES 103
-#define IDD_UP_CYCLEDIV 104
-#define IDD_UP_MAJOR 105
-#define IDD_UP_MINOR 106
-#define IDD_LO_LOG 107
-#define IDD_LO_LIN 108
-#define IDD_LO_CYCLES 109
-#define IDD_LO_CYCLEDIV 110
-#define IDD_LO_MAJOR 111
-#define IDD_LO_MINOR 112
-#define IDD_CHANGE 113
-// The Help button of the parameter dialogs; F1 in any of the program's
-// modal dialogs comes as its command too.
-#define IDD_HELP 998
-
-// The menu commands the Change-to buttons post to the main window, which
-// are also the help topics of the two dialogs, and the help index.
-#define IDM_LINLOG 105
-#define IDM_POLAR 106
-#define IDM_HELPINDEX 901
 
 // Enables or disables the two fields id1 and id2.
 static void EnableFields(HWND hDlg, int16_t id1, int16_t id2, BOOL bEnable) {
@@ -55,21 +32,21 @@ static BOOL TakeField(HWND hDlg, int16_t id, int16_t nMin, WORD *pValue) {
 // two fields it uses and disables the other two of its group.
 static void ScaleClicked(HWND hDlg, WPARAM wParam) {
     switch (wParam) {
-    case IDD_UP_LOG:
-        EnableFields(hDlg, IDD_UP_MAJOR, IDD_UP_MINOR, FALSE);
-        EnableFields(hDlg, IDD_UP_CYCLES, IDD_UP_CYCLEDIV, TRUE);
+    case IDC_XLOG:
+        EnableFields(hDlg, IDC_XMAJOR, IDC_XMINOR, FALSE);
+        EnableFields(hDlg, IDC_XCYCLES, IDC_XCYCLEDIVISIONS, TRUE);
         break;
-    case IDD_UP_LIN:
-        EnableFields(hDlg, IDD_UP_CYCLES, IDD_UP_CYCLEDIV, FALSE);
-        EnableFields(hDlg, IDD_UP_MAJOR, IDD_UP_MINOR, TRUE);
+    case IDC_XLIN:
+        EnableFields(hDlg, IDC_XCYCLES, IDC_XCYCLEDIVISIONS, FALSE);
+        EnableFields(hDlg, IDC_XMAJOR, IDC_XMINOR, TRUE);
         break;
-    case IDD_LO_LOG:
-        EnableFields(hDlg, IDD_LO_MAJOR, IDD_LO_MINOR, FALSE);
-        EnableFields(hDlg, IDD_LO_CYCLES, IDD_LO_CYCLEDIV, TRUE);
+    case IDC_YLOG:
+        EnableFields(hDlg, IDC_YMAJOR, IDC_YMINOR, FALSE);
+        EnableFields(hDlg, IDC_YCYCLES, IDC_YCYCLEDIVISIONS, TRUE);
         break;
-    case IDD_LO_LIN:
-        EnableFields(hDlg, IDD_LO_CYCLES, IDD_LO_CYCLEDIV, FALSE);
-        EnableFields(hDlg, IDD_LO_MAJOR, IDD_LO_MINOR, TRUE);
+    case IDC_YLIN:
+        EnableFields(hDlg, IDC_YCYCLES, IDC_YCYCLEDIVISIONS, FALSE);
+        EnableFields(hDlg, IDC_YMAJOR, IDC_YMINOR, TRUE);
         break;
     }
 }
@@ -80,13 +57,12 @@ static void ScaleClicked(HWND hDlg, WPARAM wParam) {
 static BOOL TakeCounts(HWND hDlg, WORD *pUpCycles, WORD *pLoCycles, WORD *pUpCycleDiv,
                        WORD *pLoCycleDiv, WORD *pUpMajor, WORD *pLoMajor, WORD *pUpMinor,
                        WORD *pLoMinor) {
-    return TakeField(hDlg, IDD_UP_CYCLES, 1, pUpCycles) &&
-           TakeField(hDlg, IDD_LO_CYCLES, 1, pLoCycles) &&
-           TakeField(hDlg, IDD_UP_CYCLEDIV, 2, pUpCycleDiv) &&
-           TakeField(hDlg, IDD_LO_CYCLEDIV, 2, pLoCycleDiv) &&
-           TakeField(hDlg, IDD_UP_MAJOR, 1, pUpMajor) &&
-           TakeField(hDlg, IDD_LO_MAJOR, 1, pLoMajor) &&
-           TakeField(hDlg, IDD_UP_MINOR, 1, pUpMinor) && TakeField(hDlg, IDD_LO_MINOR, 1, pLoMinor);
+    return TakeField(hDlg, IDC_XCYCLES, 1, pUpCycles) &&
+           TakeField(hDlg, IDC_YCYCLES, 1, pLoCycles) &&
+           TakeField(hDlg, IDC_XCYCLEDIVISIONS, 2, pUpCycleDiv) &&
+           TakeField(hDlg, IDC_YCYCLEDIVISIONS, 2, pLoCycleDiv) &&
+           TakeField(hDlg, IDC_XMAJOR, 1, pUpMajor) && TakeField(hDlg, IDC_YMAJOR, 1, pLoMajor) &&
+           TakeField(hDlg, IDC_XMINOR, 1, pUpMinor) && TakeField(hDlg, IDC_YMINOR, 1, pLoMinor);
 }
 
 // The commands both parameter dialogs handle alike: Cancel, the scale
@@ -96,19 +72,19 @@ static BOOL TakeCounts(HWND hDlg, WORD *pUpCycles, WORD *pLoCycles, WORD *pUpCyc
 // other dialog. FALSE for any other id.
 static BOOL ParamCommand(HWND hDlg, WPARAM wParam, WPARAM idmSelf, WPARAM idmOther) {
     switch (wParam) {
-    case IDD_HELP:
+    case IDC_HELPBUTTON:
         WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, GetContextId(idmSelf));
         return TRUE;
     case IDCANCEL:
         EndDialog(hDlg, 0);
         return TRUE;
-    case IDD_UP_LOG:
-    case IDD_UP_LIN:
-    case IDD_LO_LOG:
-    case IDD_LO_LIN:
+    case IDC_XLOG:
+    case IDC_XLIN:
+    case IDC_YLOG:
+    case IDC_YLIN:
         ScaleClicked(hDlg, wParam);
         return TRUE;
-    case IDD_CHANGE:
+    case IDC_CHANGETO:
         EndDialog(hDlg, 0);
         PostMessage(hwnd, WM_COMMAND, idmOther, 0L);
         return TRUE;
@@ -126,7 +102,7 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             EndDialog(hDlg, 1);
             return TRUE;
         }
-        if (wParam == IDD_HELP) { // F1, as the box's text says: the help index
+        if (wParam == IDC_HELPBUTTON) { // F1, as the box's text says: the help index
             WinHelp(hwnd, "rulivane.hlp", HELP_CONTEXT, IDM_HELPINDEX);
             return TRUE;
         }
@@ -139,32 +115,32 @@ BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
     case WM_INITDIALOG:
-        CheckDlgButton(hDlg, IDD_UP_LOG, Xlog);
-        CheckDlgButton(hDlg, IDD_LO_LOG, Ylog);
-        CheckDlgButton(hDlg, IDD_UP_LIN, Xlin);
-        CheckDlgButton(hDlg, IDD_LO_LIN, Ylin);
+        CheckDlgButton(hDlg, IDC_XLOG, Xlog);
+        CheckDlgButton(hDlg, IDC_YLOG, Ylog);
+        CheckDlgButton(hDlg, IDC_XLIN, Xlin);
+        CheckDlgButton(hDlg, IDC_YLIN, Ylin);
 
-        SetDlgItemInt(hDlg, IDD_UP_CYCLES, X_Cycles, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_CYCLES, Y_Cycles, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_CYCLEDIV, X_CycleDivisions, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_CYCLEDIV, Y_CycleDivisions, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_MAJOR, X_Major, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_MAJOR, Y_Major, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_MINOR, X_Minor, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_MINOR, Y_Minor, FALSE);
+        SetDlgItemInt(hDlg, IDC_XCYCLES, X_Cycles, FALSE);
+        SetDlgItemInt(hDlg, IDC_YCYCLES, Y_Cycles, FALSE);
+        SetDlgItemInt(hDlg, IDC_XCYCLEDIVISIONS, X_CycleDivisions, FALSE);
+        SetDlgItemInt(hDlg, IDC_YCYCLEDIVISIONS, Y_CycleDivisions, FALSE);
+        SetDlgItemInt(hDlg, IDC_XMAJOR, X_Major, FALSE);
+        SetDlgItemInt(hDlg, IDC_YMAJOR, Y_Major, FALSE);
+        SetDlgItemInt(hDlg, IDC_XMINOR, X_Minor, FALSE);
+        SetDlgItemInt(hDlg, IDC_YMINOR, Y_Minor, FALSE);
 
-        if (Xlog) EnableFields(hDlg, IDD_UP_MAJOR, IDD_UP_MINOR, FALSE);
-        if (Ylog) EnableFields(hDlg, IDD_LO_MAJOR, IDD_LO_MINOR, FALSE);
-        if (Xlin) EnableFields(hDlg, IDD_UP_CYCLES, IDD_UP_CYCLEDIV, FALSE);
-        if (Ylin) EnableFields(hDlg, IDD_LO_CYCLES, IDD_LO_CYCLEDIV, FALSE);
+        if (Xlog) EnableFields(hDlg, IDC_XMAJOR, IDC_XMINOR, FALSE);
+        if (Ylog) EnableFields(hDlg, IDC_YMAJOR, IDC_YMINOR, FALSE);
+        if (Xlin) EnableFields(hDlg, IDC_XCYCLES, IDC_XCYCLEDIVISIONS, FALSE);
+        if (Ylin) EnableFields(hDlg, IDC_YCYCLES, IDC_YCYCLEDIVISIONS, FALSE);
         return TRUE;
 
     case WM_COMMAND:
         if (wParam == IDOK) {
-            Xlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LOG);
-            Ylog = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LOG);
-            Xlin = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LIN);
-            Ylin = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LIN);
+            Xlog = (int16_t)IsDlgButtonChecked(hDlg, IDC_XLOG);
+            Ylog = (int16_t)IsDlgButtonChecked(hDlg, IDC_YLOG);
+            Xlin = (int16_t)IsDlgButtonChecked(hDlg, IDC_XLIN);
+            Ylin = (int16_t)IsDlgButtonChecked(hDlg, IDC_YLIN);
             if (TakeCounts(hDlg, &X_Cycles, &Y_Cycles, &X_CycleDivisions, &Y_CycleDivisions,
                            &X_Major, &Y_Major, &X_Minor, &Y_Minor))
                 EndDialog(hDlg, 1);
@@ -179,32 +155,32 @@ BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
     case WM_INITDIALOG:
-        CheckDlgButton(hDlg, IDD_UP_LOG, Rlog);
-        CheckDlgButton(hDlg, IDD_UP_LIN, Rlin);
-        CheckDlgButton(hDlg, IDD_LO_LOG, Mlog);
-        CheckDlgButton(hDlg, IDD_LO_LIN, Mlin);
+        CheckDlgButton(hDlg, IDC_XLOG, Rlog);
+        CheckDlgButton(hDlg, IDC_XLIN, Rlin);
+        CheckDlgButton(hDlg, IDC_YLOG, Mlog);
+        CheckDlgButton(hDlg, IDC_YLIN, Mlin);
 
-        SetDlgItemInt(hDlg, IDD_UP_CYCLES, R_Cycles, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_CYCLEDIV, R_CycleDivisions, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_MAJOR, R_Major, FALSE);
-        SetDlgItemInt(hDlg, IDD_UP_MINOR, R_Minor, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_CYCLES, M_Cycles, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_CYCLEDIV, M_CycleDivisions, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_MAJOR, M_Major, FALSE);
-        SetDlgItemInt(hDlg, IDD_LO_MINOR, M_Minor, FALSE);
+        SetDlgItemInt(hDlg, IDC_XCYCLES, R_Cycles, FALSE);
+        SetDlgItemInt(hDlg, IDC_XCYCLEDIVISIONS, R_CycleDivisions, FALSE);
+        SetDlgItemInt(hDlg, IDC_XMAJOR, R_Major, FALSE);
+        SetDlgItemInt(hDlg, IDC_XMINOR, R_Minor, FALSE);
+        SetDlgItemInt(hDlg, IDC_YCYCLES, M_Cycles, FALSE);
+        SetDlgItemInt(hDlg, IDC_YCYCLEDIVISIONS, M_CycleDivisions, FALSE);
+        SetDlgItemInt(hDlg, IDC_YMAJOR, M_Major, FALSE);
+        SetDlgItemInt(hDlg, IDC_YMINOR, M_Minor, FALSE);
 
-        if (Rlog) EnableFields(hDlg, IDD_UP_MAJOR, IDD_UP_MINOR, FALSE);
-        if (Rlin) EnableFields(hDlg, IDD_UP_CYCLES, IDD_UP_CYCLEDIV, FALSE);
-        if (Mlog) EnableFields(hDlg, IDD_LO_MAJOR, IDD_LO_MINOR, FALSE);
-        if (Mlin) EnableFields(hDlg, IDD_LO_CYCLES, IDD_LO_CYCLEDIV, FALSE);
+        if (Rlog) EnableFields(hDlg, IDC_XMAJOR, IDC_XMINOR, FALSE);
+        if (Rlin) EnableFields(hDlg, IDC_XCYCLES, IDC_XCYCLEDIVISIONS, FALSE);
+        if (Mlog) EnableFields(hDlg, IDC_YMAJOR, IDC_YMINOR, FALSE);
+        if (Mlin) EnableFields(hDlg, IDC_YCYCLES, IDC_YCYCLEDIVISIONS, FALSE);
         return TRUE;
 
     case WM_COMMAND:
         if (wParam == IDOK) {
-            Rlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LOG);
-            Rlin = (int16_t)IsDlgButtonChecked(hDlg, IDD_UP_LIN);
-            Mlog = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LOG);
-            Mlin = (int16_t)IsDlgButtonChecked(hDlg, IDD_LO_LIN);
+            Rlog = (int16_t)IsDlgButtonChecked(hDlg, IDC_XLOG);
+            Rlin = (int16_t)IsDlgButtonChecked(hDlg, IDC_XLIN);
+            Mlog = (int16_t)IsDlgButtonChecked(hDlg, IDC_YLOG);
+            Mlin = (int16_t)IsDlgButtonChecked(hDlg, IDC_YLIN);
             if (TakeCounts(hDlg, &R_Cycles, &M_Cycles, &R_CycleDivisions, &M_CycleDivisions,
                            &R_Major, &M_Major, &R_Minor, &M_Minor))
                 EndDialog(hDlg, 1);
