@@ -5,16 +5,15 @@
 // clearing the same image (x_clear), measured in the same run.
 #include "src/draw.h"
 #include "src/global.h"
+#include "tests/support/pdf_spool.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/gdi/trace_dc.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <chrono>
@@ -133,48 +132,14 @@ void ToTrace(benchmark::State &state) {
     state.counters["calls"] = static_cast<double>(std::count(out.begin(), out.end(), '\n'));
 }
 
-// An A4 sheet at 600 dpi whose document is a PDF in memory.
-class PdfSpool final : public PrintSpool {
-  public:
-    explicit PdfSpool(QByteArray &pdf) : buffer_(&pdf) {}
-    std::string printerName() const override { return "bench"; }
-    QSize printableArea() const override { return {4960, 7015}; }
-    int dotsPerInch() const override { return 600; }
-    QSize sheetMillimetres() const override { return {210, 297}; }
-    Start startDocument(const std::string &) override {
-        buffer_.open(QIODevice::WriteOnly);
-        writer_ = std::make_unique<QPdfWriter>(&buffer_);
-        writer_->setResolution(600);
-        writer_->setPageSize(QPageSize(QPageSize::A4));
-        writer_->setPageMargins(QMarginsF());
-        return Start::Started;
-    }
-    QPainter *beginPage() override {
-        painter_ = std::make_unique<QPainter>(writer_.get());
-        return painter_.get();
-    }
-    End endDocument(const std::function<bool()> &) override {
-        painter_.reset();
-        writer_.reset();
-        buffer_.close();
-        return End::Done;
-    }
-    void abortDocument() override { endDocument({}); }
-
-  private:
-    QBuffer buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<QPainter> painter_;
-};
-
 void PrintPdf(benchmark::State &state) {
     Paper(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
     QByteArray pdf;
     for (auto _ : state) {
         pdf.clear();
-        HDC hdc = win16::gdi::addDeviceContext(
-            std::make_unique<PrinterDc>(std::make_unique<PdfSpool>(pdf)));
+        HDC hdc = win16::gdi::addDeviceContext(std::make_unique<PrinterDc>(
+            std::make_unique<PdfSpool>(pdf, QSize(4960, 7015), 600, QSize(210, 297))));
         Escape(hdc, STARTDOC, 5, "bench", nullptr);
         DrawGraph(hdc, 4960, 7015);
         Escape(hdc, NEWFRAME, 0, nullptr, nullptr);

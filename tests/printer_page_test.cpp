@@ -1,55 +1,26 @@
 // The printer context draws each place of a page once, at its widest pen,
 // unless something filled may cover what was drawn before it.
+#include "support/pdf_spool.h"
 #include "win16/gdi/printer_dc.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QByteArray>
 
 #include <functional>
 #include <memory>
 
 using win16::gdi::PrinterDc;
-using win16::gdi::PrintSpool;
 
 namespace {
-
-class MemorySpool final : public PrintSpool {
-  public:
-    std::string printerName() const override { return "memory"; }
-    QSize printableArea() const override { return {600, 800}; }
-    int dotsPerInch() const override { return 100; }
-    QSize sheetMillimetres() const override { return {152, 203}; }
-    Start startDocument(const std::string &) override {
-        buffer_.open(QIODevice::WriteOnly);
-        writer_ = std::make_unique<QPdfWriter>(&buffer_);
-        return Start::Started;
-    }
-    QPainter *beginPage() override {
-        painter_ = std::make_unique<QPainter>(writer_.get());
-        return painter_.get();
-    }
-    End endDocument(const std::function<bool()> &) override {
-        painter_.reset();
-        writer_.reset();
-        return End::Done;
-    }
-    void abortDocument() override { endDocument({}); }
-
-  private:
-    QBuffer buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<QPainter> painter_;
-};
 
 // How many strokes the page of `draw` is made of.
 std::size_t StrokesOnThePage(const std::function<void(HDC)> &draw) {
     std::size_t total = 0;
     PrinterDc::setChunkHook([&](std::size_t, std::size_t all) { total = all; });
-    HDC hdc =
-        win16::gdi::addDeviceContext(std::make_unique<PrinterDc>(std::make_unique<MemorySpool>()));
+    QByteArray pdf;
+    HDC hdc = win16::gdi::addDeviceContext(std::make_unique<PrinterDc>(
+        std::make_unique<PdfSpool>(pdf, QSize(600, 800), 100, QSize(152, 203))));
     EXPECT_GT(Escape(hdc, STARTDOC, 4, "page", nullptr), 0);
     draw(hdc);
     EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
