@@ -1,0 +1,215 @@
+// The pixels Qt's raster engine paints, antialiasing off, for a one-pixel
+// (cosmetic, square-capped) line and for the outline and inside of an
+// ellipse in a whole-pixel rectangle: worked out here in the same
+// arithmetic, so that they can be written straight into an image's bits at
+// the image's own cost, a bit or a word a pixel, and stay pixel for pixel
+// what the painter paints.
+//
+// Both give their pixels as runs along a row: span(x, y, length).
+#pragma once
+
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
+#include <QRect>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace win16::gdi {
+
+namespace raster {
+
+// a / b rounded down, b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The steps k of first .. last at which floor((start + k step) / 2^16) lies
+// in lo .. hi, narrowed to that range (empty when last < first).
+inline void keepWithin(int64_t start, int64_t step, int lo, int hi, int64_t &first, int64_t &last) {
+    constexpr int64_t one = 1 << 16;
+    if (step == 0) {
+        const int64_t v = floorDiv(start, one);
+        if (v < lo || v > hi) last = first - 1;
+        return;
+    }
+    // start + k step >= lo one and start + k step < (hi + 1) one
+    const int64_t from = lo * one - start, to = (hi + 1) * one - start - 1;
+    if (step > 0) {
+        first = std::max(first, -floorDiv(-from, step));
+        last = std::min(last, floorDiv(to, step));
+    } else {
+        first = std::max(first, -floorDiv(to, -step));
+        last = std::min(last, floorDiv(-from, -step));
+    }
+}
+
+// A line from (x1, y1) to (x2, y2), both ends painted, on a device whose
+// pixels are `device`; only the pixels inside `clip` are given. The line
+// is first cut to the device and one pixel around it (two on the right
+// and below) as the painter cuts it, in floating point, then walked in
+// 26.6 fixed point along its longer axis with a 16.16 step.
+template <class Span>
+void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &device,
+                  const QRect &clip, Span span) {
+    if (x1 == x2 && y1 == y2) {
+        // A point: its nearest pixel.
+        const QPoint p(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
+        if (clip.contains(p)) span(p.x(), p.y(), 1);
+        return;
+    }
+    const double xmin = device.left() - 1, xmax = device.right() + 2;
+    const double ymin = device.top() - 1, ymax = device.bottom() + 2;
+    if (x1 < xmin) {
+        if (x2 <= xmin) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    // 26.6 fixed point, truncated toward zero.
+    int a1 = static_cast<int>(x1 * 64), b1 = static_cast<int>(y1 * 64);
+    int a2 = static_cast<int>(x2 * 64), b2 = static_cast<int>(y2 * 64);
+    // Walk along the longer axis (a, rows when steep), b being the other.
+    const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
+    if (steep) std::swap(a1, b1), std::swap(a2, b2);
+    if (a1 == a2) return;
+    if (a1 > a2) std::swap(a1, a2), std::swap(b1, b2);
+    // The other axis's 16.16 step for each pixel along the long one.
+    const int64_t step = static_cast<int64_t>(b2 - b1) * 65536 / (a2 - a1);
+    // Square caps: half a pixel more at each end.
+    a1 -= 32, a2 += 32;
+    const int64_t first = (a1 + 32) >> 6, end = (a2 + 32) >> 6;
+    if (first == end) return;
+    const int64_t round = step > 0 ? 32 : 0;
+    const int64_t start =
+        static_cast<int64_t>(b1) * 1024 - (step >> 1) + ((((first << 6) + round - a1) * step) >> 6);
+    // Pixel k is at a = first + k, b = floor((start + k step) / 2^16).
+    const QRect along = steep ? QRect(clip.top(), clip.left(), clip.height(), clip.width()) : clip;
+    int64_t k0 = std::max<int64_t>(0, along.left() - first);
+    int64_t k1 = std::min<int64_t>(end - 1, along.right()) - first;
+    keepWithin(start, step, along.top(), along.bottom(), k0, k1);
+    if (steep) {
+        for (int64_t k = k0; k <= k1; ++k)
+            span(static_cast<int>((start + k * step) >> 16), static_cast<int>(first + k), 1);
+        return;
+    }
+    // A shallow line: a run along the row until its row changes.
+    int64_t k = k0;
+    while (k <= k1) {
+        const int64_t row = (start + k * step) >> 16;
+        int64_t next = k + 1;
+        if (step == 0) {
+            next = k1 + 1;
+        } else {
+            // The first step after k whose row differs.
+            const int64_t edge = step > 0 ? (row + 1) * 65536 - start : row * 65536 - 1 - start;
+            next = std::max(next, step > 0 ? -floorDiv(-edge, step) : -floorDiv(edge, -step));
+            next = std::min(next, k1 + 1);
+        }
+        span(static_cast<int>(first + k), static_cast<int>(row), static_cast<int>(next - k));
+        k = next;
+    }
+}
+
+// A span cut to clip: nothing when none of it is inside.
+template <class Span>
+inline void clippedSpan(int x, int y, int len, const QRect &clip, Span &span) {
+    if (len <= 0 || y < clip.top() || y > clip.bottom()) return;
+    const int left = std::max(x, clip.left()), right = std::min(x + len - 1, clip.right());
+    if (left <= right) span(left, y, right - left + 1);
+}
+
+// The ellipse inscribed in r (r.width() by r.height() pixels from r's top
+// left, both at least 1) by the midpoint algorithm, in the painter's
+// floating-point arithmetic: the outline's runs through pen(), the
+// inside's through fill(); either may be skipped. Runs are cut to clip.
+template <class Pen, class Fill>
+void midpointEllipse(const QRect &r, const QRect &clip, Pen *pen, Fill *fill) {
+    const int w = r.width(), h = r.height();
+    const int midx = r.x() + (w + 1) / 2, midy = r.y() + (h + 1) / 2;
+    // Four runs for a run of `length` pixels at (x, y) from the centre.
+    auto points = [&](int x, int y, int length) {
+        if (length == 0) return;
+        x += midx;
+        y = midy - y;
+        const int leftX = midx + (midx - x) - (length - 1) - (w & 1);
+        const int leftLen = std::min(length, x - leftX);
+        const int lowY = midy + (midy - y) - (h & 1);
+        if (fill && leftX + leftLen < x) {
+            const int fx = leftX + leftLen - 1;
+            const int flen = std::max(0, x - fx);
+            clippedSpan(fx, y, flen, clip, *fill);
+            if (y < lowY) clippedSpan(fx, lowY, flen, clip, *fill);
+        }
+        if (pen) {
+            clippedSpan(leftX, y, leftLen, clip, *pen);
+            clippedSpan(x, y, length, clip, *pen);
+            if (y < lowY) {
+                clippedSpan(leftX, lowY, leftLen, clip, *pen);
+                clippedSpan(x, lowY, length, clip, *pen);
+            }
+        }
+    };
+    const double a = double(w) / 2, b = double(h) / 2;
+    double d = b * b - (a * a * b) + 0.25 * a * a;
+    int x = 0, y = (h + 1) / 2, startx = 0;
+    while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
+        if (d < 0) {
+            d += b * b * (2 * x + 3);
+            ++x;
+        } else {
+            d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
+            points(startx, y, x - startx + 1);
+            startx = ++x;
+            --y;
+        }
+    }
+    points(startx, y, x - startx + 1);
+    d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * (y - 1) - b * b);
+    const int miny = h & 1;
+    while (y > miny) {
+        if (d < 0) {
+            d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
+            ++x;
+        } else {
+            d += a * a * (-2 * y + 3);
+        }
+        --y;
+        points(x, y, 1);
+    }
+}
+
+} // namespace raster
+
+} // namespace win16::gdi
