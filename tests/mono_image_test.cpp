@@ -1,5 +1,6 @@
-// The renderer's black-and-white picture, ruled a band at a time, is the
-// picture of the whole area ruled at once.
+// The renderer's black-and-white picture, ruled straight into one bit a
+// pixel in parts of rows side by side, is the picture Qt's painter paints
+// of the whole area at once.
 #include "src/draw.h"
 #include "src/global.h"
 #include "win16/gdi/mono_image.h"
@@ -19,8 +20,10 @@ using namespace win16::gdi;
 
 namespace {
 
+// Painted by Qt's painter itself: the context writes the bits of 32-bit
+// images only, so a 16-bit one (black and white stay exact) is painted.
 QImage RuledAtOnce(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image(w, h, QImage::Format_RGB16);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -32,15 +35,15 @@ QImage RuledAtOnce(int w, int h) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage RuledInBands(int w, int h, int bandPixels) {
+QImage RuledInParts(int w, int h, int parts = 0) {
     HDC hdc = addDeviceContext(std::make_unique<RecordingDc>(w, h, 300));
     DrawGraph(hdc, static_cast<int16_t>(w), static_cast<int16_t>(h));
     const std::unique_ptr<DeviceContext> recording = removeDeviceContext(hdc);
-    return monoImage(static_cast<const RecordingDc &>(*recording), w, h, 300, bandPixels)
+    return monoImage(static_cast<const RecordingDc &>(*recording), w, h, 300, parts)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(MonoImage, BandsMakeThePictureOfTheWholeArea) {
+TEST(MonoImage, PartsMakeThePictureOfTheWholeArea) {
     struct Case {
         const char *paper;
         std::function<void()> set;
@@ -68,9 +71,9 @@ TEST(MonoImage, BandsMakeThePictureOfTheWholeArea) {
         SetBuiltinDefaults();
         c.set();
         const QImage whole = RuledAtOnce(301, 257);
-        for (int band : {1, 301 * 7, 301 * 64, 1 << 21}) {
-            SCOPED_TRACE(std::string(c.paper) + ", bands of " + std::to_string(band) + " pixels");
-            EXPECT_EQ(RuledInBands(301, 257, band), whole);
+        for (int parts : {257, 37, 5, 2, 1}) {
+            SCOPED_TRACE(std::string(c.paper) + ", in " + std::to_string(parts) + " parts");
+            EXPECT_EQ(RuledInParts(301, 257, parts), whole);
         }
     }
     SetBuiltinDefaults();
@@ -80,9 +83,9 @@ TEST(MonoImage, AWhitePageAndOneRow) {
     SetBuiltinDefaults();
     M_Major = R_Major = 0;
     LinLog = 0;
-    EXPECT_EQ(RuledInBands(40, 30, 100), RuledAtOnce(40, 30));
+    EXPECT_EQ(RuledInParts(40, 30, 3), RuledAtOnce(40, 30));
     SetBuiltinDefaults();
-    EXPECT_EQ(RuledInBands(500, 1, 100), RuledAtOnce(500, 1));
+    EXPECT_EQ(RuledInParts(500, 1, 3), RuledAtOnce(500, 1));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// Solid rectangles written straight into the pixels of a 32-bit QImage. What it
-// writes is what QPainter::fillRect writes for the same rectangle and an
-// opaque colour, without the painter's cost for each call.
+// The pixels of an image, written straight into its bits: a 32-bit image,
+// or a 1-bit one (QImage::Format_Mono) where each colour takes the bit that
+// Qt's threshold conversion of a 32-bit picture would give it. A run
+// written here is what QPainter::fillRect writes for it in an opaque
+// colour, without the painter's cost for each call.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 class QPainter;
@@ -23,24 +26,50 @@ class ImageBits {
   public:
     // The bits of the image a painter paints on, when the painter draws
     // there one to one (no transformation, clipped to one rectangle if at
-    // all) in a format this class writes; otherwise nothing. Writes keep
-    // to the painter's clip rectangle.
+    // all) in a 32-bit format; otherwise nothing. Writes keep to the
+    // painter's clip rectangle.
     static std::optional<ImageBits> of(QPainter &painter);
+    // The bits of a 32-bit or a 1-bit image, writes kept to clip.
+    static std::optional<ImageBits> of(QImage &image, QRect clip);
 
-    // The rectangle writes keep to.
+    // The colour table of a 1-bit picture of black lines on white, as Qt's
+    // threshold conversion makes it.
+    static QList<QRgb> monoColorTable();
+
+    // The whole image, and the rectangle writes keep to.
+    QRect rect() const { return rect_; }
     QRect clip() const { return clip_; }
     // The pixel value of an opaque colour.
-    static uint32_t value(QColor color) { return 0xFF000000u | (color.rgb() & 0xFFFFFFu); }
+    uint32_t value(QColor color) const;
+
     // Fills the rectangle from (left, top) to (right, bottom) inclusive,
     // clipped to clip(), with a value().
     void fill(int left, int top, int right, int bottom, uint32_t value) {
         left = std::max(left, clip_.left()), top = std::max(top, clip_.top());
         right = std::min(right, clip_.right()), bottom = std::min(bottom, clip_.bottom());
         if (left > right || top > bottom) return;
-        uchar *row = bits_ + top * stride_;
-        const auto n = static_cast<std::size_t>(right - left + 1);
-        for (int y = top; y <= bottom; ++y, row += stride_)
-            std::fill_n(reinterpret_cast<uint32_t *>(row) + left, n, value);
+        for (int y = top; y <= bottom; ++y)
+            run(left, y, right - left + 1, value);
+    }
+    // Writes value to the len pixels from (x, y) to the right, which lie
+    // inside clip().
+    void run(int x, int y, int len, uint32_t value) {
+        uchar *row = bits_ + y * stride_;
+        if (!mono_) {
+            std::fill_n(reinterpret_cast<uint32_t *>(row) + x, len, value);
+            return;
+        }
+        // Most significant bit first.
+        const int last = x + len - 1;
+        uchar *first = row + (x >> 3), *end = row + (last >> 3);
+        const uchar head = 0xFF >> (x & 7), tail = static_cast<uchar>(0xFF00 >> ((last & 7) + 1));
+        auto put = [value](uchar &byte, uchar mask) {
+            byte = value ? (byte | mask) : (byte & ~mask);
+        };
+        if (first == end) return put(*first, head & tail);
+        put(*first, head);
+        if (end > first + 1) std::memset(first + 1, value ? 0xFF : 0, end - first - 1);
+        put(*end, tail);
     }
 
   private:
@@ -48,7 +77,8 @@ class ImageBits {
 
     uchar *bits_;
     qsizetype stride_;
-    QRect clip_;
+    bool mono_;
+    QRect rect_, clip_;
 };
 
 } // namespace win16::gdi

@@ -1,8 +1,8 @@
-// A black-and-white picture of a recording, ruled by the raster painter
-// context one band of rows at a time. The colour picture it is ruled on
-// spans the whole area, so every stroke is ruled as on the whole area and
-// only clipped to the band; but only the band being ruled is held in
-// memory: the rows of a band are given back once they are one bit a pixel.
+// A black-and-white picture of a recording, ruled straight into a 1-bit
+// image: a pixel takes the bit Qt's threshold conversion would give the
+// colour ruled there. The rows are split into parts ruled side by side on
+// as many threads, each stroke cut to the part's rows, so every stroke is
+// ruled as on the whole area.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
@@ -18,14 +18,12 @@
 namespace win16::gdi {
 
 // A 1-bit image of width x height with the recording ruled on white; a null
-// image when it cannot be held in memory. Each band holds about bandPixels
-// pixels.
+// image when it cannot be held in memory. The rows are ruled in `parts`
+// parts, 0 for one on each processor.
 QImage monoImage(const RecordingDc &recording, int width, int height, int dotsPerInch,
-                 int bandPixels = 1 << 22);
+                 int parts = 0);
 
-// The same for what draw(hdc) draws on the context it is given: an area of
-// at most bandPixels is ruled at once, without recording it first.
-QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw,
-                 int bandPixels = 1 << 22);
+// The same for what draw(hdc) draws on the context it is given.
+QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw);
 
 } // namespace win16::gdi

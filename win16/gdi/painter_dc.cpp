@@ -1,5 +1,7 @@
 #include "win16/gdi/painter_dc.h"
 
+#include "win16/gdi/raster_shapes.h"
+
 #include <QColor>
 #include <QPen>
 #include <QRect>
@@ -15,6 +17,9 @@ QColor qColor(COLORREF c) {
 
 // Beyond every row a 16-bit coordinate can name.
 constexpr long kAllRows = 1L << 20;
+
+// The widest box whose ellipse the painter rules by its midpoint rule.
+constexpr int kMidpointLimit = 32767;
 
 long ceilDiv(long a, long b) { // b > 0
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
@@ -63,22 +68,33 @@ POINT firstStep(POINT from, POINT to) {
 } // namespace
 
 PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch)
-    : painter_(painter), size_(size), surface_(surface), dpi_(dotsPerInch) {
-    painter_.setRenderHint(QPainter::Antialiasing, surface == Surface::Vector);
-    if (surface == Surface::Raster) bits_ = ImageBits::of(painter_);
+    : painter_(&painter), size_(size), surface_(surface), dpi_(dotsPerInch) {
+    painter.setRenderHint(QPainter::Antialiasing, surface == Surface::Vector);
+    if (surface == Surface::Raster) bits_ = ImageBits::of(painter);
+}
+
+PainterDc::PainterDc(ImageBits bits, int dotsPerInch)
+    : painter_(nullptr), size_(bits.rect().size()), surface_(Surface::Raster), dpi_(dotsPerInch),
+      bits_(bits) {}
+
+uint32_t PainterDc::pixel(QColor color) {
+    for (const auto &[rgb, value] : pixels_)
+        if (rgb == color.rgb()) return value;
+    pixels_.emplace_back(color.rgb(), bits_->value(color));
+    return pixels_.back().second;
 }
 
 void PainterDc::fill(QRect r, QColor color) {
     if (bits_)
-        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), ImageBits::value(color));
+        bits_->fill(r.left(), r.top(), r.right(), r.bottom(), pixel(color));
     else
-        painter_.fillRect(r, color);
+        painter_->fillRect(r, color);
 }
 
 void PainterDc::useCosmeticPen(QColor color) {
     if (cosmeticPen_ == color.rgb()) return;
-    painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
-    painter_.setBrush(Qt::NoBrush);
+    painter_->setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
+    painter_->setBrush(Qt::NoBrush);
     cosmeticPen_ = color.rgb();
 }
 
@@ -123,8 +139,8 @@ void PainterDc::line(POINT from, POINT to) {
     if (surface_ == Surface::Vector) {
         QPen qpen(qColor(pen().color), pen().width, Qt::SolidLine, Qt::FlatCap);
         cosmeticPen_.reset();
-        painter_.setPen(qpen);
-        painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
+        painter_->setPen(qpen);
+        painter_->drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
     }
     if (alreadyDrawn(false, from.x, from.y, to.x, to.y)) return;
@@ -155,15 +171,21 @@ void PainterDc::rasterLine(POINT from, POINT to) {
         // Qt's own aliased cosmetic line, both ends drawn, up to the pixel
         // before the end point.
         const POINT last = firstStep(to, from);
+        if (bits_) {
+            const uint32_t value = pixel(color);
+            raster::cosmeticLine(from.x, from.y, last.x, last.y, bits_->rect(), bits_->clip(),
+                                 [&](int x, int y, int n) { bits_->run(x, y, n, value); });
+            return;
+        }
         useCosmeticPen(color);
-        painter_.drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
+        painter_->drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
     // Off the axes each pixel of the line is widened by the pen to a
     // w x w square; the squares of a run of pixels along the longer axis
     // make one rectangle.
     const bool direct = bits_.has_value();
-    const uint32_t value = ImageBits::value(color);
+    const uint32_t value = direct ? pixel(color) : 0;
     int left = 0, top = 0, right = -1, bottom = -1; // the run so far
     auto flush = [&] {
         if (right < left) return;
@@ -171,9 +193,9 @@ void PainterDc::rasterLine(POINT from, POINT to) {
             bits_->fill(left - reach, top - reach, right - reach + w - 1, bottom - reach + w - 1,
                         value);
         else
-            painter_.fillRect(QRect(QPoint(left - reach, top - reach),
-                                    QPoint(right - reach + w - 1, bottom - reach + w - 1)),
-                              color);
+            painter_->fillRect(QRect(QPoint(left - reach, top - reach),
+                                     QPoint(right - reach + w - 1, bottom - reach + w - 1)),
+                               color);
     };
     // Rows whose squares reach into the image: the others are not walked.
     const long rowLo = direct ? bits_->clip().top() + reach - w + 1 : -kAllRows;
@@ -198,10 +220,11 @@ void PainterDc::drawEllipse(const RECT &box) {
         if (box.right == box.left && box.bottom == box.top) return;
         QPen qpen = pen().isNull() ? QPen(Qt::NoPen)
                                    : QPen(qColor(pen().color), pen().width, Qt::SolidLine);
-        painter_.setPen(qpen);
+        painter_->setPen(qpen);
         cosmeticPen_.reset();
-        painter_.setBrush(brush().isNull() ? QBrush(Qt::NoBrush) : QBrush(qColor(brush().color)));
-        painter_.drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
+        painter_->setBrush(brush().isNull() ? QBrush(Qt::NoBrush) : QBrush(qColor(brush().color)));
+        painter_->drawEllipse(
+            QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
     if (!brush().isNull()) {
@@ -216,14 +239,28 @@ void PainterDc::drawEllipse(const RECT &box) {
 void PainterDc::rasterEllipse(const RECT &box) {
     const int width = box.right - box.left, height = box.bottom - box.top;
     if (width <= 0 || height <= 0) return; // an empty box holds no ellipse
-    const QColor color = qColor(pen().color);
+    // The painter keeps its midpoint rule to ellipses under its coordinate
+    // limit; without a painter every ellipse takes it.
+    const bool direct = bits_ && (!painter_ || std::max(width, height) <= kMidpointLimit);
     if (!brush().isNull()) {
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(qColor(brush().color));
-        painter_.drawEllipse(QRect(box.left, box.top, width - 1, height - 1));
-        cosmeticPen_.reset();
+        const QColor color = qColor(brush().color);
+        const QRect inside(box.left, box.top, width - 1, height - 1);
+        if (direct) {
+            if (!inside.isEmpty()) {
+                const uint32_t value = pixel(color);
+                auto put = [&](int x, int y, int n) { bits_->run(x, y, n, value); };
+                raster::midpointEllipse<decltype(put), decltype(put)>(inside, bits_->clip(),
+                                                                      nullptr, &put);
+            }
+        } else {
+            painter_->setPen(Qt::NoPen);
+            painter_->setBrush(color);
+            painter_->drawEllipse(inside);
+            cosmeticPen_.reset();
+        }
     }
     if (pen().isNull()) return;
+    const QColor color = qColor(pen().color);
     if (width <= 2 || height <= 2) {
         // Too small to have an inside: the box itself.
         fill(QRect(box.left, box.top, width, height), color);
@@ -233,7 +270,8 @@ void PainterDc::rasterEllipse(const RECT &box) {
     // adds rings just inside it, so the outline never leaves its box.
     // A ring is the outline of a box one smaller on each side, as a thinner
     // circle of the same centre may be: each outline is drawn once.
-    useCosmeticPen(color);
+    const uint32_t value = direct ? pixel(color) : 0;
+    auto put = [&](int x, int y, int n) { bits_->run(x, y, n, value); };
     const int rings = std::min({pen().width, width / 2, height / 2});
     for (int k = 0; k < rings; ++k) {
         const QRect ring(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k);
@@ -242,7 +280,14 @@ void PainterDc::rasterEllipse(const RECT &box) {
                                 static_cast<uint64_t>(static_cast<uint16_t>(ring.width())) << 16 |
                                 static_cast<uint16_t>(ring.height()),
                             pen().color & 0xFFFFFFu};
-        if (outlined_.insert(key).second) painter_.drawEllipse(ring);
+        if (!outlined_.insert(key).second) continue;
+        if (direct) {
+            raster::midpointEllipse<decltype(put), decltype(put)>(ring, bits_->clip(), &put,
+                                                                  nullptr);
+        } else {
+            useCosmeticPen(color);
+            painter_->drawEllipse(ring);
+        }
     }
 }
 

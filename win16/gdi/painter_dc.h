@@ -1,4 +1,5 @@
-// A device context on a QPainter: a window, a QImage, a printer.
+// A device context on a QPainter: a window, a QImage, a printer; or, with
+// no painter, straight on the bits of a 32-bit or 1-bit image.
 //
 // On a raster surface it keeps the platform's pixel rules, antialiasing off:
 // LineTo paints from the current position up to but not including the end
@@ -7,7 +8,9 @@
 // pixels, a 2-pixel pen each of them widened to a 2 x 2 square reaching one
 // pixel up and left (so a vertical line at x covers x-1 and x). A stroke
 // drawn before in the same colour at least as wide is not drawn again: with
-// nothing filled over it, painting it again would change no pixel.
+// nothing filled over it, painting it again would change no pixel. Where
+// it can write the image's bits itself it does, lines and ellipses
+// included, choosing the pixels Qt's painter would (raster_shapes.h).
 //
 // On a vector surface (a printer, a PDF) lines and ellipses are drawn as
 // their ideal geometry with the pen's width in device units.
@@ -26,6 +29,8 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace win16::gdi {
 
@@ -34,9 +39,14 @@ class PainterDc : public DeviceContext {
     enum class Surface { Raster, Vector };
 
     PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch = 96);
+    // A raster context without a painter, straight on an image's bits.
+    PainterDc(ImageBits bits, int dotsPerInch);
 
     int deviceCaps(int index) const override;
-    QPainter &painter() { return painter_; }
+    // The painter; only for a context made on one.
+    QPainter &painter() { return *painter_; }
+    // The rectangle a context on an image's bits rules into.
+    QRect clip() const { return bits_ ? bits_->clip() : QRect(QPoint(0, 0), size_); }
 
   protected:
     void line(POINT from, POINT to) override;
@@ -50,15 +60,18 @@ class PainterDc : public DeviceContext {
     void rasterEllipse(const RECT &box);
     // A solid rectangle: into the image's bits where it can, else painted.
     void fill(QRect r, QColor color);
+    // The image's pixel value of a colour.
+    uint32_t pixel(QColor color);
     // The painter's pen for Qt's own 1-pixel lines and outlines.
     void useCosmeticPen(QColor color);
 
-    QPainter &painter_;
+    QPainter *painter_;
     QSize size_;
     Surface surface_;
     int dpi_;
-    std::optional<ImageBits> bits_;   // the image's pixels, when written directly
-    std::optional<QRgb> cosmeticPen_; // the colour of the pen set on the painter
+    std::optional<ImageBits> bits_;                 // the image's pixels, when written directly
+    std::optional<QRgb> cosmeticPen_;               // the colour of the pen set on the painter
+    std::vector<std::pair<QRgb, uint32_t>> pixels_; // pixel values of the colours used
     struct StrokeKey {
         uint64_t coords; // the four coordinates, 16 bits each
         uint32_t style;  // ellipse bit, pen width, pen colour
