@@ -190,13 +190,13 @@ TEST(RepeatedStrokes, AThinLineOverAThickOneOfTheSamePlaceChangesNothing) {
 namespace {
 
 // What the raster context paints into a w x h image whose top-left is at
-// (ox, oy) of the drawing, the painter clipped (which makes it paint
-// through the painter) or not (straight into the image's pixels).
-QImage Painted(int w, int h, int ox, int oy, bool clipped, int pen, POINT from, POINT to) {
-    QImage image(w, h, QImage::Format_RGB32);
+// (ox, oy) of the drawing, through the painter (on a 16-bit image, whose
+// bits the context does not write itself) or straight into the image's
+// pixels.
+QImage Painted(int w, int h, int ox, int oy, bool throughPainter, int pen, POINT from, POINT to) {
+    QImage image(w, h, throughPainter ? QImage::Format_RGB16 : QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    if (clipped) painter.setClipRect(QRect(0, 0, w, h));
     HDC hdc = win16::gdi::addDeviceContext(
         std::make_unique<PainterDc>(painter, QSize(w, h), PainterDc::Surface::Raster));
     HPEN wide = CreatePen(PS_SOLID, pen, RGB(0, 0, 0));
@@ -207,12 +207,12 @@ QImage Painted(int w, int h, int ox, int oy, bool clipped, int pen, POINT from, 
     DeleteObject(wide);
     DeleteDC(hdc);
     painter.end();
-    return image;
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// A wide line that leaves the image paints inside it what the same line
-// paints there in a larger image, whether its pixels are written directly
-// or through the painter.
+// A line written straight into the image's pixels is what the painter
+// paints; a wide one that leaves the image paints inside it what it paints
+// there in a larger image.
 TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
     struct Case {
         const char *what;
@@ -225,14 +225,19 @@ TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
         {"shallow, leaving at the bottom", {5, 95}, {95, 105}},
         {"wholly above", {0, -20}, {90, -5}},
         {"from far outside to the middle", {-30000, 30000}, {50, 50}},
+        {"steep, upward, inside", {60, 90}, {47, 12}},
+        {"steep, downward, ending on the bottom row", {20, 3}, {31, 99}},
     };
-    for (int pen : {2, 3}) {
+    for (int pen : {1, 2, 3, 5}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", pen " + std::to_string(pen));
-            const QImage whole =
-                Painted(400, 400, -150, -150, false, pen, c.from, c.to).copy(150, 150, 100, 100);
-            EXPECT_EQ(Painted(100, 100, 0, 0, false, pen, c.from, c.to), whole);
-            EXPECT_EQ(Painted(100, 100, 0, 0, true, pen, c.from, c.to), whole);
+            const QImage direct = Painted(100, 100, 0, 0, false, pen, c.from, c.to);
+            EXPECT_EQ(direct, Painted(100, 100, 0, 0, true, pen, c.from, c.to));
+            // The painter's own one-pixel lines are cut to the image before
+            // they are walked, which may move their pixels.
+            if (pen > 1)
+                EXPECT_EQ(direct, Painted(400, 400, -150, -150, false, pen, c.from, c.to)
+                                      .copy(150, 150, 100, 100));
         }
     }
 }

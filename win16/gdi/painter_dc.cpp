@@ -181,6 +181,10 @@ void PainterDc::rasterLine(POINT from, POINT to) {
         painter_->drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
+    if (bits_ && std::abs(to.y - from.y) > std::abs(to.x - from.x)) {
+        steepWideLine(from, to, pixel(color));
+        return;
+    }
     // Off the axes each pixel of the line is widened by the pen to a
     // w x w square; the squares of a run of pixels along the longer axis
     // make one rectangle.
@@ -213,6 +217,33 @@ void PainterDc::rasterLine(POINT from, POINT to) {
         top = bottom = y;
     });
     flush();
+}
+
+void PainterDc::steepWideLine(POINT from, POINT to, uint32_t value) {
+    // The line has one pixel a row, each widened to a w x w square from
+    // `reach` up and left of it. A row is covered by the squares of the w
+    // pixels nearest it in the direction of travel; their columns run one
+    // way, so the row's run is from the first of their columns to the last.
+    // It is written once that last pixel is known.
+    const int w = pen().width, reach = w / 2;
+    const int sy = from.y < to.y ? 1 : -1;
+    std::vector<int> ring(static_cast<std::size_t>(w)); // the last w columns
+    long count = 0;                                     // pixels so far
+    int lastRow = 0;
+    auto rowRun = [&](int row, long firstPixel) { // pixels firstPixel .. count - 1
+        const int a = ring[static_cast<std::size_t>(firstPixel % w)];
+        const int b = ring[static_cast<std::size_t>((count - 1) % w)];
+        bits_->fill(std::min(a, b) - reach, row, std::max(a, b) - reach + w - 1, row, value);
+    };
+    const long rowLo = bits_->clip().top() + reach - w + 1, rowHi = bits_->clip().bottom() + reach;
+    linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
+        ring[static_cast<std::size_t>(count % w)] = x;
+        ++count;
+        lastRow = sy > 0 ? y - reach : y - reach + w - 1;
+        rowRun(lastRow, std::max(0L, count - w));
+    });
+    for (int i = 1; i < w && count > 0; ++i)
+        rowRun(lastRow + sy * i, std::max(0L, count - w + i));
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
