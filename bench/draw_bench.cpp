@@ -118,6 +118,24 @@ void ToImage(benchmark::State &state) {
         benchmark::Counter(seconds / clear, benchmark::Counter::kAvgIterations);
 }
 
+// A context that keeps nothing: DrawGraph's own cost, its calls included.
+class NullDc final : public win16::gdi::DeviceContext {
+  protected:
+    void line(POINT, POINT) override {}
+    void drawEllipse(const RECT &) override {}
+};
+
+void ToNothing(benchmark::State &state) {
+    Paper(static_cast<int>(state.range(0)));
+    state.SetLabel(kNames[state.range(0)]);
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    for (auto _ : state) {
+        HDC hdc = win16::gdi::addDeviceContext(std::make_unique<NullDc>());
+        DrawGraph(hdc, static_cast<int16_t>(w), static_cast<int16_t>(h));
+        DeleteDC(hdc);
+    }
+}
+
 void ToTrace(benchmark::State &state) {
     Paper(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
@@ -151,6 +169,11 @@ void PrintPdf(benchmark::State &state) {
 
 BENCHMARK(Clear)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToImage)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToNothing)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1920}, {1080}})
+    ->Args({7, 4960, 7015})
+    ->Args({8, 4960, 7015})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ToTrace)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintPdf)->Arg(2)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 

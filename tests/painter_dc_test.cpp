@@ -235,9 +235,10 @@ TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
             EXPECT_EQ(direct, Painted(100, 100, 0, 0, true, pen, c.from, c.to));
             // The painter's own one-pixel lines are cut to the image before
             // they are walked, which may move their pixels.
-            if (pen > 1)
+            if (pen > 1) {
                 EXPECT_EQ(direct, Painted(400, 400, -150, -150, false, pen, c.from, c.to)
                                       .copy(150, 150, 100, 100));
+            }
         }
     }
 }

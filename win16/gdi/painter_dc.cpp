@@ -48,10 +48,15 @@ template <class Plot> void linePixels(POINT from, POINT to, long rowLo, long row
         first = std::max(first, ceilDiv(2 * major * lo - major, 2 * minor));
         last = std::min(last, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
     }
+    if (first > last) return;
+    // m and the remainder of its division, stepped without dividing.
+    const long twoMajor = 2 * major, twoMinor = 2 * minor;
+    long m = (first * twoMinor + major) / twoMajor, rem = (first * twoMinor + major) % twoMajor;
     for (long k = first; k <= last; ++k) {
-        const long m = (2 * k * minor + major) / (2 * major);
         plot(static_cast<int>(from.x + sx * (xMajor ? k : m)),
              static_cast<int>(from.y + sy * (xMajor ? m : k)));
+        rem += twoMinor;
+        if (rem >= twoMajor) rem -= twoMajor, ++m;
     }
 }
 
