@@ -227,6 +227,8 @@ TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
         {"from far outside to the middle", {-30000, 30000}, {50, 50}},
         {"steep, upward, inside", {60, 90}, {47, 12}},
         {"steep, downward, ending on the bottom row", {20, 3}, {31, 99}},
+        {"steep, shorter than the pen is wide", {40, 40}, {41, 43}},
+        {"steep, upward, shorter than the pen is wide", {60, 40}, {58, 36}},
     };
     for (int pen : {1, 2, 3, 5}) {
         for (const Case &c : cases) {

@@ -233,22 +233,28 @@ void PainterDc::steepWideLine(POINT from, POINT to, uint32_t value) {
     const int w = pen().width, reach = w / 2;
     const int sy = from.y < to.y ? 1 : -1;
     std::vector<int> ring(static_cast<std::size_t>(w)); // the last w columns
-    long count = 0;                                     // pixels so far
+    int next = 0;                                       // the slot of the next column
+    int held = 0;                                       // columns in the ring
     int lastRow = 0;
-    auto rowRun = [&](int row, long firstPixel) { // pixels firstPixel .. count - 1
-        const int a = ring[static_cast<std::size_t>(firstPixel % w)];
-        const int b = ring[static_cast<std::size_t>((count - 1) % w)];
-        bits_->fill(std::min(a, b) - reach, row, std::max(a, b) - reach + w - 1, row, value);
+    // The row's run over the last `pixels` columns.
+    auto rowRun = [&](int row, int pixels) {
+        const int newest = ring[static_cast<std::size_t>(next == 0 ? w - 1 : next - 1)];
+        const int at = next - pixels;
+        const int oldest = ring[static_cast<std::size_t>(at < 0 ? at + w : at)];
+        bits_->fill(std::min(oldest, newest) - reach, row, std::max(oldest, newest) - reach + w - 1,
+                    row, value);
     };
     const long rowLo = bits_->clip().top() + reach - w + 1, rowHi = bits_->clip().bottom() + reach;
     linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
-        ring[static_cast<std::size_t>(count % w)] = x;
-        ++count;
+        ring[static_cast<std::size_t>(next)] = x;
+        next = next + 1 == w ? 0 : next + 1;
+        held = std::min(held + 1, w);
         lastRow = sy > 0 ? y - reach : y - reach + w - 1;
-        rowRun(lastRow, std::max(0L, count - w));
+        rowRun(lastRow, held);
     });
-    for (int i = 1; i < w && count > 0; ++i)
-        rowRun(lastRow + sy * i, std::max(0L, count - w + i));
+    // The last rows, covered by fewer and fewer of the last squares.
+    for (int i = 1; i < w && held > 0; ++i)
+        rowRun(lastRow + sy * i, std::min(held, w - i));
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
