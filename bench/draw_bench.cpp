@@ -97,9 +97,12 @@ void Clear(benchmark::State &state) {
     }
 }
 
+// Second argument 1: as the window paints, the strokes ruled on a second
+// thread while DrawGraph draws; 0: ruled on the calling thread.
 void ToImage(benchmark::State &state) {
     Paper(static_cast<int>(state.range(0)));
-    state.SetLabel(kNames[state.range(0)]);
+    const bool alongside = state.range(1) != 0;
+    state.SetLabel(std::string(kNames[state.range(0)]) + (alongside ? ", ruled alongside" : ""));
     QImage image(1920, 1080, QImage::Format_RGB32);
     const double clear = ClearSeconds();
     double seconds = 0;
@@ -107,8 +110,10 @@ void ToImage(benchmark::State &state) {
         const auto start = Clock::now();
         image.fill(Qt::white);
         QPainter painter(&image);
-        HDC hdc = win16::gdi::addDeviceContext(
-            std::make_unique<PainterDc>(painter, QSize(1920, 1080), PainterDc::Surface::Raster));
+        auto dc =
+            std::make_unique<PainterDc>(painter, QSize(1920, 1080), PainterDc::Surface::Raster);
+        if (alongside) dc->ruleAlongside();
+        HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
         DrawGraph(hdc, 1920, 1080);
         DeleteDC(hdc);
         painter.end();
@@ -168,7 +173,9 @@ void PrintPdf(benchmark::State &state) {
 }
 
 BENCHMARK(Clear)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToImage)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToImage)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ToNothing)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1920}, {1080}})
     ->Args({7, 4960, 7015})

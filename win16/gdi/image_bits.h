@@ -39,6 +39,12 @@ class ImageBits {
     // The whole image, and the rectangle writes keep to.
     QRect rect() const { return rect_; }
     QRect clip() const { return clip_; }
+    // The same bits, writes kept to the part of clip() inside r.
+    ImageBits within(QRect r) const {
+        ImageBits part = *this;
+        part.clip_ &= r;
+        return part;
+    }
     // The pixel value of an opaque colour.
     uint32_t value(QColor color) const;
 

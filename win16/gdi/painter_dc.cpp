@@ -82,6 +82,19 @@ PainterDc::PainterDc(ImageBits bits, int dotsPerInch)
     : painter_(nullptr), size_(bits.rect().size()), surface_(Surface::Raster), dpi_(dotsPerInch),
       bits_(bits) {}
 
+PainterDc::~PainterDc() {
+    flush();
+}
+
+void PainterDc::ruleAlongside() {
+    if (bits_ && surface_ == Surface::Raster)
+        ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
+}
+
+void PainterDc::flush() {
+    if (ruling_) ruling_->finish();
+}
+
 uint32_t PainterDc::pixel(QColor color) {
     for (const auto &[rgb, value] : pixels_)
         if (rgb == color.rgb()) return value;
@@ -148,6 +161,7 @@ void PainterDc::line(POINT from, POINT to) {
         painter_->drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
     }
+    if (ruling_) return ruling_->record(pen(), brush(), false, from.x, from.y, to.x, to.y);
     if (alreadyDrawn(false, from.x, from.y, to.x, to.y)) return;
     rasterLine(from, to);
 }
@@ -269,6 +283,8 @@ void PainterDc::drawEllipse(const RECT &box) {
             QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
+    if (ruling_)
+        return ruling_->record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
     if (!brush().isNull()) {
         // A filled ellipse may cover what was drawn before.
         drawn_.clear();

@@ -22,11 +22,13 @@
 
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/image_bits.h"
+#include "win16/gdi/ruling_thread.h"
 
 #include <QPainter>
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -41,10 +43,21 @@ class PainterDc : public DeviceContext {
     PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch = 96);
     // A raster context without a painter, straight on an image's bits.
     PainterDc(ImageBits bits, int dotsPerInch);
+    // Rules what it still keeps (flush()).
+    ~PainterDc() override;
 
     int deviceCaps(int index) const override;
-    // The painter; only for a context made on one.
-    QPainter &painter() { return *painter_; }
+    // The painter, with everything drawn so far ruled; only for a context
+    // made on one.
+    QPainter &painter() {
+        flush();
+        return *painter_;
+    }
+    // On an image's bits: from now on hands its strokes to a thread that
+    // rules them while more are drawn (ruling_thread.h).
+    void ruleAlongside();
+    // Returns once every stroke drawn so far is ruled.
+    void flush();
     // The rectangle a context on an image's bits rules into.
     QRect clip() const { return bits_ ? bits_->clip() : QRect(QPoint(0, 0), size_); }
 
@@ -86,6 +99,7 @@ class PainterDc : public DeviceContext {
     };
     std::unordered_set<StrokeKey, StrokeHash> drawn_;
     std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
+    std::unique_ptr<RulingThread> ruling_;               // rules the strokes, when it is there
 };
 
 } // namespace win16::gdi

@@ -1,7 +1,5 @@
 #include "win16/gdi/recording_dc.h"
 
-#include <algorithm>
-
 namespace win16::gdi {
 
 RecordingDc::RecordingDc(int width, int height, int dotsPerInch)
@@ -34,12 +32,7 @@ void RecordingDc::drawEllipse(const RECT &box) {
 }
 
 void RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
-    for (const StrokeList::Stroke &s : strokes_.strokes()) {
-        // A pen reaches its width beyond the stroke's own rows at most.
-        const int reach = std::max(strokes_.style(s.pen).width, 1);
-        if (std::max(s.b, s.d) + reach < top || std::min(s.b, s.d) - reach >= top + rows) continue;
-        strokes_.draw(dc, s);
-    }
+    strokes_.replay(dc, top, rows);
 }
 
 } // namespace win16::gdi

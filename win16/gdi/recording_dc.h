@@ -20,6 +20,7 @@ class RecordingDc final : public DeviceContext {
 
     // Draws onto dc every stroke that can reach rows top .. top + rows - 1.
     void replay(DeviceContext &dc, int top, int rows) const;
+    const StrokeList &strokes() const { return strokes_; }
 
   protected:
     void line(POINT from, POINT to) override;

@@ -193,8 +193,11 @@ HDC OverlappedWindow::beginPaint(PAINTSTRUCT &ps) {
         surface_.fill(Qt::white);
     }
     session_->painter = std::make_unique<QPainter>(&surface_);
-    session_->hdc = gdi::addDeviceContext(std::make_unique<gdi::PainterDc>(
-        *session_->painter, size, gdi::PainterDc::Surface::Raster));
+    auto dc =
+        std::make_unique<gdi::PainterDc>(*session_->painter, size, gdi::PainterDc::Surface::Raster);
+    // Ruled on a second thread while the program draws.
+    dc->ruleAlongside();
+    session_->hdc = gdi::addDeviceContext(std::move(dc));
     const qreal scale = client_->devicePixelRatioF();
     const QRectF logical = session_->region.boundingRect();
     const QRect r(QPoint(static_cast<int>(std::floor(logical.left() * scale)),
