@@ -119,26 +119,22 @@ void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &devic
     int64_t k0 = std::max<int64_t>(0, along.left() - first);
     int64_t k1 = std::min<int64_t>(end - 1, along.right()) - first;
     keepWithin(start, step, along.top(), along.bottom(), k0, k1);
+    int64_t v = start + k0 * step;
     if (steep) {
-        for (int64_t k = k0; k <= k1; ++k)
-            span(static_cast<int>((start + k * step) >> 16), static_cast<int>(first + k), 1);
+        for (int64_t k = k0; k <= k1; ++k, v += step)
+            span(static_cast<int>(v >> 16), static_cast<int>(first + k), 1);
         return;
     }
     // A shallow line: a run along the row until its row changes.
-    int64_t k = k0;
-    while (k <= k1) {
-        const int64_t row = (start + k * step) >> 16;
-        int64_t next = k + 1;
-        if (step == 0) {
-            next = k1 + 1;
-        } else {
-            // The first step after k whose row differs.
-            const int64_t edge = step > 0 ? (row + 1) * 65536 - start : row * 65536 - 1 - start;
-            next = std::max(next, step > 0 ? -floorDiv(-edge, step) : -floorDiv(edge, -step));
-            next = std::min(next, k1 + 1);
-        }
-        span(static_cast<int>(first + k), static_cast<int>(row), static_cast<int>(next - k));
-        k = next;
+    for (int64_t k = k0; k <= k1;) {
+        const int64_t row = v >> 16;
+        int64_t n = 0;
+        do {
+            ++n;
+            v += step;
+        } while (k + n <= k1 && (v >> 16) == row);
+        span(static_cast<int>(first + k), static_cast<int>(row), static_cast<int>(n));
+        k += n;
     }
 }
 
