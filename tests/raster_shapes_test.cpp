@@ -108,7 +108,7 @@ TEST(RasterShapes, EverySlopeOfLongLines) {
 }
 
 TEST(RasterShapes, LinesCutToAClipRectangle) {
-    // A band of rows, as a page is ruled a band at a time, and a rectangle.
+    // A part of the rows, as a page is ruled in parts, and a rectangle.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> coord(-40, 240);
     for (QRect clip : {QRect(0, 37, 200, 29), QRect(13, 5, 61, 170)})

@@ -1,5 +1,5 @@
 // A device context that keeps what is drawn on it, to be drawn again onto
-// another context later, whole or one band of rows at a time. It answers
+// another context later, whole or one part of its rows at a time. It answers
 // the device capabilities of a raster surface of its size.
 #pragma once
 

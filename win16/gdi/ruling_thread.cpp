@@ -1,6 +1,7 @@
 #include "win16/gdi/ruling_thread.h"
 
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/rule_in_parts.h"
 
 namespace win16::gdi {
 namespace {
@@ -13,10 +14,15 @@ void rule(const StrokeList &strokes, DeviceContext &dc) {
         strokes.draw(dc, s);
 }
 
+void append(StrokeList &to, const StrokeList &from) {
+    for (const StrokeList::Stroke &s : from.strokes())
+        to.record(from.style(s.pen), from.style(s.brush), s.ellipse, s.a, s.b, s.c, s.d);
+}
+
 } // namespace
 
 RulingThread::RulingThread(ImageBits bits, int dotsPerInch)
-    : dc_(std::make_unique<PainterDc>(bits, dotsPerInch)) {}
+    : bits_(bits), dpi_(dotsPerInch), dc_(std::make_unique<PainterDc>(bits, dotsPerInch)) {}
 
 RulingThread::~RulingThread() {
     finish();
@@ -41,7 +47,7 @@ void RulingThread::handOver() {
 void RulingThread::run(std::stop_token stop) {
     for (;;) {
         std::unique_lock lock(mutex_);
-        // Stopped only once the queue is empty: every batch gets ruled.
+        // Stopped once nothing is left to take.
         if (!ready_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
         StrokeList strokes = std::move(queue_.front());
         queue_.pop_front();
@@ -51,14 +57,25 @@ void RulingThread::run(std::stop_token stop) {
 }
 
 void RulingThread::finish() {
-    if (thread_) {
-        if (!batch_.strokes().empty()) handOver();
-        thread_->request_stop();
-        thread_.reset(); // joins once the queue is ruled
-    } else {
+    if (!thread_) {
         rule(batch_, *dc_);
+        batch_ = StrokeList();
+        return;
     }
+    // What the thread has not taken yet is ruled once it is done with the
+    // batch in hand, by every processor, each a part of the rows.
+    StrokeList rest;
+    {
+        std::lock_guard lock(mutex_);
+        for (const StrokeList &batch : queue_)
+            append(rest, batch);
+        queue_.clear();
+    }
+    append(rest, batch_);
     batch_ = StrokeList();
+    thread_->request_stop();
+    thread_.reset(); // joins
+    ruleInParts(rest, bits_, dpi_);
 }
 
 } // namespace win16::gdi

@@ -1,8 +1,9 @@
 // Strokes ruled into an image's bits on a thread of their own while more
 // are drawn: they are handed over in batches and ruled in the order they
 // came, by one raster context, so the picture is the one the calling
-// thread would have ruled. A few strokes are ruled on the calling thread
-// without starting one.
+// thread would have ruled. What is left when drawing ends is ruled by
+// every processor, a part of the rows each (rule_in_parts.h). A few
+// strokes are ruled on the calling thread without starting one.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
@@ -39,6 +40,8 @@ class RulingThread {
     void handOver();
     void run(std::stop_token stop);
 
+    ImageBits bits_;
+    int dpi_;
     std::unique_ptr<PainterDc> dc_; // ruled through, on one thread at a time
     StrokeList batch_;              // filled by the calling thread
     std::mutex mutex_;
