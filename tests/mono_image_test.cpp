@@ -1,6 +1,6 @@
 // The renderer's black-and-white picture, ruled straight into one bit a
-// pixel in parts of rows side by side, is the picture Qt's painter paints
-// of the whole area at once.
+// pixel, in parts of rows side by side or while it is drawn, is the
+// picture Qt's painter paints of the whole area at once.
 #include "src/draw.h"
 #include "src/global.h"
 #include "win16/gdi/mono_image.h"
@@ -75,6 +75,10 @@ TEST(MonoImage, PartsMakeThePictureOfTheWholeArea) {
             SCOPED_TRACE(std::string(c.paper) + ", in " + std::to_string(parts) + " parts");
             EXPECT_EQ(RuledInParts(301, 257, parts), whole);
         }
+        SCOPED_TRACE(std::string(c.paper) + ", ruled while drawn");
+        EXPECT_EQ(monoImage(301, 257, 300, [](HDC hdc) { DrawGraph(hdc, 301, 257); })
+                      .convertToFormat(QImage::Format_RGB32),
+                  whole);
     }
     SetBuiltinDefaults();
 }

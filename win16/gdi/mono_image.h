@@ -23,7 +23,8 @@ namespace win16::gdi {
 QImage monoImage(const RecordingDc &recording, int width, int height, int dotsPerInch,
                  int parts = 0);
 
-// The same for what draw(hdc) draws on the context it is given.
+// The same for what draw(hdc) draws on the context it is given, ruled
+// while it is drawn.
 QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw);
 
 } // namespace win16::gdi
