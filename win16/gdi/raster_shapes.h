@@ -63,40 +63,30 @@ void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &devic
         if (clip.contains(p)) span(p.x(), p.y(), 1);
         return;
     }
-    const double xmin = device.left() - 1, xmax = device.right() + 2;
-    const double ymin = device.top() - 1, ymax = device.bottom() + 2;
-    if (x1 < xmin) {
-        if (x2 <= xmin) return;
-        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-        x1 = xmin;
-    } else if (x1 > xmax) {
-        if (x2 >= xmax) return;
-        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-        x1 = xmax;
-    }
-    if (x2 < xmin) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-        x2 = xmin;
-    } else if (x2 > xmax) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-        x2 = xmax;
-    }
-    if (y1 < ymin) {
-        if (y2 <= ymin) return;
-        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-        y1 = ymin;
-    } else if (y1 > ymax) {
-        if (y2 >= ymax) return;
-        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-        y1 = ymax;
-    }
-    if (y2 < ymin) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-        y2 = ymin;
-    } else if (y2 > ymax) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-        y2 = ymax;
-    }
+    // Cuts the line to lo .. hi along one axis (a; b is the other), the
+    // first end first; false when nothing of it is left.
+    auto cut = [](double &a1, double &b1, double &a2, double &b2, double lo, double hi) {
+        if (a1 < lo) {
+            if (a2 <= lo) return false;
+            b1 += (b2 - b1) / (a2 - a1) * (lo - a1);
+            a1 = lo;
+        } else if (a1 > hi) {
+            if (a2 >= hi) return false;
+            b1 += (b2 - b1) / (a2 - a1) * (hi - a1);
+            a1 = hi;
+        }
+        if (a2 < lo) {
+            b2 += (b2 - b1) / (a2 - a1) * (lo - a2);
+            a2 = lo;
+        } else if (a2 > hi) {
+            b2 += (b2 - b1) / (a2 - a1) * (hi - a2);
+            a2 = hi;
+        }
+        return true;
+    };
+    if (!cut(x1, y1, x2, y2, device.left() - 1, device.right() + 2) ||
+        !cut(y1, x1, y2, x2, device.top() - 1, device.bottom() + 2))
+        return;
     // 26.6 fixed point, truncated toward zero.
     int a1 = static_cast<int>(x1 * 64), b1 = static_cast<int>(y1 * 64);
     int a2 = static_cast<int>(x2 * 64), b2 = static_cast<int>(y2 * 64);
