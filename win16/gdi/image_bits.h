@@ -66,18 +66,13 @@ class ImageBits {
             return;
         }
         // Most significant bit first.
-        if (len == 1) {
-            uchar &byte = row[x >> 3];
-            const uchar mask = static_cast<uchar>(0x80 >> (x & 7));
-            byte = value ? (byte | mask) : (byte & ~mask);
-            return;
-        }
-        const int last = x + len - 1;
-        uchar *first = row + (x >> 3), *end = row + (last >> 3);
-        const uchar head = 0xFF >> (x & 7), tail = static_cast<uchar>(0xFF00 >> ((last & 7) + 1));
         auto put = [value](uchar &byte, uchar mask) {
             byte = value ? (byte | mask) : (byte & ~mask);
         };
+        if (len == 1) return put(row[x >> 3], static_cast<uchar>(0x80 >> (x & 7)));
+        const int last = x + len - 1;
+        uchar *first = row + (x >> 3), *end = row + (last >> 3);
+        const uchar head = 0xFF >> (x & 7), tail = static_cast<uchar>(0xFF00 >> ((last & 7) + 1));
         if (first == end) return put(*first, head & tail);
         put(*first, head);
         if (end > first + 1) std::memset(first + 1, value ? 0xFF : 0, end - first - 1);

@@ -210,7 +210,7 @@ void PainterDc::rasterLine(POINT from, POINT to) {
     const bool direct = bits_.has_value();
     const uint32_t value = direct ? pixel(color) : 0;
     int left = 0, top = 0, right = -1, bottom = -1; // the run so far
-    auto flush = [&] {
+    auto writeRun = [&] {
         if (right < left) return;
         if (direct)
             bits_->fill(left - reach, top - reach, right - reach + w - 1, bottom - reach + w - 1,
@@ -231,11 +231,11 @@ void PainterDc::rasterLine(POINT from, POINT to) {
             top = std::min(top, y), bottom = std::max(bottom, y);
             return;
         }
-        flush();
+        writeRun();
         left = right = x;
         top = bottom = y;
     });
-    flush();
+    writeRun();
 }
 
 void PainterDc::steepWideLine(POINT from, POINT to, uint32_t value) {

@@ -43,7 +43,7 @@ class PainterDc : public DeviceContext {
     PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch = 96);
     // A raster context without a painter, straight on an image's bits.
     PainterDc(ImageBits bits, int dotsPerInch);
-    // Rules what it still keeps (flush()).
+    // Returns once every stroke drawn is ruled (flush()).
     ~PainterDc() override;
 
     int deviceCaps(int index) const override;
