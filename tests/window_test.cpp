@@ -271,6 +271,9 @@ TEST(MainWindow, PaintsThePaperTheRendererRulesAtTwoSizes) {
     const Case cases[] = {
         {"lin-log", "[TYPE]\nLINLOG=1\n[LINLOG]\nXLOG=1\nXLIN=0\n"},
         {"polar", "[TYPE]\nLINLOG=0\nPOLAR=1\n"},
+        // Enough strokes to be ruled on a second thread as they are drawn.
+        {"dense polar", "[TYPE]\nLINLOG=0\nPOLAR=1\n[POLAR]\nRMAJOR=999\nRMINOR=999\n"
+                        "MMAJOR=999\nMMINOR=999\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
