@@ -1,8 +1,10 @@
-// DrawGraph into a 1920 x 1080 window-sized image and into the trace
-// context, for the default papers and the densest settings the dialogs
-// accept; and the printer context's page of the densest polar paper at
-// 600 dpi into a PDF. Each paper into an image is also given as a ratio to
-// clearing the same image (x_clear), measured in the same run.
+// DrawGraph into a 1920 x 1080 window-sized image (ruled on the calling
+// thread, and alongside as the window rules it), into a context that keeps
+// nothing (DrawGraph's own cost) and into the trace context, for the
+// default papers and the densest settings the dialogs accept; and the
+// printer context's page of the densest polar paper at 600 dpi into a PDF.
+// Each paper into an image is also given as a ratio to clearing the same
+// image (x_clear), measured in the same run.
 #include "src/draw.h"
 #include "src/global.h"
 #include "tests/support/pdf_spool.h"
