@@ -629,6 +629,21 @@ TEST_F(DialogManager, KeysTypedAheadKeepTheirOrderAndFollowTheFocus) {
     EXPECT_EQ(second, "78"); // the Tab selected the 2, the typing replaced it
 }
 
+TEST_F(DialogManager, KeysTypedAheadKeepTheirCharacters) {
+    // Two mnemonics typed before the loop takes the first: each key keeps
+    // the character it typed, though only the keyboard knows it ('[' has no
+    // character of its own in the key table).
+    ui::Steps steps;
+    steps.then([] { SetFocus(item(101)); });
+    steps.then([] {
+        key(Qt::Key_BracketLeft, Qt::AltModifier, "[");
+        key(Qt::Key_Slash, Qt::AltModifier, "/");
+    });
+    steps.then([] { EndDialog(dialog(), 0); });
+    run("MNEMONICS");
+    EXPECT_EQ(commandIds(), (std::vector<WPARAM>{301, 402}));
+}
+
 TEST_F(DialogManager, AFieldWithoutAutoScrollTakesOnlyWhatItShows) {
     ui::Steps steps;
     QString narrow, wide;

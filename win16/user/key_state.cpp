@@ -7,18 +7,27 @@
 #include <QWidget>
 
 #include <array>
+#include <deque>
 
 namespace win16::user {
 namespace {
 struct KeyTable {
     std::array<bool, 256> down{};
     std::array<bool, 256> toggled{};
-    // The text of the last key press seen in Qt, for TranslateMessage.
-    WPARAM lastKey = 0;
-    DWORD lastTime = 0;
-    QString lastText;
+    // The texts of the latest key presses seen in Qt, for TranslateMessage,
+    // each with the key and the time of the message posted for it: keys
+    // typed ahead wait in the queue with their texts.
+    struct Typed {
+        WPARAM key;
+        DWORD time;
+        QString text;
+    };
+    std::deque<Typed> typed;
     int replaying = 0;
 };
+// Key presses whose texts are kept: more than can wait in the queue.
+constexpr std::size_t kTypedKept = 64;
+
 KeyTable &keys() {
     static KeyTable table;
     return table;
@@ -140,11 +149,11 @@ void postKeyMessage(HWND hwnd, const QKeyEvent &event) {
     if (alt) lParam |= 1u << 29;
     if (!press || event.isAutoRepeat()) lParam |= 1u << 30;
     if (!press) lParam |= 1u << 31;
-    postToQueue(hwnd, message, vk, static_cast<LPARAM>(lParam));
+    const DWORD time = postToQueue(hwnd, message, vk, static_cast<LPARAM>(lParam));
     if (press) {
-        keys().lastKey = vk;
-        keys().lastTime = messageTime();
-        keys().lastText = event.text();
+        std::deque<KeyTable::Typed> &typed = keys().typed;
+        typed.push_back({vk, time, event.text()});
+        if (typed.size() > kTypedKept) typed.pop_front();
     }
 }
 
@@ -152,10 +161,9 @@ QChar characterOf(const MSG &msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return {};
     const KeyTable &k = keys();
     WPARAM vk = msg.wParam;
-    if (vk == k.lastKey && msg.time == k.lastTime) {
-        if (k.lastText.size() == 1) return k.lastText.at(0);
-        return {};
-    }
+    for (auto it = k.typed.rbegin(); it != k.typed.rend(); ++it)
+        if (it->key == vk && it->time == msg.time)
+            return it->text.size() == 1 ? it->text.at(0) : QChar();
     bool shift = shiftDown();
     bool control = k.down[VK_CONTROL];
     if (vk >= 'A' && vk <= 'Z') {

@@ -70,9 +70,10 @@ void wake() {
 }
 } // namespace
 
-void postToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+DWORD postToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     q().messages.push_back(makeMessage(hwnd, message, wParam, lParam));
     wake();
+    return q().messages.back().time;
 }
 
 void postToQueueFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

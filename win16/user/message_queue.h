@@ -14,7 +14,8 @@
 
 namespace win16::user {
 
-void postToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends a message; returns the time it carries.
+DWORD postToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Puts a message ahead of every queued one (the character of a key).
 void postToQueueFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes the first message for hwnd (or any, for 0) in [first, last] (0, 0:
