@@ -1273,8 +1273,11 @@ TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
     ASSERT_TRUE(server.waitForJobs()) << server.log();
     EXPECT_TRUE(boxes.empty());
     const CupsServer::Attributes job = lastJob(server);
-    EXPECT_EQ(valueOf(job, "Duplex"), "DuplexNoTumble");
-    EXPECT_EQ(valueOf(job, "ColorModel"), "Gray");
+    // Where the job went and how many there are, should the choices be missing.
+    const std::string where =
+        valueOf(job, "job-printer-uri") + ", " + std::to_string(server.jobs().size()) + " job(s)";
+    EXPECT_EQ(valueOf(job, "Duplex"), "DuplexNoTumble") << where;
+    EXPECT_EQ(valueOf(job, "ColorModel"), "Gray") << where;
     EXPECT_EQ(valueOf(job, "TonerSave"), "<none>") << "a default was sent as a choice";
     EXPECT_EQ(valueOf(job, "job-state"), "completed");
 }
