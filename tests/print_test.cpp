@@ -1187,6 +1187,14 @@ int optionList(HWND dlg, const QString &label) {
     return 0;
 }
 
+// In the options dialog: two-sided printing set to `sides`, then the button.
+std::function<void(HWND)> twoSided(const char *sides, int button = IDOK) {
+    return [sides, button](HWND options) {
+        choose(options, optionList(options, "2-Sided Printing"), sides);
+        ui::click(GetDlgItem(options, button));
+    };
+}
+
 // The last job the server took.
 CupsServer::Attributes lastJob(const CupsServer &server) {
     const std::vector<CupsServer::Attributes> jobs = server.jobs();
@@ -1284,12 +1292,6 @@ TEST_F(CupsPrinting, OptionsShowThePrintersSettingsAndTheChoiceReachesTheJob) {
 
 TEST_F(CupsPrinting, ChoicesStayWithTheAcceptedDialogAndTheirPrinter) {
     // Long edge on the default printer, then each way of leaving it.
-    auto longEdge = [](int button) {
-        return [button](HWND options) {
-            choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
-            ui::click(GetDlgItem(options, button));
-        };
-    };
     struct Case {
         const char *what;
         int optionsButton;
@@ -1309,7 +1311,8 @@ TEST_F(CupsPrinting, ChoicesStayWithTheAcceptedDialogAndTheirPrinter) {
         pd.lpPrintTemplateName = "ZUM_PRINT";
         pd.lpSetupTemplateName = "ZUM_SETUP";
         pd.hInstance = hInstance;
-        setupWithOptions(kTestOptions, longEdge(c.optionsButton), c.afterOptions, c.setupButton);
+        setupWithOptions(kTestOptions, twoSided("Long Edge", c.optionsButton), c.afterOptions,
+                         c.setupButton);
         printWithOk();
         ASSERT_TRUE(server.waitForJobs()) << server.log();
         const CupsServer::Attributes job = lastJob(server);
@@ -1411,12 +1414,7 @@ TEST_F(CupsPrinting, SettingsThatCannotBeHadAreReportedAndNothingIsSent) {
 
 TEST_F(CupsPrinting, AChoiceThePrinterNoLongerOffersSendsNothing) {
     setupWithOptions(
-        kTestOptions,
-        [](HWND options) {
-            choose(options, optionList(options, "2-Sided Printing"), "Short Edge");
-            ui::click(GetDlgItem(options, IDOK));
-        },
-        [](HWND) {}, IDOK);
+        kTestOptions, twoSided("Short Edge"), [](HWND) {}, IDOK);
     // The queue's driver changes: no two-sided printing any more.
     ASSERT_TRUE(server.run({"lpadmin", "-p", "RulTest", "-P", ppdWithout(scratch, "Duplex")}));
     printWithOk();
@@ -1446,12 +1444,7 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
         const bool cancel = c.cancel;
         if (c.choices)
             setupWithOptions(
-                kTestOptions,
-                [](HWND options) {
-                    choose(options, optionList(options, "2-Sided Printing"), "Long Edge");
-                    ui::click(GetDlgItem(options, IDOK));
-                },
-                [](HWND) {}, IDOK);
+                kTestOptions, twoSided("Long Edge"), [](HWND) {}, IDOK);
         boxes.clear();
         win16::journal::clear();
         delivered = 0;

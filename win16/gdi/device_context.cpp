@@ -58,6 +58,24 @@ int DeviceContext::deviceCaps(int index) const {
     }
 }
 
+int DeviceContext::rasterCaps(int index, int width, int height, int dotsPerInch) const {
+    switch (index) {
+    case HORZRES:
+        return width;
+    case VERTRES:
+        return height;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return dotsPerInch;
+    case HORZSIZE:
+        return width * 254 / (dotsPerInch * 10);
+    case VERTSIZE:
+        return height * 254 / (dotsPerInch * 10);
+    default:
+        return DeviceContext::deviceCaps(index);
+    }
+}
+
 int DeviceContext::escape(int, int, const char *, void *) {
     return 0;
 }

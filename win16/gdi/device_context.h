@@ -41,6 +41,9 @@ class DeviceContext {
     POINT position() const { return position_; }
 
   protected:
+    // The answers of a raster surface of width x height pixels at
+    // dotsPerInch: sizes in pixels and millimetres, and the resolution.
+    int rasterCaps(int index, int width, int height, int dotsPerInch) const;
     // What each kind does with a call; the base keeps the selection and the
     // current position. line() draws from..to, the end point excluded.
     virtual void onSelect(const GdiObject &) {}

@@ -117,21 +117,7 @@ void PainterDc::useCosmeticPen(QColor color) {
 }
 
 int PainterDc::deviceCaps(int index) const {
-    switch (index) {
-    case HORZRES:
-        return size_.width();
-    case VERTRES:
-        return size_.height();
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return dpi_;
-    case HORZSIZE:
-        return size_.width() * 254 / (dpi_ * 10);
-    case VERTSIZE:
-        return size_.height() * 254 / (dpi_ * 10);
-    default:
-        return DeviceContext::deviceCaps(index);
-    }
+    return rasterCaps(index, size_.width(), size_.height(), dpi_);
 }
 
 bool PainterDc::alreadyDrawn(bool ellipse, int a, int b, int c, int d) {

@@ -6,21 +6,7 @@ RecordingDc::RecordingDc(int width, int height, int dotsPerInch)
     : width_(width), height_(height), dpi_(dotsPerInch) {}
 
 int RecordingDc::deviceCaps(int index) const {
-    switch (index) {
-    case HORZRES:
-        return width_;
-    case VERTRES:
-        return height_;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return dpi_;
-    case HORZSIZE:
-        return width_ * 254 / (dpi_ * 10);
-    case VERTSIZE:
-        return height_ * 254 / (dpi_ * 10);
-    default:
-        return DeviceContext::deviceCaps(index);
-    }
+    return rasterCaps(index, width_, height_, dpi_);
 }
 
 void RecordingDc::line(POINT from, POINT to) {
