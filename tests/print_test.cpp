@@ -1492,7 +1492,9 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
         input.start(50);
         // A cancelled job waits on a stopped queue, so that it is seen to
         // be cancelled rather than printed.
-        if (cancel) ASSERT_TRUE(server.run({"cupsdisable", "RulTest"}));
+        if (cancel) {
+            ASSERT_TRUE(server.run({"cupsdisable", "RulTest"}));
+        }
         const std::size_t jobsBefore = server.jobs().size();
         Clock::time_point cancelledAt;
         QObject::connect(&input, &QTimer::timeout, [&] {

@@ -208,10 +208,11 @@ TEST_F(SilentServer, EachDialogAnswersInTimeAndTheWindowRepaintsMeanwhile) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pauseInDialog)
+        if (c.pauseInDialog) {
             ASSERT_TRUE(server.run({"lpadmin", "-p", "RulRaw", "-E", "-v", "file:///dev/null", "-m",
                                     "raw", "-D", "Rulivane Raw"}) &&
                         server.run({"lpadmin", "-d", "RulRaw"}));
+        }
         boxes.clear();
         paints = 0;
         Clock::time_point askedAt = Clock::now();

@@ -40,36 +40,57 @@ std::shared_ptr<Printer> PrinterList::find(const QString &name) const {
     return nullptr;
 }
 
-PrinterList readPrinters(std::stop_token stop) {
-    PrinterList list;
+namespace {
+
+// What the print server said: its queues, or why it said nothing.
+struct ServerQueues {
     CupsPrinter::Queues queues;
+    QString problem;
+};
+
+ServerQueues readQueues(std::stop_token stop) {
+    ServerQueues read;
     QString reason;
-    if (!CupsPrinter::queues(queues, reason, std::move(stop)))
-        list.problem = printersMissing(reason);
+    if (!CupsPrinter::queues(read.queues, reason, std::move(stop)))
+        read.problem = printersMissing(reason);
+    return read;
+}
+
+// The list made on the user-interface thread from the server's queues.
+PrinterList listOf(ServerQueues read) {
+    PrinterList list;
     const StandInPrinters none;
     const StandInPrinters &installed = standIns() ? *standIns() : none;
     list.printers = installed.printers;
-    list.printers.insert(list.printers.end(), queues.printers.begin(), queues.printers.end());
+    list.printers.insert(list.printers.end(), read.queues.printers.begin(),
+                         read.queues.printers.end());
     list.printers.push_back(pdfFilePrinter());
     list.defaultPrinter = installed.defaultPrinter;
-    if (!list.defaultPrinter && !queues.defaultQueue.isEmpty())
-        list.defaultPrinter = list.find(queues.defaultQueue);
+    if (!list.defaultPrinter && !read.queues.defaultQueue.isEmpty())
+        list.defaultPrinter = list.find(read.queues.defaultQueue);
     if (!list.defaultPrinter) list.defaultPrinter = pdfFilePrinter();
+    list.problem = std::move(read.problem);
     return list;
 }
 
+} // namespace
+
+PrinterList readPrinters(std::stop_token stop) {
+    return listOf(readQueues(std::move(stop)));
+}
+
 PrinterList offeredPrinters(HWND owner) {
-    std::optional<PrinterList> read = runBusy<PrinterList>(readPrinters, errandLimit());
+    // The errand reads the server's queues only: a given-up errand that
+    // ends later touches nothing of the program's.
+    std::optional<ServerQueues> read = runBusy<ServerQueues>(readQueues, errandLimit());
     if (!read) {
-        // Given up: the printers that need no server.
-        std::stop_source givenUp;
-        givenUp.request_stop();
-        read = readPrinters(givenUp.get_token());
+        read = ServerQueues{};
         read->problem = printersMissing(QStringLiteral("The print server did not answer for %1.")
                                             .arg(silenceInWords(silenceLimit())));
     }
-    if (!read->problem.isEmpty()) reportToUser(owner, read->problem);
-    return std::move(*read);
+    PrinterList list = listOf(std::move(*read));
+    if (!list.problem.isEmpty()) reportToUser(owner, list.problem);
+    return list;
 }
 
 std::shared_ptr<Printer> readyPrinter(const std::shared_ptr<Printer> &printer, HWND owner,

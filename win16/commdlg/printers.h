@@ -32,8 +32,8 @@ struct PrinterList {
     std::shared_ptr<Printer> find(const QString &name) const;
 };
 
-// Reads the list. It may wait for the print server up to the silence
-// limit, so it runs as an errand.
+// Reads the list on the calling thread, waiting for the print server up
+// to the silence limit; the dialogs use offeredPrinters.
 PrinterList readPrinters(std::stop_token stop);
 // The list for a dialog over owner, read as an errand while the program's
 // windows repaint; a server that did not answer is reported in a box.
