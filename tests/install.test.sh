@@ -87,8 +87,8 @@ fi
 DEB=$(ls "$BUILD"/rulivane_*_amd64.deb 2>/dev/null | head -1)
 check "make package builds rulivane_<version>_amd64.deb" test -n "$DEB"
 if [ -n "$DEB" ]; then
-    check "the package depends on the Qt 6 libraries it uses" \
-        bash -c "dpkg-deb -f '$DEB' Depends | grep -q libqt6widgets6 && dpkg-deb -f '$DEB' Depends | grep -q libqt6printsupport6 && dpkg-deb -f '$DEB' Depends | grep -q qt6-qpa-plugins"
+    check "the package depends on the Qt 6 libraries and libcups it uses" \
+        bash -c "dpkg-deb -f '$DEB' Depends | grep -q libqt6widgets6 && dpkg-deb -f '$DEB' Depends | grep -q libcups2 && dpkg-deb -f '$DEB' Depends | grep -q qt6-qpa-plugins"
     check "the package recommends CUPS" bash -c "dpkg-deb -f '$DEB' Recommends | grep -q cups"
     dpkg-deb -x "$DEB" "$T/deb"
     check "the package installs under /usr" test -x "$T/deb/usr/bin/rulivane" -a -s "$T/deb/usr/share/rulivane/help/rulivane.hlp"

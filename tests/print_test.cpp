@@ -15,6 +15,7 @@
 #include "win16/commdlg/file_prompt.h"
 #include "win16/commdlg/options_dialog.h"
 #include "support/installed_printers.h"
+#include "win16/commdlg/printers.h"
 #include "win16/commdlg/setup_dialog.h"
 #include "win16/commdlg/spooler.h"
 #include "win16/gdi/painter_dc.h"
@@ -55,6 +56,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1065,17 +1067,24 @@ class CupsPrinting : public Printing {
 };
 
 TEST_F(CupsPrinting, QueuesAreOfferedWithWhatTheirDriverSays) {
+    win16::commdlg::PrinterList list = win16::commdlg::readPrinters({});
     std::vector<std::string> names;
-    for (const auto &p : win16::commdlg::availablePrinters())
+    for (const auto &p : list.printers)
         names.push_back(p->name().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"RulOther", "RulTest", "PDF File"}));
-    auto printer = win16::commdlg::defaultPrinter();
-    EXPECT_EQ(printer->name(), "RulTest");
+    EXPECT_TRUE(list.problem.isEmpty()) << list.problem.toStdString();
+    EXPECT_EQ(list.defaultPrinter->name(), "RulTest");
+    EXPECT_EQ(list.defaultPrinter->description(), "Rulivane Test on RulTest");
+    EXPECT_FALSE(list.defaultPrinter->ready()) << "what it can do is read when it is chosen";
+    QString reason;
+    auto printer = list.defaultPrinter->readied({}, reason);
+    ASSERT_TRUE(printer) << reason.toStdString();
     EXPECT_EQ(printer->description(), "Rulivane Test on RulTest");
     QStringList sizes;
     for (const QPageSize &s : printer->pageSizes())
         sizes.append(s.key());
     EXPECT_EQ(sizes, QStringList({"A4", "Letter", "A5"}));
+    EXPECT_EQ(printer->defaultPageSize().key(), "A4");
     EXPECT_EQ(printer->resolutions(), QList<int>({150, 300, 600}));
     EXPECT_EQ(printer->defaultResolution(), 300);
     QStringList sources;
@@ -1086,14 +1095,18 @@ TEST_F(CupsPrinting, QueuesAreOfferedWithWhatTheirDriverSays) {
     const QMarginsF m = printer->printableMargins(QPageSize(QPageSize::A4));
     EXPECT_NEAR(m.left(), 18, 0.5);
     EXPECT_NEAR(m.top(), 36, 0.5);
+    EXPECT_NEAR(m.right(), 18, 0.5);
+    EXPECT_NEAR(m.bottom(), 36, 0.5);
 
-    // CUPS stops: its printers are simply gone.
+    // CUPS stops: its printers are simply gone, and that is no problem.
     server.stop();
+    list = win16::commdlg::readPrinters({});
     names.clear();
-    for (const auto &p : win16::commdlg::availablePrinters())
+    for (const auto &p : list.printers)
         names.push_back(p->name().toStdString());
     EXPECT_EQ(names, std::vector<std::string>{"PDF File"});
-    EXPECT_EQ(win16::commdlg::defaultPrinter()->name(), "PDF File");
+    EXPECT_EQ(list.defaultPrinter->name(), "PDF File");
+    EXPECT_TRUE(list.problem.isEmpty()) << list.problem.toStdString();
 }
 
 TEST_F(CupsPrinting, TheSheetReachesTheCupsPrinterUprightAndTurned) {
@@ -1427,9 +1440,12 @@ TEST_F(CupsPrinting, AChoiceThePrinterNoLongerOffersSendsNothing) {
 
 // A server that takes the connection and then never answers: the window
 // goes on taking its messages, Cancel in the Printing dialog ends the
-// hand-off, and without it the failure is reported within ten seconds.
+// hand-off at once, and without it the job is reported, as one whose fate
+// is not known, within the silence limit and a second. Once the server
+// answers again, a cancelled job does not print.
 TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
     using Clock = std::chrono::steady_clock;
+    const win16::commdlg::ShortSilence silence(std::chrono::milliseconds(1500));
     struct Case {
         const char *what;
         bool cancel;
@@ -1474,11 +1490,36 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
             }
         });
         input.start(50);
+        // A cancelled job waits on a stopped queue, so that it is seen to
+        // be cancelled rather than printed.
+        if (cancel) {
+            ASSERT_TRUE(server.run({"cupsdisable", "RulTest"}));
+        }
+        const std::size_t jobsBefore = server.jobs().size();
+        Clock::time_point cancelledAt;
+        QObject::connect(&input, &QTimer::timeout, [&] {
+            if (cancelled && cancelledAt == Clock::time_point()) cancelledAt = Clock::now();
+        });
         printWithOk();
         const Clock::time_point returnedAt = Clock::now();
         input.stop();
         win16::gdi::PrinterDc::setChunkHook({});
         server.resume();
+        std::vector<CupsServer::Attributes> jobs;
+        if (cancel) {
+            // The job the server makes of the document once it answers
+            // again is cancelled.
+            for (int i = 0; i < 200; ++i) {
+                jobs = server.jobs();
+                if (jobs.size() > jobsBefore && valueOf(jobs.back(), "job-state") == "canceled")
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ASSERT_TRUE(server.run({"cupsenable", "RulTest"}));
+        }
+        ASSERT_TRUE(server.waitForJobs()) << server.log();
+        jobs = server.jobs();
+        jobs.erase(jobs.begin(), jobs.begin() + std::min(jobsBefore, jobs.size()));
 
         ASSERT_TRUE(paused);
         EXPECT_GT(delivered, 0) << "the window took no message while the server hung";
@@ -1489,17 +1530,20 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(printJobs(),
                       std::vector<std::string>{"PrintJob RulTest \"Rulivane\" aborted"});
-            EXPECT_LT(returnedAt - pausedAt, std::chrono::seconds(10));
+            EXPECT_LT(returnedAt - cancelledAt, std::chrono::milliseconds(500));
+            for (const CupsServer::Attributes &job : jobs)
+                EXPECT_EQ(valueOf(job, "job-state"), "canceled");
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
             EXPECT_NE(boxes[0].text.find("on Rulivane Test on RulTest"), std::string::npos)
                 << boxes[0].text;
             EXPECT_NE(boxes[0].text.find("did not answer"), std::string::npos) << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find("not known"), std::string::npos) << boxes[0].text;
             EXPECT_EQ(boxes[0].text.find("Success"), std::string::npos) << boxes[0].text;
-            EXPECT_LT(reportedAt - pausedAt, std::chrono::seconds(10));
+            EXPECT_LT(reportedAt - pausedAt, silence.limit() + std::chrono::seconds(1));
             // Still taking messages halfway through the wait.
-            EXPECT_GT(lastDelivered - pausedAt, std::chrono::seconds(3));
+            EXPECT_GT(lastDelivered - pausedAt, silence.limit() / 2);
             EXPECT_EQ(printJobs(),
                       std::vector<std::string>{"PrintJob RulTest \"Rulivane\" failed"});
         }

@@ -85,10 +85,15 @@ void dialogShot(ProgramRun &run, WPARAM command, const char *name, WPARAM close 
 TEST(Screenshots, EveryWindowAndDialog) {
     QTemporaryDir scratch;
     ProgramRun run;
-    // Printers of its own, so the pictures do not depend on the machine.
+    // Printers of its own, so the pictures do not depend on the machine;
+    // the default one with a description longer than the dialogs have room
+    // for, as CUPS queues often have.
     CupsServer::useNoServer(scratch.filePath("no-cups.sock").toStdString());
-    win16::commdlg::installPrinter(std::make_shared<TestPrinter>("Office_Laser", "Office Laser"),
-                                   true);
+    win16::commdlg::installPrinter(
+        std::make_shared<TestPrinter>("Office_Laser",
+                                      "Office Laser Printer with Duplex Unit and Large Capacity "
+                                      "Tray, Second Floor on Office_Laser"),
+        true);
 
     run.waitFor([] { return shown(top(ProgramRun::window())); }, "the main window")
         .then([] { top(ProgramRun::window())->resize(640, 480); })

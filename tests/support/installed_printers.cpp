@@ -1,5 +1,7 @@
 #include "support/installed_printers.h"
 
+#include "win16/commdlg/cups_connection.h"
+
 namespace win16::commdlg {
 namespace {
 StandInPrinters &installed() {
@@ -17,6 +19,15 @@ void installPrinter(std::shared_ptr<Printer> printer, bool asDefault) {
 void removeInstalledPrinters() {
     installed() = StandInPrinters{};
     setStandInPrinters(nullptr);
+}
+
+ShortSilence::ShortSilence(std::chrono::milliseconds limit)
+    : limit_(limit), before_(silenceLimit()) {
+    setSilenceLimit(limit);
+}
+
+ShortSilence::~ShortSilence() {
+    setSilenceLimit(before_);
 }
 
 } // namespace win16::commdlg

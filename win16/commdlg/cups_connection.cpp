@@ -6,7 +6,28 @@ namespace win16::commdlg {
 namespace {
 // How often a silent wait looks at the stop request and the clock.
 constexpr double kWaitStep = 0.1; // seconds
+
+std::atomic<std::chrono::milliseconds::rep> &limit() {
+    static std::atomic<std::chrono::milliseconds::rep> silence{6000};
+    return silence;
+}
 } // namespace
+
+std::chrono::milliseconds silenceLimit() {
+    return std::chrono::milliseconds(limit().load());
+}
+
+void setSilenceLimit(std::chrono::milliseconds silence) {
+    limit().store(silence.count());
+}
+
+QString silenceInWords(std::chrono::milliseconds silence) {
+    const double seconds = static_cast<double>(silence.count()) / 1000.0;
+    return QStringLiteral("%1 second%2").arg(seconds).arg(seconds == 1.0 ? "" : "s");
+}
+
+CupsConnection::CupsConnection(std::stop_token stop)
+    : CupsConnection(std::move(stop), silenceLimit()) {}
 
 CupsConnection::CupsConnection(std::stop_token stop, std::chrono::milliseconds silence)
     : stop_(std::move(stop)), silence_(silence) {
@@ -23,10 +44,14 @@ CupsConnection::~CupsConnection() {
 
 int CupsConnection::keepWaiting(http_t *, void *data) {
     auto *self = static_cast<CupsConnection *>(data);
-    if (self->stopped()) return 0;
-    if (Clock::now() - self->lastProgress_.load() < self->silence_) return 1;
-    self->silent_ = true;
-    return 0;
+    if (self->stopped() && !self->ignoreStop_) return 0;
+    return self->silentTooLong() ? 0 : 1;
+}
+
+bool CupsConnection::silentTooLong() {
+    if (Clock::now() - lastProgress_.load() < silence_) return false;
+    silent_ = true;
+    return true;
 }
 
 QString CupsConnection::reason() const {
@@ -38,8 +63,7 @@ QString CupsConnection::reason() const {
         said = QString::fromLocal8Bit(std::strerror(httpError(http_)));
     if (silent_) {
         const QString what =
-            QStringLiteral("The print server did not answer for %1 seconds.")
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(silence_).count());
+            QStringLiteral("The print server did not answer for %1.").arg(silenceInWords(silence_));
         return said.isEmpty() ? what : what + QStringLiteral(" (") + said + QStringLiteral(")");
     }
     if (!http_ && said.isEmpty()) return QStringLiteral("The print server cannot be reached.");

@@ -19,13 +19,17 @@
 
 namespace win16::commdlg {
 
+// How long the print server may stay silent before a request is given up:
+// six seconds, unless set otherwise (tests make it short).
+std::chrono::milliseconds silenceLimit();
+void setSilenceLimit(std::chrono::milliseconds limit);
+// "6 seconds", "0.5 seconds".
+QString silenceInWords(std::chrono::milliseconds silence);
+
 class CupsConnection {
   public:
-    // How long the server may stay silent before a request is given up.
-    static constexpr std::chrono::milliseconds kSilence{6000};
-
-    explicit CupsConnection(std::stop_token stop = {},
-                            std::chrono::milliseconds silence = kSilence);
+    explicit CupsConnection(std::stop_token stop = {});
+    CupsConnection(std::stop_token stop, std::chrono::milliseconds silence);
     ~CupsConnection();
     CupsConnection(const CupsConnection &) = delete;
     CupsConnection &operator=(const CupsConnection &) = delete;
@@ -35,6 +39,12 @@ class CupsConnection {
     // Data moved: the silence starts again.
     void progressed() { lastProgress_ = Clock::now(); }
     bool stopped() const { return stop_.stop_requested(); }
+    // From now on a stop request no longer ends the connection's waits
+    // (for the one that finishes what was begun after a stop).
+    void ignoreStop() { ignoreStop_ = true; }
+    // Whether the server has been silent for longer than allowed since
+    // data last moved (then silent() is true too).
+    bool silentTooLong();
     // Whether a request failed because the server stayed silent.
     bool silent() const { return silent_; }
     // The failure of the last request in words, from CUPS.
@@ -48,7 +58,8 @@ class CupsConnection {
     std::chrono::milliseconds silence_;
     int cancelConnect_ = 0; // written through std::atomic_ref
     std::atomic<Clock::time_point> lastProgress_{Clock::now()};
-    bool silent_ = false;
+    std::atomic<bool> silent_ = false;
+    std::atomic<bool> ignoreStop_ = false;
     http_t *http_ = nullptr;
 };
 

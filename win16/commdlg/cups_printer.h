@@ -1,29 +1,44 @@
-// A CUPS queue: what it can do as Qt's print support reads it from the
-// queue's driver, the paper sources and default resolution as CUPS
-// reports them, its own options (cups_options.h), and jobs handed to CUPS
-// directly so that a refusal is seen (Qt's own submission drops CUPS's
-// answer).
+// A CUPS queue: its name and description as the queue list gives them and,
+// once readied, what it can do as CUPS reports it (paper sizes with their
+// printable margins, sources, resolutions); its own options
+// (cups_options.h); and jobs handed to CUPS directly so that a refusal is
+// seen. Every request goes over a connection of our own that gives up on
+// a silent server (CupsConnection), and is made as an errand: nothing here
+// runs on the user-interface thread but the answers.
 #pragma once
 
 #ifndef WIN16_LINKS_COMMDLG
 #error "a header of win16/commdlg where that module is not linked"
 #endif
 
+#include "win16/commdlg/cups_connection.h"
 #include "win16/commdlg/printer.h"
 
-#include <QPrinterInfo>
-
-#include <map>
 #include <optional>
 
 namespace win16::commdlg {
 
 class CupsPrinter final : public Printer {
   public:
-    explicit CupsPrinter(const QPrinterInfo &info);
+    // What CUPS reports a queue can do.
+    struct Capabilities {
+        QList<QPageSize> sizes;
+        QList<QMarginsF> margins; // of each size, in points
+        QPageSize defaultSize;
+        QList<PaperSource> sources;
+        QString defaultSource;
+        QList<int> resolutions; // lowest first
+        int defaultResolution = 0;
+    };
 
-    QString name() const override { return info_.printerName(); }
-    QString description() const override;
+    CupsPrinter(QString name, QString description,
+                std::optional<Capabilities> capabilities = std::nullopt);
+
+    bool ready() const override { return capabilities_.has_value(); }
+    std::shared_ptr<Printer> readied(std::stop_token stop, QString &reason) const override;
+
+    QString name() const override { return name_; }
+    QString description() const override { return description_; }
     QList<QPageSize> pageSizes() const override;
     QPageSize defaultPageSize() const override;
     QList<PaperSource> sources() const override;
@@ -33,32 +48,32 @@ class CupsPrinter final : public Printer {
     QMarginsF printableMargins(const QPageSize &size) const override;
     bool makesCopies() const override { return true; }
     bool hasOptions() const override { return true; }
-    bool options(std::vector<PrinterOption> &options, QString &reason) const override;
+    bool options(std::vector<PrinterOption> &options, QString &reason,
+                 std::stop_token stop) const override;
     bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                 QString &reason) override;
-    // Over a connection of its own that gives up on a silent server (see
-    // CupsConnection); the chosen options are checked against what the
-    // queue offers before any job is made.
-    bool handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
-                  std::stop_token stop, QString &reason) override;
+    // The job goes as one request with the whole document, so that the
+    // server makes no job of a document it did not get whole; the chosen
+    // options are checked against what the queue offers first. A job the
+    // server took but did not confirm within the silence limit is reported
+    // as such; after a stop while the server had yet to answer, a job it
+    // then makes is cancelled.
+    Delivery handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
+                      std::stop_token stop, QString &reason) override;
 
-    // The CUPS queues as CUPS lists them; none when CUPS is not running.
-    static std::vector<std::shared_ptr<Printer>> queues();
-    static QString defaultQueue();
-    // The queue of that name; nullptr when CUPS has none.
-    static std::shared_ptr<Printer> queue(const QString &name);
+    // The queues CUPS lists, not yet readied, and the name of its default
+    // queue. False, with the reason, when a running server did not answer;
+    // a server that is not running has no queues and that is no failure.
+    struct Queues {
+        std::vector<std::shared_ptr<Printer>> printers;
+        QString defaultQueue;
+    };
+    static bool queues(Queues &queues, QString &reason, std::stop_token stop);
 
   private:
-    struct Attributes {
-        QList<PaperSource> sources;
-        QString defaultSource;
-        int defaultResolution = 0;
-    };
-    const Attributes &attributes() const;
-
-    QPrinterInfo info_;
-    mutable std::optional<Attributes> attributes_;
-    mutable std::map<QString, QMarginsF> margins_;
+    QString name_;
+    QString description_;
+    std::optional<Capabilities> capabilities_;
 };
 
 } // namespace win16::commdlg

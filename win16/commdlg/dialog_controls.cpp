@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -78,6 +79,17 @@ class OrientationPicture : public QObject {
 
 void setControlText(HWND hDlg, int16_t id, const QString &text) {
     if (user::Control *c = controlOf(hDlg, id)) c->setText(text);
+}
+
+void setElidedText(HWND hDlg, int16_t id, const QString &text) {
+    user::Control *c = controlOf(hDlg, id);
+    if (!c) return;
+    QWidget *w = c->widget();
+    const QString shown =
+        w ? QFontMetrics(w->font()).elidedText(text, Qt::ElideMiddle, w->contentsRect().width())
+          : text;
+    c->setText(shown);
+    if (w) w->setToolTip(shown == text ? QString() : text);
 }
 
 void showControl(HWND hDlg, int16_t id, bool visible) {

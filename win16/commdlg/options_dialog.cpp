@@ -1,6 +1,8 @@
 #include "win16/commdlg/options_dialog.h"
 
+#include "win16/commdlg/cups_connection.h"
 #include "win16/commdlg/dialog_controls.h"
+#include "win16/commdlg/errand.h"
 #include "win16/commdlg/spooler.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/window.h"
@@ -186,22 +188,37 @@ rc::DialogTemplate optionsTemplate(const rc::DialogTemplate &look, const QString
     return t;
 }
 
-OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner, const Printer &printer,
+OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner,
+                               const std::shared_ptr<const Printer> &printer,
                                OptionChoices &choices) {
-    std::vector<PrinterOption> options;
-    QString reason;
-    if (!printer.options(options, reason)) {
+    struct Read {
+        bool ok = false;
+        std::vector<PrinterOption> options;
+        QString reason;
+    };
+    std::optional<Read> read = runBusy<Read>(
+        [printer](std::stop_token stop) {
+            Read r;
+            r.ok = printer->options(r.options, r.reason, std::move(stop));
+            return r;
+        },
+        silenceLimit() + std::chrono::milliseconds(500));
+    if (!read || !read->ok) {
+        const QString reason = read ? read->reason
+                                    : QStringLiteral("The print server did not answer for %1.")
+                                          .arg(silenceInWords(silenceLimit()));
         reportToUser(owner, QStringLiteral("The settings of %1 cannot be read.\n\n%2")
-                                .arg(printer.description(), reason));
+                                .arg(printer->description(), reason));
         return OptionsResult::Failed;
     }
+    const std::vector<PrinterOption> &options = read->options;
     OptionChoices chosen = choices;
     const user::Window *ownerWindow = user::findWindow(owner);
     const QWidget *ownerWidget = ownerWindow ? ownerWindow->widget() : nullptr;
     const QScreen *screen = ownerWidget && ownerWidget->screen() ? ownerWidget->screen()
                                                                  : QGuiApplication::primaryScreen();
     const rc::DialogTemplate t =
-        optionsTemplate(look, printer.description(), options,
+        optionsTemplate(look, printer->description(), options,
                         screen ? screen->availableGeometry().size() : QSize());
     const int16_t result = user::dialogBoxIndirect(
         t, owner, [&](HWND hDlg, UINT message, WPARAM wParam, LPARAM) -> BOOL {

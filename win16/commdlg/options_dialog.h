@@ -26,12 +26,14 @@ inline constexpr int16_t kFirstOptionList = 1000, kFirstOptionLabel = 3000, kFir
 
 enum class OptionsResult { Ok, Cancel, Failed };
 
-// Reads the printer's options and runs the dialog over owner. choices
+// Reads the printer's options (as an errand, errand.h) and runs the dialog
+// over owner. choices
 // holds the choices that differ from the printer's defaults; OK replaces
 // them with the user's, Cancel leaves them. When the options cannot be
 // read the spooler's message box names the printer and the result is
 // Failed.
-OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner, const Printer &printer,
+OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner,
+                               const std::shared_ptr<const Printer> &printer,
                                OptionChoices &choices);
 
 } // namespace win16::commdlg

@@ -25,7 +25,7 @@ class PrintDialog {
   public:
     explicit PrintDialog(PRINTDLG &pd) : pd_(pd) {
         settings_ = loadSettings(pd);
-        printer_ = chosenPrinter(settings_, pd.hwndOwner);
+        printer_ = chosenPrinter(settings_, offeredPrinters(pd.hwndOwner), pd.hwndOwner);
         settings_ = fitTo(settings_, *printer_);
     }
 
@@ -77,10 +77,9 @@ class PrintDialog {
     // whether it makes copies.
     void showPrinter() {
         const QString description = printer_->description();
-        setControlText(hDlg_, id::kPrinterText,
-                       settings_.useDefault
-                           ? QStringLiteral("Default Printer (%1)").arg(description)
-                           : description);
+        setElidedText(hDlg_, id::kPrinterText,
+                      settings_.useDefault ? QStringLiteral("Default Printer (%1)").arg(description)
+                                           : description);
         QStringList qualities;
         int selected = -1;
         const QList<int> resolutions = printer_->resolutions();
@@ -125,11 +124,10 @@ class PrintDialog {
         if (!t) return;
         readQuality();
         PrinterSettings changed = settings_;
-        if (runSetupDialog(*t, hDlg_, changed, (pd_.Flags & PD_SHOWHELP) != 0) != SetupResult::Ok)
+        if (runSetupDialog(*t, hDlg_, changed, printer_, (pd_.Flags & PD_SHOWHELP) != 0) !=
+            SetupResult::Ok)
             return;
-        settings_ = changed;
-        printer_ = printerOf(settings_);
-        settings_ = fitTo(settings_, *printer_);
+        settings_ = fitTo(changed, *printer_);
         showPrinter();
     }
 
@@ -208,10 +206,10 @@ BOOL printSetup(PRINTDLG &pd) {
     const rc::DialogTemplate *t = templateOf(pd, PD_ENABLESETUPTEMPLATE, pd.lpSetupTemplateName);
     if (!t) return FALSE;
     PrinterSettings settings = loadSettings(pd);
-    if (runSetupDialog(*t, pd.hwndOwner, settings, (pd.Flags & PD_SHOWHELP) != 0) !=
+    std::shared_ptr<Printer> printer;
+    if (runSetupDialog(*t, pd.hwndOwner, settings, printer, (pd.Flags & PD_SHOWHELP) != 0) !=
         SetupResult::Ok)
         return FALSE;
-    auto printer = printerOf(settings);
     settings = fitTo(settings, *printer);
     storeSettings(pd, settings);
     returnDc(pd, printer, settings);
@@ -229,7 +227,8 @@ BOOL PrintDlg(PRINTDLG *lppd) {
     PRINTDLG &pd = *lppd;
     pd.hDC = 0;
     if (pd.Flags & PD_RETURNDEFAULT) {
-        auto printer = defaultPrinter();
+        auto printer = readyPrinter(offeredPrinters(pd.hwndOwner).defaultPrinter, pd.hwndOwner,
+                                    pdfFilePrinter());
         PrinterSettings settings = fitTo(PrinterSettings{}, *printer);
         storeSettings(pd, settings);
         returnDc(pd, printer, settings);

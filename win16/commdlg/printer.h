@@ -59,6 +59,20 @@ class Printer {
   public:
     virtual ~Printer() = default;
 
+    // Whether what the printer can do is known. A print server's printer
+    // is first known only by its name and description; readied() reads
+    // the rest.
+    virtual bool ready() const { return true; }
+    // A copy of the printer with what it can do read from its server. It
+    // may wait for the server up to the silence limit, so it runs as an
+    // errand (errand.h), and gives up soon after stop is requested.
+    // nullptr, with the reason in words the user can read, when that
+    // cannot be read.
+    virtual std::shared_ptr<Printer> readied(std::stop_token /*stop*/, QString &reason) const {
+        reason = QStringLiteral("The printer cannot be used.");
+        return nullptr;
+    }
+
     // The name that identifies the printer among the others.
     virtual QString name() const = 0;
     // What the dialogs show of it, e.g. "Laser Printer on office".
@@ -83,9 +97,11 @@ class Printer {
 
     // Whether the printer has settings of its own beyond what the set-up
     // dialog shows; options() reads them, in the printer's order and
-    // groups, or gives false with the reason when they cannot be read.
+    // groups, or gives false with the reason when they cannot be read. It
+    // may wait for a print server, so it runs as an errand.
     virtual bool hasOptions() const { return false; }
-    virtual bool options(std::vector<PrinterOption> &, QString &reason) const {
+    virtual bool options(std::vector<PrinterOption> &, QString &reason,
+                         std::stop_token /*stop*/) const {
         reason = QStringLiteral("The printer has no settings of its own.");
         return false;
     }
@@ -95,13 +111,19 @@ class Printer {
     // user can read, when the printer does not take it.
     virtual bool submit(const QString &pdfFile, const QString &title, const JobOptions &options,
                         QString &reason) = 0;
+    // What came of a hand-off: the printer took the document, refused it
+    // (or it never got there), or got it without confirming the job, so
+    // that whether it prints is not known.
+    enum class Delivery { Taken, Refused, Unconfirmed };
     // submit for a hand-off that may take long (a print server): the
-    // spooler runs it on a worker thread while the job's abort procedure
-    // keeps the program's window alive, and it gives up soon after stop is
-    // requested (a job it had already handed over is cancelled again).
-    virtual bool handOver(const QString &pdfFile, const QString &title, const JobOptions &options,
-                          std::stop_token /*stop*/, QString &reason) {
-        return submit(pdfFile, title, options, reason);
+    // spooler runs it as an errand while the job's abort procedure keeps
+    // the program's window alive, and it gives up soon after stop is
+    // requested (a job the printer makes after all is cancelled again).
+    // The reason is set unless the document was taken.
+    virtual Delivery handOver(const QString &pdfFile, const QString &title,
+                              const JobOptions &options, std::stop_token /*stop*/,
+                              QString &reason) {
+        return submit(pdfFile, title, options, reason) ? Delivery::Taken : Delivery::Refused;
     }
 };
 

@@ -1,6 +1,5 @@
 #include "win16/commdlg/printer_settings.h"
 
-#include "win16/commdlg/printers.h"
 #include "win16/handle_table.h"
 
 #include <QRectF>
@@ -42,10 +41,10 @@ QSize areaAt(const QPageLayout &layout, int dotsPerInch) {
 
 } // namespace
 
-std::shared_ptr<Printer> printerOf(const PrinterSettings &settings) {
+std::shared_ptr<Printer> printerOf(const PrinterSettings &settings, const PrinterList &list) {
     if (!settings.useDefault)
-        if (auto printer = findPrinter(settings.printer)) return printer;
-    return defaultPrinter();
+        if (auto printer = list.find(settings.printer)) return printer;
+    return list.defaultPrinter;
 }
 
 PrinterSettings fitTo(PrinterSettings settings, const Printer &printer) {

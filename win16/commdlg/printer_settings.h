@@ -9,6 +9,7 @@
 #endif
 
 #include "win16/commdlg/printer.h"
+#include "win16/commdlg/printers.h"
 #include "win16/windows.h"
 
 #include <QSize>
@@ -31,9 +32,9 @@ struct PrinterSettings {
     OptionChoices choices;
 };
 
-// The printer the settings name: the default printer, or the named one;
-// the default printer again when the named one is gone.
-std::shared_ptr<Printer> printerOf(const PrinterSettings &settings);
+// The printer of the list the settings name: the default printer, or the
+// named one; the default printer again when the named one is gone.
+std::shared_ptr<Printer> printerOf(const PrinterSettings &settings, const PrinterList &list);
 
 // The settings made to fit a printer: a paper size, source and resolution
 // it has (the printer's defaults replacing any it has not), copies >= 1,

@@ -1,7 +1,8 @@
-// The printers on offer. Each call asks CUPS afresh, so a queue added or
+// The printers on offer. Each dialog asks CUPS afresh, so a queue added or
 // removed while the program runs shows up at the next dialog; when CUPS is
-// not running its printers are simply absent. The PDF file destination is
-// always offered, so that a user without a printer still gets the sheet.
+// not running its printers are simply absent, and when it does not answer
+// the user is told. The PDF file destination is always offered, so that a
+// user without a printer still gets the sheet.
 #pragma once
 
 #ifndef WIN16_LINKS_COMMDLG
@@ -9,20 +10,39 @@
 #endif
 
 #include "win16/commdlg/printer.h"
+#include "win16/windows.h"
 
 #include <memory>
 #include <vector>
 
 namespace win16::commdlg {
 
-// In the order the dialogs list them: the stand-in printers,
-// the CUPS queues, the PDF file destination (always, and always last).
-std::vector<std::shared_ptr<Printer>> availablePrinters();
-// The printer a job goes to when the user names none: an installed default,
-// else CUPS's default queue, else the PDF file destination. Never null.
-std::shared_ptr<Printer> defaultPrinter();
-// The printer of that name, or nullptr when there is none (any more).
-std::shared_ptr<Printer> findPrinter(const QString &name);
+struct PrinterList {
+    // In the order the dialogs list them: the stand-in printers, the CUPS
+    // queues, the PDF file destination (always, and always last).
+    std::vector<std::shared_ptr<Printer>> printers;
+    // The printer a job goes to when the user names none: an installed
+    // default, else CUPS's default queue, else the PDF file destination.
+    std::shared_ptr<Printer> defaultPrinter;
+    // Why the print server's queues are missing, when it was running but
+    // did not answer; empty otherwise.
+    QString problem;
+
+    // The printer of that name, or nullptr when there is none (any more).
+    std::shared_ptr<Printer> find(const QString &name) const;
+};
+
+// Reads the list on the calling thread, waiting for the print server up
+// to the silence limit; the dialogs use offeredPrinters.
+PrinterList readPrinters(std::stop_token stop);
+// The list for a dialog over owner, read as an errand while the program's
+// windows repaint; a server that did not answer is reported in a box.
+PrinterList offeredPrinters(HWND owner);
+// The printer made ready to be used (Printer::readied) as an errand; when
+// it cannot be, a box over owner says why and which printer takes its
+// place: insteadOf, which is the result (nullptr: none).
+std::shared_ptr<Printer> readyPrinter(const std::shared_ptr<Printer> &printer, HWND owner,
+                                      const std::shared_ptr<Printer> &insteadOf = nullptr);
 
 // The PDF file destination: its name cannot be a CUPS queue's.
 std::shared_ptr<Printer> pdfFilePrinter();

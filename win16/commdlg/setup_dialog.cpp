@@ -13,21 +13,25 @@ class SetupDialog {
   public:
     SetupDialog(const rc::DialogTemplate &look, HWND owner, const PrinterSettings &settings,
                 bool showHelp)
-        : look_(look), printers_(availablePrinters()), defaultPrinter_(defaultPrinter()),
-          showHelp_(showHelp) {
-        current_ = chosenPrinter(settings, owner);
+        : look_(look), showHelp_(showHelp) {
+        const PrinterList list = offeredPrinters(owner);
+        printers_ = list.printers;
+        defaultPrinter_ = list.defaultPrinter;
+        current_ = chosenPrinter(settings, list, owner);
+        keep(current_);
         settings_ = fitTo(settings, *current_);
     }
 
     const PrinterSettings &settings() const { return settings_; }
+    const std::shared_ptr<Printer> &printer() const { return current_; }
 
     BOOL procedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_INITDIALOG:
             hDlg_ = hDlg;
             showControl(hDlg, id::kHelp, showHelp_);
-            setControlText(hDlg, id::kPrinterText,
-                           QStringLiteral("(%1)").arg(defaultPrinter_->description()));
+            setElidedText(hDlg, id::kPrinterText,
+                          QStringLiteral("(%1)").arg(defaultPrinter_->description()));
             showPrinter();
             showPaper();
             return TRUE;
@@ -81,7 +85,7 @@ class SetupDialog {
             }
             return TRUE;
         case id::kOptions:
-            runOptionsDialog(look_, hDlg_, *current_, settings_.choices);
+            runOptionsDialog(look_, hDlg_, current_, settings_.choices);
             return TRUE;
         default:
             return FALSE;
@@ -93,8 +97,23 @@ class SetupDialog {
         if (i >= 0 && i < static_cast<int>(printers_.size())) choosePrinter(printers_[i], false);
     }
 
-    void choosePrinter(std::shared_ptr<Printer> printer, bool asDefault) {
-        current_ = std::move(printer);
+    // A printer made ready takes the place of the one listed, so that it
+    // is not read again.
+    void keep(const std::shared_ptr<Printer> &ready) {
+        for (auto &listed : printers_)
+            if (listed->name() == ready->name()) listed = ready;
+        if (defaultPrinter_->name() == ready->name()) defaultPrinter_ = ready;
+    }
+
+    void choosePrinter(const std::shared_ptr<Printer> &printer, bool asDefault) {
+        std::shared_ptr<Printer> ready = readyPrinter(printer, hDlg_);
+        if (!ready) {
+            // The choice stays as it was.
+            showPrinter();
+            return;
+        }
+        keep(ready);
+        current_ = std::move(ready);
         settings_.useDefault = asDefault;
         settings_ = fitTo(settings_, *current_);
         showPrinter();
@@ -156,7 +175,8 @@ class SetupDialog {
 } // namespace
 
 SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
-                           PrinterSettings &settings, bool showHelp) {
+                           PrinterSettings &settings, std::shared_ptr<Printer> &printer,
+                           bool showHelp) {
     SetupDialog dialog(dialogTemplate, owner, settings, showHelp);
     const int16_t result = user::dialogBoxIndirect(
         dialogTemplate, owner,
@@ -164,6 +184,7 @@ SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
     if (result < 0) return SetupResult::Failed;
     if (result != 1) return SetupResult::Cancel;
     settings = dialog.settings();
+    printer = dialog.printer();
     return SetupResult::Ok;
 }
 

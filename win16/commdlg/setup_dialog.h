@@ -18,8 +18,10 @@ namespace win16::commdlg {
 enum class SetupResult { Ok, Cancel, Failed };
 
 // Runs the dialog modally over owner, starting from settings, which take
-// the user's choice on OK and stay as they were otherwise.
+// the user's choice on OK, and printer the printer chosen, made ready; both
+// stay as they were otherwise.
 SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
-                           PrinterSettings &settings, bool showHelp);
+                           PrinterSettings &settings, std::shared_ptr<Printer> &printer,
+                           bool showHelp);
 
 } // namespace win16::commdlg

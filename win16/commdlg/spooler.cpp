@@ -1,5 +1,6 @@
 #include "win16/commdlg/spooler.h"
 
+#include "win16/commdlg/errand.h"
 #include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/kernel/whole_file.h"
@@ -10,15 +11,11 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
-#include <chrono>
-#include <future>
+#include <optional>
 #include <stop_token>
 
 namespace win16::commdlg {
 namespace {
-
-// How often the abort procedure is called while a printer takes a job.
-constexpr std::chrono::milliseconds kLookAgain{20};
 
 class Spool final : public gdi::PrintSpool {
   public:
@@ -89,15 +86,7 @@ class Spool final : public gdi::PrintSpool {
         writer_.reset();
         End end = End::Done;
         if (auto *document = dynamic_cast<QBuffer *>(file_.get())) {
-            const QByteArray &bytes = document->data();
-            kernel::WriteResult result = kernel::writeWholeFile(
-                path_.toLocal8Bit().toStdString(),
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                {.writeToDevices = true});
-            if (!result) {
-                reportUnwritable(QString::fromLocal8Bit(result.reason().c_str()));
-                end = End::Failed;
-            }
+            end = writeDocument(document->data(), goOn);
         } else if (auto *spool = static_cast<QFileDevice *>(file_.get()); !spool->flush()) {
             report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
             end = End::Failed;
@@ -117,21 +106,52 @@ class Spool final : public gdi::PrintSpool {
     }
 
   private:
-    // The printer takes the document on a worker thread; meanwhile goOn
-    // keeps the program's window alive, and a false from it stops the
-    // hand-off.
+    // The document goes to the file the user named, whole or not at all,
+    // as an errand: meanwhile goOn keeps the program's window alive, and a
+    // false from it stops the write, which leaves the file as it was.
+    End writeDocument(const QByteArray &bytes, const std::function<bool()> &goOn) {
+        std::optional<kernel::WriteResult> written = runForJob<kernel::WriteResult>(
+            [path = path_.toLocal8Bit().toStdString(), bytes](std::stop_token stop) {
+                return kernel::writeWholeFile(
+                    path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    {.writeToDevices = true, .stop = std::move(stop)});
+            },
+            goOn);
+        if (!written) return End::Abandoned;
+        if (*written) return End::Done;
+        reportUnwritable(QString::fromLocal8Bit(written->reason().c_str()));
+        return End::Failed;
+    }
+
+    // The printer takes the document as an errand; meanwhile goOn keeps
+    // the program's window alive, and a false from it stops the hand-off.
     End handOver(const std::function<bool()> &goOn) {
-        std::stop_source stop;
-        QString reason;
-        std::future<bool> taken =
-            std::async(std::launch::async, [this, &reason, token = stop.get_token()] {
-                return printer_->handOver(path_, title_, jobOptions(), token, reason);
-            });
-        while (taken.wait_for(kLookAgain) != std::future_status::ready)
-            if (!stop.stop_requested() && !goOn()) stop.request_stop();
-        if (taken.get()) return End::Done;
-        if (stop.stop_requested()) return End::Abandoned;
-        report(reason);
+        struct Outcome {
+            Printer::Delivery delivery = Printer::Delivery::Refused;
+            QString reason;
+        };
+        std::optional<Outcome> outcome = runForJob<Outcome>(
+            [printer = printer_, path = path_, title = title_,
+             options = jobOptions()](std::stop_token stop) {
+                Outcome o;
+                o.delivery = printer->handOver(path, title, options, std::move(stop), o.reason);
+                return o;
+            },
+            goOn);
+        if (!outcome) return End::Abandoned;
+        switch (outcome->delivery) {
+        case Printer::Delivery::Taken:
+            return End::Done;
+        case Printer::Delivery::Refused:
+            report(outcome->reason);
+            return End::Failed;
+        case Printer::Delivery::Unconfirmed:
+            reportToUser(owner_, QStringLiteral("It is not known whether \"%1\" will be printed "
+                                                "on %2.\n\n%3")
+                                     .arg(title_, printer_->description(), outcome->reason));
+            return End::Failed;
+        }
         return End::Failed;
     }
 
@@ -175,13 +195,15 @@ void reportToUser(HWND owner, const QString &text) {
     MessageBox(owner, text.toLocal8Bit().constData(), kSpoolerCaption, MB_OK | MB_ICONHAND);
 }
 
-std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, HWND owner) {
-    std::shared_ptr<Printer> printer = printerOf(settings);
-    if (!settings.useDefault && printer->name() != settings.printer)
+std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, const PrinterList &list,
+                                       HWND owner) {
+    std::shared_ptr<Printer> printer = printerOf(settings, list);
+    // A server that did not answer was reported with the list.
+    if (!settings.useDefault && printer->name() != settings.printer && list.problem.isEmpty())
         reportToUser(owner, QStringLiteral("The printer %1 is no longer available.\n\n%2 is "
                                            "chosen in its place.")
                                 .arg(settings.printer, printer->description()));
-    return printer;
+    return readyPrinter(printer, owner, pdfFilePrinter());
 }
 
 HDC createPrinterDc(std::shared_ptr<Printer> printer, const PrinterSettings &fitted, bool toFile,

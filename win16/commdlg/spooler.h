@@ -11,6 +11,7 @@
 
 #include "win16/commdlg/printer.h"
 #include "win16/commdlg/printer_settings.h"
+#include "win16/commdlg/printers.h"
 #include "win16/windows.h"
 
 #include <QString>
@@ -33,9 +34,11 @@ inline constexpr const char *kSpoolerCaption = "Print Spooler";
 // program is not told of.
 void reportToUser(HWND owner, const QString &text);
 
-// The printer the settings name (printerOf). When a printer chosen by
-// name is gone, a box over owner names it and says which printer takes its
-// place, so that no job moves to another printer unseen.
-std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, HWND owner);
+// The printer of the list the settings name (printerOf), made ready. When
+// a printer chosen by name is gone, or cannot be made ready, a box over
+// owner names it and says which printer takes its place, so that no job
+// moves to another printer unseen.
+std::shared_ptr<Printer> chosenPrinter(const PrinterSettings &settings, const PrinterList &list,
+                                       HWND owner);
 
 } // namespace win16::commdlg

@@ -2,12 +2,14 @@
 
 #include "win16/kernel/profile_fd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +46,20 @@ int makeDirectories(const std::string &dir) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-int writeAll(int fd, std::string_view bytes) {
+// Written at a time, so that a stop request is seen in between.
+constexpr std::size_t kChunk = 1 << 16;
+
+int writeAll(int fd, std::string_view bytes, const std::stop_token &stop) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (stop.stop_requested()) return ECANCELED;
+        ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A FIFO or device that takes no more now: look again shortly.
+            pollfd ready{fd, POLLOUT, 0};
+            ::poll(&ready, 1, 100);
+            continue;
+        }
         if (n < 0) return errno;
         if (n == 0) return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -86,22 +98,27 @@ void removeStaleTemporaries(const std::string &dir, const std::string &base) {
 
 // Writes to a device or FIFO that is already there, in place. A FIFO that
 // no one reads fails at once rather than waiting for a reader.
-WriteResult writeInPlace(const std::string &target, std::string_view bytes) {
+WriteResult writeInPlace(const std::string &target, std::string_view bytes,
+                         const std::stop_token &stop) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return {errno};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return {errno};
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return {EINVAL, "not a regular file"};
+    // A write that can be stopped waits for the reader in short steps.
     const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {errno};
-    if (int error = writeAll(fd.get(), bytes)) return {error};
+    if (flags < 0) return {errno};
+    if (!stop.stop_possible() && ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return {errno};
+    if (int error = writeAll(fd.get(), bytes, stop)) return {error};
     if (!fd.close()) return {errno};
     return {};
 }
 
 // Writes `bytes` with the old file's permissions to the new file open as
 // `fd`, and syncs it.
-int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view bytes) {
+int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view bytes,
+                  const std::stop_token &stop) {
     if (old) {
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0) return errno;
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
@@ -110,7 +127,7 @@ int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view b
             [[maybe_unused]] int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
         }
     }
-    if (int error = writeAll(fd.get(), bytes)) return error;
+    if (int error = writeAll(fd.get(), bytes, stop)) return error;
     if (::fsync(fd.get()) != 0) return errno;
     return 0;
 }
@@ -191,7 +208,7 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
 
     const Target now = examine(target, options);
     if (!now.result) return now.result;
-    if (now.inPlace) return writeInPlace(target, bytes);
+    if (now.inPlace) return writeInPlace(target, bytes, options.stop);
 
     const std::string base = baseOf(target);
     removeStaleTemporaries(dir, base);
@@ -201,8 +218,9 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return {errno};
 
-    int error = fillTemporary(fd, now.exists ? &now.old : nullptr, bytes);
+    int error = fillTemporary(fd, now.exists ? &now.old : nullptr, bytes, options.stop);
     if (!fd.close() && !error) error = errno;
+    if (!error && options.stop.stop_requested()) error = ECANCELED;
     if (!error) {
         if (beforeRename) beforeRename(target);
         error = moveIntoPlace(temp, target, now.exists);

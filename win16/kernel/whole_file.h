@@ -17,6 +17,7 @@
 #error "a header of the profile library where that module is not linked"
 #endif
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ struct WholeFileOptions {
     bool makeDirectories = false;
     // Write directly to a character device or FIFO at the target.
     bool writeToDevices = false;
+    // Once stop is requested the write ends (within a tenth of a second,
+    // even on a FIFO no one reads) with ECANCELED, leaving the target as
+    // it was; what already went to a device or FIFO stays gone.
+    std::stop_token stop = {};
 };
 
 // The outcome of a write: ok, or the errno of the step that failed and, for

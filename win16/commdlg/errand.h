@@ -1,0 +1,110 @@
+// Work that may wait long (a print server's answer, a slow file) runs on a
+// thread of its own, an errand, while the user-interface thread goes on:
+// the program's window repaints, and the user-interface thread never waits
+// for the errand longer than a frame at a time. An errand owns all it
+// touches, so one given up may end by itself later: nothing waits for it.
+#pragma once
+
+#ifndef WIN16_LINKS_COMMDLG
+#error "a header of win16/commdlg where that module is not linked"
+#endif
+
+#include "win16/windows.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+namespace win16::commdlg {
+
+template <class R> class Errand {
+  public:
+    explicit Errand(std::function<R(std::stop_token)> work) : state_(std::make_shared<State>()) {
+        std::thread([state = state_, work = std::move(work)] {
+            R result = work(state->stop.get_token());
+            std::lock_guard lock(state->mutex);
+            state->result = std::move(result);
+            state->done.notify_all();
+        }).detach();
+    }
+    // An errand no one waits for any more is asked to stop.
+    ~Errand() { state_->stop.request_stop(); }
+    Errand(const Errand &) = delete;
+    Errand &operator=(const Errand &) = delete;
+
+    // Waits at most `time`; true once the errand has its result.
+    bool waitFor(std::chrono::milliseconds time) {
+        std::unique_lock lock(state_->mutex);
+        return state_->done.wait_for(lock, time, [&] { return state_->result.has_value(); });
+    }
+    void stop() { state_->stop.request_stop(); }
+    bool stopped() const { return state_->stop.stop_requested(); }
+    // The result, once waitFor has said it is there.
+    R take() {
+        std::lock_guard lock(state_->mutex);
+        return std::move(*state_->result);
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<R> result;
+        std::stop_source stop;
+    };
+    std::shared_ptr<State> state_;
+};
+
+// How long the user-interface thread waits for an errand at a time.
+inline constexpr std::chrono::milliseconds kFrame{15};
+
+// While a dialog's errand runs, the program's windows repaint and keep
+// their timers, and the user's input waits (the mouse shows that the
+// program is busy) until the errand ends: nothing can be started twice.
+class BusyWait {
+  public:
+    BusyWait();
+    ~BusyWait();
+    BusyWait(const BusyWait &) = delete;
+    BusyWait &operator=(const BusyWait &) = delete;
+    // Repaints what needs it; false once the program is to end.
+    bool tick();
+};
+
+// Runs work as an errand and waits for it as BusyWait says. After `limit`
+// the errand is given up (asked to stop and left to end by itself):
+// nullopt.
+template <class R>
+std::optional<R> runBusy(std::function<R(std::stop_token)> work, std::chrono::milliseconds limit) {
+    Errand<R> errand(std::move(work));
+    BusyWait wait;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!errand.waitFor(kFrame))
+        if (!wait.tick() || std::chrono::steady_clock::now() >= end) return std::nullopt;
+    return errand.take();
+}
+
+// Runs work as an errand while a print job's abort procedure (goOn) keeps
+// the program alive; once goOn says no, the errand is asked to stop and
+// waited for a moment more (errands stop within a tenth of a second), then
+// given up: nullopt.
+template <class R>
+std::optional<R> runForJob(std::function<R(std::stop_token)> work,
+                           const std::function<bool()> &goOn) {
+    Errand<R> errand(std::move(work));
+    while (!errand.waitFor(kFrame)) {
+        if (!goOn()) {
+            errand.stop();
+            errand.waitFor(std::chrono::milliseconds(250));
+            return std::nullopt;
+        }
+    }
+    return errand.take();
+}
+
+} // namespace win16::commdlg
