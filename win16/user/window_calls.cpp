@@ -55,8 +55,10 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_
     QMargins margins = frame->windowHandle() ? frame->windowHandle()->frameMargins() : QMargins();
     frame->resize(std::max(width - margins.left() - margins.right(), 1),
                   std::max(height - margins.top() - margins.bottom(), 1));
-    frame->move(x == kUseDefault ? screen.width() / 8 : x,
-                y == kUseDefault ? screen.height() / 8 : y);
+    const QPoint at(x == kUseDefault ? screen.width() / 8 : x,
+                    y == kUseDefault ? screen.height() / 8 : y);
+    frame->move(at);
+    w->setNormalFrame(QRect(at, QSize(width, height)));
 
     if (w->deliver(WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hwnd);
@@ -193,9 +195,11 @@ HWND SetFocus(HWND hWnd) {
         }
         return before;
     }
-    if (auto *control = dynamic_cast<Control *>(w))
-        if (auto *dialog = findWindowAs<Dialog>(control->owner())) dialog->unparkFocus();
+    auto *control = dynamic_cast<Control *>(w);
+    Dialog *dialog = control ? findWindowAs<Dialog>(control->owner()) : nullptr;
+    if (dialog) dialog->unparkFocus();
     if (QWidget *top = target->window(); !top->isActiveWindow()) top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
+    if (dialog) dialog->focusMoved();
     return before;
 }
