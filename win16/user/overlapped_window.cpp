@@ -9,6 +9,7 @@
 #include "win16/user/message_queue.h"
 #include "win16/user/top_level.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -319,6 +320,13 @@ void OverlappedWindow::frameMoved() {
         return;
     }
     normalFrame_ = frame->geometry().marginsAdded(frameMarginsOf(frame));
+}
+
+void OverlappedWindow::setPictureName(const QString &name) {
+    if (name == pictureName_) return;
+    pictureName_ = name;
+    QAccessibleEvent event(client_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void OverlappedWindow::focusChanged(bool in) {

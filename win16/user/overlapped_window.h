@@ -56,6 +56,9 @@ class OverlappedWindow : public Window {
     // minimised, in the screen's coordinates: the place CreateWindow asked
     // for, then wherever the user moves and sizes the window.
     void setNormalFrame(const QRect &frame) { normalFrame_ = frame; }
+    // What the program paints in the client area, for screen readers.
+    const QString &pictureName() const { return pictureName_; }
+    void setPictureName(const QString &name);
     // A restore (from maximised or minimised) puts the frame back at its
     // normal place, within the work area of the window's screen.
     void stateChanged(Qt::WindowStates before);
@@ -88,6 +91,7 @@ class OverlappedWindow : public Window {
     };
     Session *session_ = nullptr;
     QRect normalFrame_;
+    QString pictureName_;
     // The frame a restore asked for, until the window is there.
     QRect placing_;
     int placingSteps_ = 0;

@@ -1,5 +1,6 @@
 // The window calls: CreateWindow and the calls on a window's state, size,
 // painting and focus.
+#include "win16/user/accessibility.h"
 #include "win16/user/activity.h"
 #include "win16/user/dialog.h"
 #include "win16/user/input_filter.h"
@@ -29,6 +30,7 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_
     const WindowClass *windowClass = findClass(lpClassName);
     if (!windowClass || !QGuiApplication::instance()) return 0;
     installInputFilter();
+    installAccessibility();
     Activity activity;
 
     auto window = std::make_unique<OverlappedWindow>(
@@ -177,6 +179,11 @@ int16_t GetSystemMetrics(int16_t nIndex) {
 HMENU GetMenu(HWND hWnd) {
     auto *w = findWindowAs<OverlappedWindow>(hWnd);
     return w ? w->menu() : 0;
+}
+
+void SetPictureName(HWND hWnd, LPCSTR lpszName) {
+    if (auto *w = findWindowAs<OverlappedWindow>(hWnd))
+        w->setPictureName(QString::fromLocal8Bit(lpszName ? lpszName : ""));
 }
 
 HWND SetFocus(HWND hWnd) {
