@@ -2,20 +2,18 @@
 // relative to the screen of the window that asks, beside that window, and,
 // once the user has sized it, at that size again.
 #include "support/test_application.h"
+#include "support/two_screens.h"
 #include "support/ui_driver.h"
 #include "support/window_testing.h"
 
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
-#include "win16/winhelp/help_location.h"
 #include "win16/winhelp/help_viewer.h"
 #include "win16/winhelp/viewer_place.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTextBrowser>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -24,38 +22,6 @@ using win16::winhelp::HelpEngine;
 using win16::winhelp::viewerPlace;
 using win16::winhelp::viewerSize;
 
-const QRect kSmallScreen(0, 0, 800, 600);
-const QRect kLargeScreen(800, 0, 1920, 1080);
-
-// The offscreen platform takes its screens from a file named before the
-// application starts.
-class TwoScreens : public ::testing::Environment {
-  public:
-    TwoScreens() {
-        QFile file(dir_.filePath("screens.json"));
-        if (file.open(QIODevice::WriteOnly)) {
-            auto screen = [](const char *name, QRect r) {
-                return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, )"
-                                      R"("height": %5, "logicalDpi": 96})")
-                    .arg(name)
-                    .arg(r.x())
-                    .arg(r.y())
-                    .arg(r.width())
-                    .arg(r.height());
-            };
-            file.write(QStringLiteral(R"({"screens": [%1, %2]})")
-                           .arg(screen("small", kSmallScreen), screen("large", kLargeScreen))
-                           .toUtf8());
-            file.close();
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
-        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
-    }
-    void SetUp() override { testApplication(); }
-
-  private:
-    QTemporaryDir dir_;
-};
 [[maybe_unused]] ::testing::Environment *const kScreens =
     ::testing::AddGlobalTestEnvironment(new TwoScreens); // owned by GoogleTest
 
