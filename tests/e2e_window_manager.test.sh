@@ -32,16 +32,19 @@ export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 INI="$XDG_CONFIG_HOME/RULIVANE/RULIVANE.INI"
 
+# A panel keeps the top 40 pixels out of the work area. It is shown before
+# the window manager starts, which takes it in with the windows it finds.
+"$WM" panel 40 >"$T/panel.log" 2>&1 &
+PANEL=$!
+wait_for "$WAIT" test -s "$T/panel.log" || skip "the panel does not show"
 # The window manager, its own configuration kept in the test's folder.
 HOME="$T" openbox --sm-disable >"$T/openbox.log" 2>&1 &
 OPENBOX=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for "$WAIT" wm_running || skip "openbox does not start here"
-# A panel keeps the top 40 pixels out of the work area.
-"$WM" panel 40 >"$T/panel.log" 2>&1 &
-PANEL=$!
 workarea_set() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= 0, 40,'; }
-check "the panel narrows the work area" wait_for "$WAIT" workarea_set
+check "the panel narrows the work area" wait_for "$WAIT" workarea_set ||
+    echo "# $(xprop -root _NET_WORKAREA 2>&1); panel: $(cat "$T/panel.log"); $SECONDS s"
 
 state_of() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 maximised() { state_of "$1" | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }

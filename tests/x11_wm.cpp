@@ -7,7 +7,8 @@
 //                           area, as "X Y WIDTH HEIGHT X Y WIDTH HEIGHT"
 //   x11-wm panel HEIGHT     shows a panel along the top of the screen that
 //                           keeps HEIGHT pixels out of the work area, until
-//                           the process is ended
+//                           the process is ended; prints its window once it
+//                           is shown (start it before the window manager)
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -94,25 +95,42 @@ int frame(xcb_connection_t *c, xcb_window_t root, xcb_window_t w) {
     return 0;
 }
 
-int panel(xcb_connection_t *c, xcb_screen_t *screen, uint32_t height) {
-    xcb_window_t w = xcb_generate_id(c);
-    const uint32_t background[] = {screen->black_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, screen->width_in_pixels,
-                      static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, background);
-    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
-                        32, 1, &dock);
+void setStrut(xcb_connection_t *c, xcb_screen_t *screen, xcb_window_t w, uint32_t height) {
     const uint32_t strut[] = {0, 0, height, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
                         32, 4, strut);
     const uint32_t partial[] = {0, 0, height, 0, 0, 0, 0, 0, 0, screen->width_in_pixels - 1u, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, partial);
+}
+
+int panel(xcb_connection_t *c, xcb_screen_t *screen, uint32_t height) {
+    xcb_window_t w = xcb_generate_id(c);
+    const uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, screen->width_in_pixels,
+                      static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                        32, 1, &dock);
+    setStrut(c, screen, w, height);
     xcb_map_window(c, w);
-    xcb_flush(c);
+    // Shown once the server answers: a window manager started after this
+    // finds it.
+    const xcb_atom_t managed = atom(c, "WM_STATE");
     std::printf("%u\n", w);
     std::fflush(stdout);
+    // A window manager that is starting may take the panel in without its
+    // strut: once it has (it gives the window its WM_STATE), the strut is
+    // told again.
+    while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(c), &std::free}) {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY ||
+            reinterpret_cast<xcb_property_notify_event_t *>(event.get())->atom != managed)
+            continue;
+        setStrut(c, screen, w, height);
+        xcb_flush(c);
+        break;
+    }
     for (;;)
         pause();
 }

@@ -78,6 +78,8 @@ class ClientWidget : public QWidget {
     OverlappedWindow &window_;
 };
 
+// The states a restore brings a window back from.
+constexpr Qt::WindowStates kAway = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 // How many of the window system's steps a restore follows before it takes
 // the place the window has as the user's.
 constexpr int kPlacingSteps = 8;
@@ -263,11 +265,9 @@ void OverlappedWindow::resized() {
 }
 
 void OverlappedWindow::stateChanged(Qt::WindowStates before) {
-    constexpr Qt::WindowStates away =
-        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     QWidget *frame = widget();
     placing_ = QRect();
-    if ((frame->windowState() & away) || !(before & away)) return;
+    if ((frame->windowState() & kAway) || !(before & kAway)) return;
     const QScreen *screen = frame->screen();
     const QRect normal = normalFrame_.isValid() ? normalFrame_ : frame->frameGeometry();
     placing_ = restoredFrame(normal, screen ? screen->availableGeometry() : QRect());
@@ -306,7 +306,7 @@ void OverlappedWindow::settled() {
     if (!placing_.isValid()) return;
     QWidget *frame = widget();
     if (frame->geometry() == placedClient() || ++placingSteps_ > kPlacingSteps ||
-        frame->windowState() != Qt::WindowNoState)
+        (frame->windowState() & kAway))
         placing_ = QRect();
     else
         place();
@@ -314,7 +314,7 @@ void OverlappedWindow::settled() {
 
 void OverlappedWindow::frameMoved() {
     QWidget *frame = widget();
-    if (!frame->isVisible() || frame->windowState() != Qt::WindowNoState) return;
+    if (!frame->isVisible() || (frame->windowState() & kAway)) return;
     if (placing_.isValid()) {
         settle_->start(kSettleMs);
         return;
