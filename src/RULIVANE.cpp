@@ -75,6 +75,8 @@ static void ParameterDialog(HWND hwnd, LPCSTR lpTemplate, DLGPROC lpProc, int16_
         CheckMenuItem(GetMenu(hwnd), IDM_POLAR, LinLog ? MF_UNCHECKED : MF_CHECKED);
         InvalidateRect(hwnd, 0, 1);
     }
+    // The dialog stores each count that passes, whatever its result.
+    NamePaper(hwnd);
 }
 
 LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -93,6 +95,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_CHECKED);
         }
         if (Save) CheckMenuItem(GetMenu(hwnd), IDM_SAVEONEXIT, MF_CHECKED);
+        NamePaper(hwnd);
         std::memset(&pd, 0, sizeof pd);
         pd.hwndOwner = hwnd;
         pd.lStructSize = 52; // the platform's size of the record

@@ -41,6 +41,39 @@ DWORD GetContextId(WPARAM wParam) {
     }
 }
 
+// One axis or family of lines in words: its major divisions when linear,
+// its cycles when logarithmic.
+static LPCSTR Unit(int16_t Lin, WORD Count) {
+    if (Lin) return Count == 1 ? "major division" : "major divisions";
+    return Count == 1 ? "cycle" : "cycles";
+}
+
+// Names the paper the window shows, for screen readers: "Lin-log paper, 10
+// by 8 major divisions", "Polar paper, 10 major divisions of circles by 36
+// major divisions of radials". Only the lin flags decide the scales, as in
+// the drawing.
+void NamePaper(HWND hwnd) {
+    char szName[120];
+    WORD Across, Down;
+
+    if (LinLog) {
+        Across = Xlin ? X_Major : X_Cycles;
+        Down = Ylin ? Y_Major : Y_Cycles;
+        if (!Xlin == !Ylin)
+            wsprintfn(szName, sizeof szName, "Lin-log paper, %u by %u %s", Across, Down,
+                      Xlin ? "major divisions" : "cycles");
+        else
+            wsprintfn(szName, sizeof szName, "Lin-log paper, %u %s by %u %s", Across,
+                      Unit(Xlin, Across), Down, Unit(Ylin, Down));
+    } else {
+        Across = Mlin ? M_Major : M_Cycles;
+        Down = Rlin ? R_Major : R_Cycles;
+        wsprintfn(szName, sizeof szName, "Polar paper, %u %s of circles by %u %s of radials",
+                  Across, Unit(Mlin, Across), Down, Unit(Rlin, Down));
+    }
+    SetPictureName(hwnd, szName);
+}
+
 // Rules the current paper into the main window: the whole paper for the
 // whole client area, which the platform clips to the part that needs it.
 void Paint(HWND hwnd) {

@@ -12,6 +12,7 @@ void SaveDefaults(void);
 // Writes OPTIONS/SAVE with the value of Save; done at every exit.
 void SaveSaveFlag(void);
 void ValueError(HWND hDlg);
+void NamePaper(HWND hwnd);
 void Paint(HWND hwnd);
 void Print(void);
 void PrintSetup(void);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <string>
 #include <vector>
@@ -108,6 +109,19 @@ BEGIN
     CONTROL "&Left", 101, "BorRadio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 4, 40, 10
     CONTROL "&Right", 102, "BorRadio", BS_AUTORADIOBUTTON | WS_TABSTOP, 50, 4, 40, 10
     CONTROL "Button", IDOK, "BorBtn", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 4, 30, 32, 20
+    CONTROL "Button", IDCANCEL, "BorBtn", BS_PUSHBUTTON | WS_TABSTOP, 40, 30, 32, 20
+END
+
+RADIOS DIALOG 0, 0, 160, 70
+STYLE WS_POPUP
+CAPTION "Hidden caption"
+BEGIN
+    CONTROL "&All", 201, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 4, 40, 10
+    CONTROL "&Some", 202, "BUTTON", BS_AUTORADIOBUTTON, 4, 16, 40, 10
+    CONTROL "&Pages", 203, "BUTTON", BS_AUTORADIOBUTTON, 4, 28, 40, 10
+    EDITTEXT 101, 50, 28, 30, 12
+    DEFPUSHBUTTON "OK", IDOK, 4, 50, 40, 14, WS_GROUP
+    PUSHBUTTON "Cancel", IDCANCEL, 50, 50, 40, 14
 END
 
 GAUGED DIALOG 0, 0, 100, 40
@@ -340,7 +354,7 @@ TEST_F(DialogManager, TabFollowsTemplateOrderSkippingDisabledControlsAndWraps) {
     ui::Steps steps;
     std::vector<int16_t> forward, backward;
     steps.then([] { EnableWindow(item(202), FALSE); });
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 8; ++i)
         steps.then([] { key(Qt::Key_Tab); }).then([&] {
             forward.push_back(win16::user::controlIdOf(focus()));
         });
@@ -350,8 +364,103 @@ TEST_F(DialogManager, TabFollowsTemplateOrderSkippingDisabledControlsAndWraps) {
         });
     steps.then([] { EndDialog(dialog(), 0); });
     run();
-    EXPECT_EQ(forward, (std::vector<int16_t>{102, 201, 203, 204, 301, IDOK, IDCANCEL, 401, 101}));
+    // Each radio group is one stop, at its first button while none is
+    // checked.
+    EXPECT_EQ(forward, (std::vector<int16_t>{102, 201, 203, 301, IDOK, IDCANCEL, 401, 101}));
     EXPECT_EQ(backward, (std::vector<int16_t>{401, IDCANCEL, IDOK}));
+}
+
+// Tab stops at a radio group's checked button, WS_TABSTOP or not; the
+// arrows move among the group's radio buttons only, checking each, and
+// wrap around.
+TEST_F(DialogManager, ARadioGroupIsOneTabStopAtItsCheckedButtonAndArrowsMoveWithinIt) {
+    onInit = [](HWND hDlg) { CheckDlgButton(hDlg, 202, 1); };
+    std::vector<int16_t> focused;
+    const auto note = [&] { focused.push_back(win16::user::controlIdOf(focus())); };
+    std::vector<UINT> checks;
+    ui::Steps steps;
+    steps.then(note);
+    for (int qtKey : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        steps.then([=] { key(qtKey); }).then(note);
+    steps.then([&] {
+        for (int16_t id : {201, 202, 203})
+            checks.push_back(IsDlgButtonChecked(dialog(), id));
+    });
+    for (int i = 0; i < 4; ++i)
+        steps.then([] { key(Qt::Key_Tab); }).then(note);
+    steps.then([] { EndDialog(dialog(), 0); });
+    run("RADIOS");
+    EXPECT_EQ(focused, (std::vector<int16_t>{202, 203, 201, 203, 101, IDOK, IDCANCEL, 203}));
+    EXPECT_EQ(checks, (std::vector<UINT>{0, 0, 1}));
+}
+
+// The default-button border is on the focused push button, and on the
+// default one while the focus is on any other control; Enter follows it.
+TEST_F(DialogManager, TheDefaultButtonBorderFollowsTheFocusedPushButton) {
+    LoadLibrary("BWCC.DLL");
+    struct Case {
+        const char *fixture;
+        std::vector<int16_t> focusOn, bordered;
+    };
+    const Case cases[] = {
+        {"FIXTURE", {101, IDCANCEL, 401, 201, IDOK}, {IDOK, IDCANCEL, 401, IDOK, IDOK}},
+        {"BORLAND", {101, IDCANCEL, 102}, {IDOK, IDCANCEL, IDOK}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::vector<int16_t> bordered;
+        // The BWCC face shows the border as a second line of black.
+        std::vector<bool> okDrawnBold, expectedBold;
+        ui::Steps steps;
+        for (int16_t id : c.focusOn)
+            steps.then([=] { SetFocus(item(id)); }).then([&] {
+                for (int16_t button : {IDOK, IDCANCEL, 401})
+                    if (auto *b = qobject_cast<QPushButton *>(widget(button)); b && b->isDefault())
+                        bordered.push_back(button);
+                if (QString(c.fixture) == "BORLAND")
+                    okDrawnBold.push_back(ui::grab(widget(IDOK)).pixelColor(1, 1) == Qt::black);
+            });
+        steps.then([] { key(Qt::Key_Return); });
+        commands.clear();
+        run(c.fixture);
+        EXPECT_EQ(bordered, c.bordered);
+        if (QString(c.fixture) == "BORLAND") {
+            for (int16_t id : c.bordered)
+                expectedBold.push_back(id == IDOK);
+            EXPECT_EQ(okDrawnBold, expectedBold);
+        }
+        EXPECT_EQ(commandIds().back(), static_cast<WPARAM>(c.bordered.back()))
+            << "Enter chooses the bordered button";
+    }
+}
+
+// A modal dialog is modal to its owner in the window manager's eyes, with
+// no minimise or maximise button; one without a caption goes by the
+// program's name in window lists, one with a caption by its caption.
+TEST_F(DialogManager, ModalDialogsFrameAndTheTitleOfADialogWithoutCaption) {
+    Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
+    QString title;
+    ui::Steps steps;
+    steps.then([&] {
+        QWidget *w = win16::user::widgetOf(dialog());
+        modality = w->windowModality();
+        flags = w->windowFlags();
+        title = w->windowTitle();
+        EndDialog(dialog(), 0);
+    });
+    run();
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(title, "Fixture");
+
+    HWND plain =
+        win16::user::createDialogIndirect(fixture("RADIOS"), owner, FixtureDlgProc, 0, false);
+    ASSERT_NE(plain, 0);
+    EXPECT_EQ(win16::user::widgetOf(plain)->windowTitle(),
+              QGuiApplication::applicationDisplayName());
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Hidden caption");
+    DestroyWindow(plain);
 }
 
 TEST_F(DialogManager, AutoRadioButtonsCheckOnlyWithinTheirGroup) {

@@ -8,6 +8,7 @@
 // choice.
 #include "support/cups_server.h"
 #include "support/test_application.h"
+#include "support/two_screens.h"
 #include "support/test_printer.h"
 #include "support/ui_driver.h"
 
@@ -22,7 +23,6 @@
 #include "win16/user/dialog.h"
 #include "win16/user/dialog_manager.h"
 #include "support/window_testing.h"
-#include "win16/winhelp/help_location.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_viewer.h"
@@ -32,7 +32,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -48,39 +47,6 @@
 
 namespace {
 
-// Two screens side by side: a small one and a large one.
-const QRect kSmallScreen(0, 0, 800, 600);
-const QRect kLargeScreen(800, 0, 1920, 1080);
-
-// The offscreen platform takes its screens from a file named before the
-// application starts.
-class TwoScreens : public ::testing::Environment {
-  public:
-    TwoScreens() {
-        QFile file(dir_.filePath("screens.json"));
-        if (file.open(QIODevice::WriteOnly)) {
-            auto screen = [](const char *name, QRect r) {
-                return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, )"
-                                      R"("height": %5, "logicalDpi": 96})")
-                    .arg(name)
-                    .arg(r.x())
-                    .arg(r.y())
-                    .arg(r.width())
-                    .arg(r.height());
-            };
-            file.write(QStringLiteral(R"({"screens": [%1, %2]})")
-                           .arg(screen("small", kSmallScreen), screen("large", kLargeScreen))
-                           .toUtf8());
-            file.close();
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
-        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
-    }
-    void SetUp() override { testApplication(); }
-
-  private:
-    QTemporaryDir dir_;
-};
 [[maybe_unused]] ::testing::Environment *const kScreens =
     ::testing::AddGlobalTestEnvironment(new TwoScreens); // owned by GoogleTest
 

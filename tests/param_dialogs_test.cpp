@@ -585,6 +585,26 @@ TEST_F(ParamDialogs, EachFieldAcceptsOnlyItsRange) {
         }
 }
 
+// A count field takes only as many digits as its width shows: three, so
+// the dialogs give counts up to 999 (the help and the README say so).
+TEST_F(ParamDialogs, ACountFieldTakesThreeDigits) {
+    for (const ParamDialog *d : kBoth)
+        for (int16_t log : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << d->name << (log ? " logarithmic" : " linear"));
+            SetBuiltinDefaults();
+            setFlags(*d, log, !log, log, !log);
+            const std::array<int, 4> usable = log ? std::array<int, 4>{103, 104, 109, 110}
+                                                  : std::array<int, 4>{105, 106, 111, 112};
+            Script steps;
+            for (int id : usable)
+                append(steps, type(id, "98765"));
+            append(steps, click(1));
+            EXPECT_EQ(run(*d, steps).result, 1);
+            for (int id : usable)
+                EXPECT_EQ(*d->count(id), 987) << "field " << id;
+        }
+}
+
 TEST_F(ParamDialogs, GreyedFieldWithABadNumberBlocksOkUntilMended) {
     for (const ParamDialog *d : kBoth) {
         SCOPED_TRACE(d->name);

@@ -108,7 +108,7 @@ if [ -n "$MAIN" ]; then
     check "the sheet reaches the default printer" wait_file "$T/out/RulTest.pdf"
     check "one upright A4 page titled Rulivane" \
         test "$(page_of "$T/out/RulTest.pdf")" = "595 842 1 Rulivane"
-    check "the Printing dialog has gone" wait_gone '^DIALOG_1$'
+    check "the Printing dialog has gone" wait_gone '^Rulivane$'
 
     # File > Print Setup...: the other printer, landscape. The keys go to
     # the dialog's queue in order, so they need no pauses between them.
@@ -126,7 +126,7 @@ if [ -n "$MAIN" ]; then
     [ -n "$PRINT" ] && focus "$PRINT" && xdotool key Return
     check "the next sheet reaches the printer chosen in Print Setup" wait_file "$T/out/RulOther.pdf"
     check "one landscape A4 page" test "$(page_of "$T/out/RulOther.pdf")" = "842 595 1 Rulivane"
-    check "the Printing dialog has gone again" wait_gone '^DIALOG_1$'
+    check "the Printing dialog has gone again" wait_gone '^Rulivane$'
 
     choose "$MAIN" "$APP" f x
     wait_exit "$APP"

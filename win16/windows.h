@@ -266,6 +266,9 @@ UINT GetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, BOOL *lpTranslated, BOOL bSign
 void CheckDlgButton(HWND hDlg, int16_t nIDButton, UINT uCheck);
 UINT IsDlgButtonChecked(HWND hDlg, int16_t nIDButton);
 HWND SetFocus(HWND hWnd);
+// Not a Windows 3.x call: names the picture the program paints in a
+// window's client area, as screen readers tell it ("Lin-log paper, ...").
+void SetPictureName(HWND hWnd, LPCSTR lpszName);
 
 // ------------------------------------------------------------------ KERNEL (win16/kernel)
 HINSTANCE LoadLibrary(LPCSTR lpLibFileName);

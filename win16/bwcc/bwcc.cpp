@@ -2,6 +2,7 @@
 // factory and the dialog surface.
 #include "win16/bwcc/bwcc.h"
 
+#include "win16/bwcc/accessibility.h"
 #include "win16/bwcc/bitmap_picture.h"
 #include "win16/bwcc/check_buttons.h"
 #include "win16/bwcc/look.h"
@@ -34,6 +35,7 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 void registerClasses() {
+    installAccessibility();
     for (std::string_view name : kClassNames) {
         user::ControlClass cls;
         if (sameName(name, "bordlg"))

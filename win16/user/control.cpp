@@ -1,6 +1,8 @@
 #include "win16/user/control.h"
 
 #include "win16/rc/styles.h"
+#include "win16/user/accessibility.h"
+#include "win16/user/dialog.h"
 #include "win16/user/activity.h"
 #include "win16/user/key_state.h"
 #include "win16/user/standard_controls.h"
@@ -96,8 +98,10 @@ void Control::setText(const QString &text) {
         e->setText(text);
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
         l->setText(text);
+        if (auto *dialog = findWindowAs<Dialog>(owner())) nameFields(*dialog);
     } else if (auto *s = dynamic_cast<StaticControl *>(w)) {
         s->setText(text);
+        if (auto *dialog = findWindowAs<Dialog>(owner())) nameFields(*dialog);
     } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
         g->setTitle(text);
     } else if (auto *c = qobject_cast<QComboBox *>(w); c && c->isEditable()) {

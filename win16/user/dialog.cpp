@@ -7,11 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace win16::user {
 namespace {
@@ -38,6 +40,7 @@ class DialogWidget : public QWidget {
 };
 
 Qt::WindowFlags flagsFor(DWORD style) {
+    // A dialog's frame never has minimise and maximise buttons.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if ((style & WS_CAPTION) == WS_CAPTION) {
         flags |= Qt::WindowTitleHint;
@@ -53,7 +56,10 @@ Dialog::Dialog(DialogProcedure procedure, DWORD style, const QString &caption)
     : Window(Kind::Dialog), procedure_(std::move(procedure)), style_(style) {
     auto *surface = new DialogWidget(*this);
     surface->setWindowFlags(flagsFor(style));
-    surface->setWindowTitle(caption);
+    // A dialog that shows no caption goes by the program's name in the
+    // window manager's lists.
+    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    surface->setWindowTitle(captioned ? caption : QGuiApplication::applicationDisplayName());
     surface->setAttribute(Qt::WA_DeleteOnClose, false);
     setWidget(surface, true);
 }
@@ -166,10 +172,11 @@ Control *Dialog::focusedControl() const {
 }
 
 bool Dialog::FocusWatch::eventFilter(QObject *, QEvent *event) {
+    if (event->type() != QEvent::FocusIn) return false;
     // A click moves the focus away from a greyed control that held it.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+    if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
         dialog.parkedFocus_ = 0;
+    dialog.focusMoved();
     return false;
 }
 
@@ -180,6 +187,7 @@ void Dialog::unparkFocus() {
 void Dialog::parkFocus(Control *c) {
     if (QWidget *current = surface()->focusWidget()) current->clearFocus();
     parkedFocus_ = c->handle();
+    focusMoved();
 }
 
 void Dialog::controlEnabled(Control *c) {
@@ -193,6 +201,7 @@ void Dialog::focus(Control *c) {
     if (QWidget *top = w->window(); top->isVisible() && !top->isActiveWindow())
         top->activateWindow();
     w->setFocus(Qt::TabFocusReason);
+    focusMoved();
     if (auto *edit = qobject_cast<QLineEdit *>(w)) edit->selectAll();
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
@@ -200,8 +209,25 @@ void Dialog::focus(Control *c) {
 
 Control *Dialog::firstTabStop() const {
     for (Control *c : controls())
-        if (c->tabStop() && c->usable()) return c;
+        if (isTabStop(c)) return c;
     return nullptr;
+}
+
+void Dialog::focusMoved() {
+    Control *focused = focusedControl();
+    Control *border = nullptr;
+    if (focused && focused->type() == Control::Type::PushButton) {
+        border = focused;
+    } else {
+        for (Control *c : controls())
+            if (c->isDefaultButton()) {
+                border = c;
+                break;
+            }
+    }
+    for (Control *c : controls())
+        if (auto *button = qobject_cast<QPushButton *>(c->widget()))
+            button->setDefault(c == border);
 }
 
 void Dialog::end(int16_t result) {

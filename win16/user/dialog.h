@@ -49,7 +49,13 @@ class Dialog : public Window {
     void parkFocus(Control *control);
     void unparkFocus();
     void controlEnabled(Control *control);
+    // Where Tab first lands: the first tab stop, a radio group's checked
+    // button in place of the group's first one.
     Control *firstTabStop() const;
+    // The focus has moved to another control: the default-button border
+    // goes to the focused push button, or back to the default button when
+    // the focus is elsewhere.
+    void focusMoved();
 
     // Whether a modal loop runs the dialog.
     void setModal(bool modal) { modal_ = modal; }
@@ -63,6 +69,12 @@ class Dialog : public Window {
     void notify(HWND control, WORD code);
     Control *nextTabStop(Control *from, bool backward) const;
     Control *nextInGroup(Control *from, bool backward) const;
+    // The controls of c's group: from the WS_GROUP control at or before it
+    // to the next one.
+    std::vector<Control *> groupOf(Control *c) const;
+    // Whether Tab stops at c. A group's radio buttons are one stop: the
+    // checked one, or while none is, the first with WS_TABSTOP.
+    bool isTabStop(Control *c) const;
     Control *afterMnemonicStatic(Control *label) const;
     bool mnemonic(QChar key);
     bool help();

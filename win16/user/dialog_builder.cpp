@@ -1,4 +1,5 @@
 // Dialogs from templates.
+#include "win16/user/accessibility.h"
 #include "win16/user/activity.h"
 #include "win16/user/control_classes.h"
 #include "win16/user/dialog_manager.h"
@@ -107,6 +108,7 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
     for (const rc::ControlTemplate &c : t.controls)
         if (!classAvailable(c.className)) return 0;
     installInputFilter();
+    installAccessibility();
     Activity activity;
 
     auto made =
@@ -158,6 +160,7 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
     }
     auto *d = findWindowAs<Dialog>(hDlg);
     if (!d) return 0;
+    nameFields(*d);
     if (!modal && (t.style & WS_VISIBLE) && !d->ended()) {
         surface->show();
         bringToFront(surface);

@@ -36,6 +36,9 @@ int16_t runModalDialog(HWND hDlg, const std::function<void()> &shown) {
     bool disabledOwner = ownerWindow && ownerWindow->widget() && ownerWindow->widget()->isEnabled();
     if (disabledOwner) EnableWindow(owner, FALSE);
     if (!dialog->ended()) {
+        // Told to the window manager as a modal dialog of its owner: a
+        // frame without minimise and maximise buttons, kept with its owner.
+        if (!dialog->surface()->isVisible()) dialog->surface()->setWindowModality(Qt::WindowModal);
         dialog->surface()->show();
         bringToFront(dialog->surface());
         if (shown) shown();

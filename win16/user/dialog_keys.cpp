@@ -65,24 +65,49 @@ bool Dialog::takesKey(const QKeyEvent &event) const {
     return false;
 }
 
-Control *Dialog::nextTabStop(Control *from, bool backward) const {
-    return scan(controls(), from, backward, [](Control *c) { return c->tabStop() && c->usable(); });
-}
-
-Control *Dialog::nextInGroup(Control *from, bool backward) const {
+std::vector<Control *> Dialog::groupOf(Control *c) const {
     auto list = controls();
-    auto self = std::find(list.begin(), list.end(), from);
-    if (self == list.end()) return nullptr;
+    auto self = std::find(list.begin(), list.end(), c);
+    if (self == list.end()) return {};
     auto first = self;
     while (first != list.begin() && !(*first)->startsGroup())
         --first;
     auto last = self + 1;
     while (last != list.end() && !(*last)->startsGroup())
         ++last;
-    std::vector<Control *> group(first, last);
-    return scan(group, from, backward, [](Control *c) {
-        return c->usable() && c->type() != Control::Type::Static &&
-               c->type() != Control::Type::GroupBox && c->type() != Control::Type::Other;
+    return {first, last};
+}
+
+bool Dialog::isTabStop(Control *c) const {
+    if (!c->usable()) return false;
+    if (c->type() != Control::Type::RadioButton) return c->tabStop();
+    Control *stop = nullptr;
+    bool anyTabStop = false;
+    for (Control *other : groupOf(c)) {
+        if (other->type() != Control::Type::RadioButton || !other->usable()) continue;
+        anyTabStop = anyTabStop || other->tabStop();
+        if (other->checkState()) {
+            if (!stop || !stop->checkState()) stop = other;
+        } else if (!stop && other->tabStop()) {
+            stop = other;
+        }
+    }
+    return anyTabStop && stop == c;
+}
+
+Control *Dialog::nextTabStop(Control *from, bool backward) const {
+    return scan(controls(), from, backward, [this](Control *c) { return isTabStop(c); });
+}
+
+// The arrows move among a radio button's group's radio buttons, and from
+// any other button among the controls of its group that take the focus.
+Control *Dialog::nextInGroup(Control *from, bool backward) const {
+    const bool radio = from->type() == Control::Type::RadioButton;
+    return scan(groupOf(from), from, backward, [radio](Control *c) {
+        if (!c->usable()) return false;
+        if (radio) return c->type() == Control::Type::RadioButton;
+        return c->type() != Control::Type::Static && c->type() != Control::Type::GroupBox &&
+               c->type() != Control::Type::Other;
     });
 }
 

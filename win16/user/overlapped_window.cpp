@@ -9,10 +9,13 @@
 #include "win16/user/message_queue.h"
 #include "win16/user/top_level.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,12 +34,16 @@ class FrameWidget : public QWidget {
         if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange)
             return;
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            window_.stateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());
     }
     void closeEvent(QCloseEvent *event) override {
         // Only DestroyWindow destroys: the request goes to the procedure.
         event->ignore();
         requestClose(window_.handle());
     }
+    void moveEvent(QMoveEvent *) override { window_.frameMoved(); }
+    void resizeEvent(QResizeEvent *) override { window_.frameMoved(); }
 
   private:
     OverlappedWindow &window_;
@@ -70,6 +77,14 @@ class ClientWidget : public QWidget {
   private:
     OverlappedWindow &window_;
 };
+
+// The states a restore brings a window back from.
+constexpr Qt::WindowStates kAway = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+// How many of the window system's steps a restore follows before it takes
+// the place the window has as the user's.
+constexpr int kPlacingSteps = 8;
+// How long the window system is left quiet before the frame is looked at.
+constexpr int kSettleMs = 60;
 
 QColor colorOf(COLORREF c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -247,6 +262,71 @@ void OverlappedWindow::resized() {
     deliver(WM_SIZE, kind,
             static_cast<LPARAM>(static_cast<DWORD>(size.width() & 0xFFFF) |
                                 (static_cast<DWORD>(size.height() & 0xFFFF) << 16)));
+}
+
+void OverlappedWindow::stateChanged(Qt::WindowStates before) {
+    QWidget *frame = widget();
+    placing_ = QRect();
+    if ((frame->windowState() & kAway) || !(before & kAway)) return;
+    const QScreen *screen = frame->screen();
+    const QRect normal = normalFrame_.isValid() ? normalFrame_ : frame->frameGeometry();
+    placing_ = restoredFrame(normal, screen ? screen->availableGeometry() : QRect());
+    placingSteps_ = 0;
+    place();
+}
+
+// The window manager takes its own steps to restore a window, and its
+// frame may change on the way (a maximised window often has no borders),
+// without a word to the window when only the frame changes. Each step, and
+// a moment after the last one, brings the frame to the place asked for,
+// with the frame as it is then, until it is there.
+void OverlappedWindow::place() {
+    if (!settle_) {
+        settle_ = std::make_unique<QTimer>();
+        settle_->setSingleShot(true);
+        QObject::connect(settle_.get(), &QTimer::timeout, widget(), [this] { settled(); });
+    }
+    settle_->start(kSettleMs);
+    const QRect client = placedClient();
+    if (widget()->geometry() != client) widget()->setGeometry(client);
+}
+
+QRect OverlappedWindow::placedClient() const {
+    QWidget *frame = widget();
+    QMargins margins = frameMarginsOf(frame);
+    // Scaled, the work area, the frame's parts and the window's place are
+    // each told in whole logical pixels, rounded up or down from the device
+    // pixels they are: the frame is kept two logical pixels clear of each
+    // edge, so that it lies wholly inside whatever the roundings.
+    if (frame->devicePixelRatioF() != 1.0) margins += QMargins(2, 2, 2, 2);
+    return placing_.marginsRemoved(margins);
+}
+
+void OverlappedWindow::settled() {
+    if (!placing_.isValid()) return;
+    QWidget *frame = widget();
+    if (frame->geometry() == placedClient() || ++placingSteps_ > kPlacingSteps ||
+        (frame->windowState() & kAway))
+        placing_ = QRect();
+    else
+        place();
+}
+
+void OverlappedWindow::frameMoved() {
+    QWidget *frame = widget();
+    if (!frame->isVisible() || (frame->windowState() & kAway)) return;
+    if (placing_.isValid()) {
+        settle_->start(kSettleMs);
+        return;
+    }
+    normalFrame_ = frame->geometry().marginsAdded(frameMarginsOf(frame));
+}
+
+void OverlappedWindow::setPictureName(const QString &name) {
+    if (name == pictureName_) return;
+    pictureName_ = name;
+    QAccessibleEvent event(client_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void OverlappedWindow::focusChanged(bool in) {

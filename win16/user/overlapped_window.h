@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,6 +52,21 @@ class OverlappedWindow : public Window {
     void keyEvent(QKeyEvent *event);
     void focusChanged(bool in);
 
+    // Where the frame goes when the window is neither maximised nor
+    // minimised, in the screen's coordinates: the place CreateWindow asked
+    // for, then wherever the user moves and sizes the window.
+    void setNormalFrame(const QRect &frame) { normalFrame_ = frame; }
+    // What the program paints in the client area, for screen readers.
+    const QString &pictureName() const { return pictureName_; }
+    void setPictureName(const QString &name);
+    // A restore (from maximised or minimised) puts the frame back at its
+    // normal place, within the work area of the window's screen.
+    void stateChanged(Qt::WindowStates before);
+    void frameMoved();
+    void place();
+    QRect placedClient() const;
+    void settled();
+
   protected:
     void attached() override;
 
@@ -74,6 +90,12 @@ class OverlappedWindow : public Window {
         HDC hdc = 0;
     };
     Session *session_ = nullptr;
+    QRect normalFrame_;
+    QString pictureName_;
+    // The frame a restore asked for, until the window is there.
+    QRect placing_;
+    int placingSteps_ = 0;
+    std::unique_ptr<QTimer> settle_;
 };
 
 } // namespace win16::user

@@ -26,6 +26,7 @@ class StaticControl : public QWidget {
   public:
     StaticControl(const rc::ControlTemplate &t, QWidget *parent);
     QString text() const { return text_; }
+    uint32_t staticStyle() const { return style_; }
     void setText(const QString &text);
     // Text one line high does not wrap: a text a little wider or taller
     // than its place (the dialog font is not the one the template was laid

@@ -61,6 +61,19 @@ QPoint keptOnScreen(const QPoint &at, const QSize &size, const QRect &area) {
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
 }
 
+QRect restoredFrame(const QRect &normal, const QRect &area) {
+    if (!area.isValid()) return normal;
+    const QSize size = normal.size().boundedTo(area.size());
+    return QRect(keptOnScreen(normal.topLeft(), size, area), size);
+}
+
+QMargins frameMarginsOf(const QWidget *topLevel) {
+    // The window's own answer is asked afresh: the widget's is kept from
+    // its last move, and a window manager may change the frame alone.
+    const QWindow *window = topLevel->windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
 void requestClose(HWND hwnd) {
     Window *w = findWindow(hwnd);
     if (!w || !w->widget()) return;

@@ -7,6 +7,7 @@
 
 #include "win16/windows.h"
 
+class QMargins;
 class QPoint;
 class QRect;
 class QSize;
@@ -24,6 +25,12 @@ QRect screenAreaFor(HWND owner);
 // Where a window of that size asked for at `at` opens: moved, as little
 // as it takes, wholly onto area (its top left kept on it when it is larger).
 QPoint keptOnScreen(const QPoint &at, const QSize &size, const QRect &area);
+// Where a window's frame goes when it is restored: its normal place,
+// made no larger than area and then moved wholly onto it.
+QRect restoredFrame(const QRect &normal, const QRect &area);
+// The window system's frame around a top-level widget (title bar and
+// borders); none while the widget has no window or no frame yet.
+QMargins frameMarginsOf(const QWidget *topLevel);
 // A close request for a top-level window from outside the program (the
 // close box, the window manager): posted to it as WM_SYSCOMMAND SC_CLOSE.
 // A disabled window takes no input, this request included: it is dropped,

@@ -1,5 +1,6 @@
 // The window calls: CreateWindow and the calls on a window's state, size,
 // painting and focus.
+#include "win16/user/accessibility.h"
 #include "win16/user/activity.h"
 #include "win16/user/dialog.h"
 #include "win16/user/input_filter.h"
@@ -29,6 +30,7 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_
     const WindowClass *windowClass = findClass(lpClassName);
     if (!windowClass || !QGuiApplication::instance()) return 0;
     installInputFilter();
+    installAccessibility();
     Activity activity;
 
     auto window = std::make_unique<OverlappedWindow>(
@@ -55,8 +57,10 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_
     QMargins margins = frame->windowHandle() ? frame->windowHandle()->frameMargins() : QMargins();
     frame->resize(std::max(width - margins.left() - margins.right(), 1),
                   std::max(height - margins.top() - margins.bottom(), 1));
-    frame->move(x == kUseDefault ? screen.width() / 8 : x,
-                y == kUseDefault ? screen.height() / 8 : y);
+    const QPoint at(x == kUseDefault ? screen.width() / 8 : x,
+                    y == kUseDefault ? screen.height() / 8 : y);
+    frame->move(at);
+    w->setNormalFrame(QRect(at, QSize(width, height)));
 
     if (w->deliver(WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hwnd);
@@ -177,6 +181,11 @@ HMENU GetMenu(HWND hWnd) {
     return w ? w->menu() : 0;
 }
 
+void SetPictureName(HWND hWnd, LPCSTR lpszName) {
+    if (auto *w = findWindowAs<OverlappedWindow>(hWnd))
+        w->setPictureName(QString::fromLocal8Bit(lpszName ? lpszName : ""));
+}
+
 HWND SetFocus(HWND hWnd) {
     Window *w = findWindow(hWnd);
     QWidget *target = focusWidgetOf(w);
@@ -193,9 +202,11 @@ HWND SetFocus(HWND hWnd) {
         }
         return before;
     }
-    if (auto *control = dynamic_cast<Control *>(w))
-        if (auto *dialog = findWindowAs<Dialog>(control->owner())) dialog->unparkFocus();
+    auto *control = dynamic_cast<Control *>(w);
+    Dialog *dialog = control ? findWindowAs<Dialog>(control->owner()) : nullptr;
+    if (dialog) dialog->unparkFocus();
     if (QWidget *top = target->window(); !top->isActiveWindow()) top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
+    if (dialog) dialog->focusMoved();
     return before;
 }

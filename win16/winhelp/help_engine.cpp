@@ -4,10 +4,13 @@
 #include "win16/winhelp/help_location.h"
 #include "win16/winhelp/help_read.h"
 #include "win16/winhelp/help_viewer.h"
+#include "win16/winhelp/viewer_place.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextBrowser>
 #include <optional>
 
 namespace win16::winhelp {
@@ -58,6 +61,7 @@ void HelpEngine::present(Opened &opened, const QString &topicId) {
         viewer_->setFile(std::move(*opened.file), opened.path);
     } else {
         viewer_ = new HelpViewer(std::move(*opened.file), opened.path); // deletes itself on close
+        place(*viewer_);
     }
     viewer_->showTopic(topicId);
     viewer_->show();
@@ -86,6 +90,46 @@ HelpResult HelpEngine::showContents(const char *file) {
     const QString id = opened.file->contents().id;
     present(opened, id);
     return result;
+}
+
+namespace {
+// Keeps the size the user gives the viewer, for the viewers after it.
+class SizeKeeper : public QObject {
+  public:
+    SizeKeeper(QWidget *viewer, std::shared_ptr<QSize> size)
+        : QObject(viewer), viewer_(viewer), size_(std::move(size)) {}
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize && viewer_->isVisible()) *size_ = viewer_->size();
+        return false;
+    }
+
+  private:
+    QWidget *viewer_;
+    std::shared_ptr<QSize> size_;
+};
+} // namespace
+
+void HelpEngine::askedBy(const QRect &frame, QScreen *screen) {
+    askingFrame_ = frame;
+    askingScreen_ = screen;
+}
+
+void HelpEngine::place(HelpViewer &viewer) const {
+    QScreen *screen = askingScreen_ ? askingScreen_.data() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // At least about 60 characters by 20 lines of the viewer's text, and
+    // room for its buttons.
+    const QFontMetrics fm = viewer.browser()->fontMetrics();
+    const QSize least = QSize(fm.averageCharWidth() * 60, fm.lineSpacing() * 20)
+                            .expandedTo(viewer.minimumSizeHint());
+    viewer.setScreen(screen);
+    viewer.resize(viewerSize(area, *rememberedSize_, least));
+    const QRect asking = area.intersects(askingFrame_) ? askingFrame_ : QRect();
+    viewer.move(viewerPlace(viewer.size(), asking, area));
+    viewer.installEventFilter(new SizeKeeper(&viewer, rememberedSize_));
 }
 
 HelpViewer *HelpEngine::viewer() const {

@@ -9,8 +9,11 @@
 #endif
 
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace win16::winhelp {
 
@@ -31,6 +34,9 @@ class HelpEngine {
     HelpResult showContents(const char *file);
     // Closes the viewer if it is open.
     void quit();
+    // The window that asks for the next topic: its frame and screen. A
+    // viewer opens beside it, at a size relative to its screen.
+    void askedBy(const QRect &frame, QScreen *screen);
 
     // The open viewer, or nullptr.
     HelpViewer *viewer() const;
@@ -40,7 +46,13 @@ class HelpEngine {
     HelpResult open(const char *file, Opened &opened);
     void present(Opened &opened, const QString &topicId);
 
+    void place(HelpViewer &viewer) const;
+
     QPointer<HelpViewer> viewer_;
+    QRect askingFrame_;
+    QPointer<QScreen> askingScreen_;
+    // The size the user last gave a viewer, for the next one.
+    std::shared_ptr<QSize> rememberedSize_ = std::make_shared<QSize>();
 };
 
 } // namespace win16::winhelp

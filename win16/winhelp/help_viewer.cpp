@@ -4,10 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
@@ -115,12 +113,6 @@ HelpViewer::HelpViewer(HelpFile file, const QString &path, QWidget *parent)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
 
-    // About 70 characters by 30 lines of the desktop font, within the screen.
-    const QFontMetrics fm = browser_->fontMetrics();
-    QSize size(fm.averageCharWidth() * 70, fm.lineSpacing() * 30);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
     updateButtons();
 }
 

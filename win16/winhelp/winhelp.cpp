@@ -1,5 +1,6 @@
 // WinHelp: the program's calls to the help engine, recorded in the journal.
 #include "win16/journal.h"
+#include "win16/user/window.h"
 #include "win16/windows.h"
 #include "win16/winhelp/help_engine.h"
 
@@ -32,6 +33,9 @@ BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {
                            commandName(uCommand) + " " + std::to_string(dwData));
 
     HelpEngine &engine = HelpEngine::instance();
+    const win16::user::Window *w = win16::user::findWindow(win16::user::topLevelOf(hWndMain));
+    const QWidget *asking = w && w->widget() ? w->widget()->window() : nullptr;
+    engine.askedBy(asking ? asking->frameGeometry() : QRect(), asking ? asking->screen() : nullptr);
     HelpResult result;
     switch (uCommand) {
     case HELP_QUIT:

@@ -1,0 +1,17 @@
+// What screen readers are told of the library's panels and pictures, which
+// the window system cannot tell: a panel is a grouping named by its caption,
+// or by the text that stands on its top edge; an engraved line a
+// separator; a bitmap picture a graphic. The library's buttons and texts are
+// the window system's to tell.
+#pragma once
+
+#ifndef WIN16_LINKS_BWCC
+#error "a header of win16/bwcc where that module is not linked"
+#endif
+
+namespace win16::bwcc {
+
+// Installs the library's accessibility factory with Qt; once.
+void installAccessibility();
+
+} // namespace win16::bwcc
