@@ -89,7 +89,10 @@ void setElidedText(HWND hDlg, int16_t id, const QString &text) {
         w ? QFontMetrics(w->font()).elidedText(text, Qt::ElideMiddle, w->contentsRect().width())
           : text;
     c->setText(shown);
-    if (w) w->setToolTip(shown == text ? QString() : text);
+    if (!w) return;
+    // The whole text for a pointer that rests on it and for a screen reader.
+    w->setToolTip(shown == text ? QString() : text);
+    w->setAccessibleName(shown == text ? QString() : text);
 }
 
 void showControl(HWND hDlg, int16_t id, bool visible) {

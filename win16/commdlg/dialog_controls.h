@@ -39,7 +39,7 @@ inline WORD notificationOf(LPARAM lParam) {
 void setControlText(HWND hDlg, int16_t id, const QString &text);
 // A text that may be longer than its control: cut short in the middle with
 // an ellipsis where it does not fit, the whole text then shown as the
-// control's tooltip.
+// control's tooltip and read out whole by a screen reader.
 void setElidedText(HWND hDlg, int16_t id, const QString &text);
 void showControl(HWND hDlg, int16_t id, bool visible);
 void enableControl(HWND hDlg, int16_t id, bool enabled);
