@@ -1,0 +1,74 @@
+#include "paper/write/png.h"
+
+#include "paper/units.h"
+#include "paper/write/raster.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <vector>
+
+namespace paper {
+
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<char *>(data), size);
+}
+void flush(png_structp) {}
+void warn(png_structp, png_const_charp) {}
+
+// The libpng calls, apart from anything with a destructor: a libpng error
+// returns here by longjmp.
+bool encode(Raster &raster, double dpi, std::string &out, std::vector<std::uint8_t> &band,
+            int bandRows, const char *&failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warn);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        failure = "cannot encode the PNG image";
+        return false;
+    }
+    png_set_write_fn(png, &out, append, flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width()),
+                 static_cast<png_uint_32>(raster.height()), raster.depth(), PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colors[256];
+    int n = 0;
+    for (const Rgb &c : raster.palette())
+        colors[n++] = {c.r, c.g, c.b};
+    png_set_PLTE(png, info, colors, n);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int top = 0; top < raster.height(); top += bandRows) {
+        const int rows = std::min(bandRows, raster.height() - top);
+        raster.band(top, rows, band.data());
+        for (int r = 0; r < rows; ++r)
+            png_write_row(png, band.data() + raster.stride() * static_cast<std::size_t>(r));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::string png(const Sheet &sheet, double dpi) {
+    const double pixels =
+        std::round(sheet.width / 25.4 * dpi) * std::round(sheet.height / 25.4 * dpi);
+    if (pixels < 1) throw Error("a PNG image needs a size of at least 1x1");
+    if (pixels > kMostPngPixels) throw Error("the PNG image would have more than a billion pixels");
+    Raster raster(sheet, dpi);
+    const int bandRows = 64;
+    std::vector<std::uint8_t> band(raster.stride() * bandRows);
+    std::string out;
+    const char *failure = "cannot make a PNG image";
+    if (!encode(raster, dpi, out, band, bandRows, failure)) throw Error(failure);
+    return out;
+}
+
+} // namespace paper
