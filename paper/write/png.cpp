@@ -43,6 +43,9 @@ bool encode(Raster &raster, double dpi, std::string &out, std::vector<std::uint8
     const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // The fastest deflate: a page is mostly white, and even so finds the
+    // rows that repeat.
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int top = 0; top < raster.height(); top += bandRows) {
         const int rows = std::min(bandRows, raster.height() - top);
