@@ -337,7 +337,9 @@ int renderWithoutKind(const QStringList &arguments) {
         if (name == "help") {
             std::fputs(kUsage, stdout);
             for (const paper::Kind &k : allKinds())
-                std::printf("  %-10s %s\n", k.name.c_str(), k.summary.c_str());
+                std::printf("  %-10s %s\n             e.g. rulivane-render %s %s -o %s.pdf\n",
+                            k.name.c_str(), k.summary.c_str(), k.name.c_str(), k.example.c_str(),
+                            k.name.c_str());
             return 0;
         } else if (name == "version") {
             std::printf("rulivane-render %s\n", RULIVANE_VERSION);
