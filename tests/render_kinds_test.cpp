@@ -1,0 +1,56 @@
+// The renderer's lin-log and polar papers as kinds: what DrawGraph draws
+// goes through the paper engine's writers, and the PDF, rasterised, shows
+// exactly what the listing says.
+#include "support/scratch_dir.h"
+#include "tests/paper/ink_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string run(const std::string &command) {
+    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return "(cannot run)";
+    std::string out;
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+        out.append(chunk, n);
+    if (::pclose(pipe) != 0) out += "(failed)";
+    return out;
+}
+
+class DrawnKinds : public testing::TestWithParam<const char *> {};
+
+TEST_P(DrawnKinds, ThePdfShowsTheListing) {
+    ScratchDir dir;
+    const std::string render = std::string(RULIVANE_BINARY_DIR) + "/rulivane-render " + GetParam();
+    ASSERT_EQ(run(render + " --paper A5 -o " + (dir / "paper.pdf")), "");
+    const std::string text = run(render + " --paper A5 --format geometry -o -");
+    std::string error;
+    const auto pages = listing::read(text, &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_GT(pages[0].shapes.size(), 20u);
+    ASSERT_EQ(
+        run("pdftoppm -gray -png -singlefile -r 200 " + (dir / "paper.pdf") + " " + (dir / "page")),
+        "");
+    const QImage image(QString::fromStdString(dir / "page.png"));
+    ASSERT_FALSE(image.isNull());
+    const ink::Report report = ink::check(image, 200, pages[0], 1.5, 215, 215);
+    EXPECT_EQ(report.missed, 0) << report.firstMissed;
+    EXPECT_EQ(report.stray, 0) << report.firstStray;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, DrawnKinds,
+    testing::Values("linlog", "linlog --x log --x-cycles 3 --y-major 5 --major-color red",
+                    "linlog --cell 5mm --dash 1mm,0.5mm", "polar --radials 36",
+                    "polar --circle-scale log --radial-scale log --cycle 30mm"));
+
+} // namespace
