@@ -55,9 +55,9 @@ check "polar --radials 36: 36 major radials" \
     bash -c "test \$('$R' polar --radials 36 --format geometry -o - | grep -c '^line .* major\$') -eq 36"
 check "polar --radials 12: 12 major radials" \
     bash -c "test \$('$R' polar --radials 12 --format geometry -o - | grep -c '^line .* major\$') -eq 12"
-"$R" linlog --x log --y-major 4 --paper A5 --dpi 100 -o "$T/kind.png"
-"$R" --set LINLOG.XLIN=0 --set LINLOG.YMAJOR=4 --margin 10mm --paper A5 --dpi 100 -o "$T/plain.png"
-check "linlog's PNG is the renderer's own without a kind" cmp -s "$T/kind.png" "$T/plain.png"
+"$R" linlog --x log --y-major 4 --format trace -o "$T/kind.trace"
+"$R" --set LINLOG.XLIN=0 --set LINLOG.YMAJOR=4 --margin 10mm --paper A4 --format trace -o "$T/plain.trace"
+check "linlog's trace is the renderer's own without a kind" cmp -s "$T/kind.trace" "$T/plain.trace"
 check "--cell makes linlog's cells exactly that long" \
     bash -c "'$R' linlog --cell 5mm --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 {print \$2}' | sort -n | awk 'NR > 1 {d = \$1 - p; if (d < 4.99 || d > 5.01) bad = 1} {p = \$1} END {exit bad}'"
 

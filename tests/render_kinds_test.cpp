@@ -1,6 +1,6 @@
 // The renderer's lin-log and polar papers as kinds: what DrawGraph draws
-// goes through the paper engine's writers, and the PDF, rasterised, shows
-// exactly what the listing says.
+// goes through the paper engine's writers, and the PDF, rasterised, and the
+// PNG image show exactly what the listing says.
 #include "support/scratch_dir.h"
 #include "tests/paper/ink_check.h"
 
@@ -27,7 +27,7 @@ std::string run(const std::string &command) {
 
 class DrawnKinds : public testing::TestWithParam<const char *> {};
 
-TEST_P(DrawnKinds, ThePdfShowsTheListing) {
+TEST_P(DrawnKinds, ThePdfAndThePngShowTheListing) {
     ScratchDir dir;
     const std::string render = std::string(RULIVANE_BINARY_DIR) + "/rulivane-render " + GetParam();
     ASSERT_EQ(run(render + " --paper A5 -o " + (dir / "paper.pdf")), "");
@@ -45,6 +45,12 @@ TEST_P(DrawnKinds, ThePdfShowsTheListing) {
     const ink::Report report = ink::check(image, 200, pages[0], 1.5, 215, 215);
     EXPECT_EQ(report.missed, 0) << report.firstMissed;
     EXPECT_EQ(report.stray, 0) << report.firstStray;
+    // The image shows the same, ruled to the pixel.
+    ASSERT_EQ(run(render + " --paper A5 --dpi 200 -o " + (dir / "paper.png")), "");
+    const ink::Report png =
+        ink::check(QImage(QString::fromStdString(dir / "paper.png")), 200, pages[0], 1, 250, 250);
+    EXPECT_EQ(png.missed, 0) << png.firstMissed;
+    EXPECT_EQ(png.stray, 0) << png.firstStray;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,24 +13,30 @@ namespace {
 class Content {
   public:
     void operator()(const Line &l) {
-        stroking();
+        stroking(*pen_);
         move(l.a);
         point(l.b);
         op("l");
     }
     void operator()(const Circle &c) {
-        stroking();
+        stroking(*pen_);
         curve(c.centre, c.radius, 0, 360);
         op("h");
     }
     void operator()(const Arc &a) {
-        stroking();
+        stroking(*pen_);
         curve(a.centre, a.radius, a.start, a.sweep);
     }
     void operator()(const Dot &d) {
-        filling();
-        curve(d.centre, d.diameter / 2, 0, 360);
-        op("h");
+        // A line of no length with round ends, as wide as the dot: a disc
+        // drawn by the viewer itself.
+        Pen dot;
+        dot.width = d.diameter;
+        dot.color = pen_->color;
+        stroking(dot);
+        move(d.centre);
+        point(d.centre);
+        op("l");
     }
     void operator()(const Text &t) {
         paint();
@@ -56,7 +62,6 @@ class Content {
     void select(const Pen &pen) { pen_ = &pen; }
     void paint() {
         if (mode_ == Mode::Stroke) op("S");
-        if (mode_ == Mode::Fill) op("f");
         mode_ = Mode::None;
     }
     std::string finish() {
@@ -67,7 +72,7 @@ class Content {
     bool usesFont = false;
 
   private:
-    enum class Mode { None, Stroke, Fill };
+    enum class Mode { None, Stroke };
 
     void op(const char *o) {
         out_ += o;
@@ -109,8 +114,7 @@ class Content {
         fill_ = pen_->color;
     }
     // Starts or goes on with a path stroked in the pen's width, colour and dash.
-    void stroking() {
-        const Pen &pen = *pen_;
+    void stroking(const Pen &pen) {
         if (mode_ == Mode::Stroke && stroke_ && *stroke_ == pen) return;
         paint();
         if (!stroke_ || stroke_->width != pen.width) {
@@ -126,12 +130,6 @@ class Content {
         }
         stroke_ = pen;
         mode_ = Mode::Stroke;
-    }
-    void filling() {
-        if (mode_ == Mode::Fill && fill_ == pen_->color) return;
-        paint();
-        fillColor();
-        mode_ = Mode::Fill;
     }
 
     const Pen *pen_ = nullptr;

@@ -57,7 +57,7 @@ struct Raster::Item {
     enum class Type { Capsule, Ring, Disc, Mask };
     Item(Type t, std::uint8_t p) : type(t), pattern(p) {}
     Type type;
-    std::uint8_t pattern; // the palette index in every pixel of a byte
+    std::uint8_t pattern;    // the palette index in every pixel of a byte
     int top = 0, bottom = 0; // the rows it can reach
     // Capsule: a to b, half width h. Ring: centre a, radius r, half width
     // h, from angle start through sweep radians (2 pi: whole). Disc: centre
@@ -204,7 +204,8 @@ inline void fill(std::uint8_t *row, int depth, int first, int last, std::uint8_t
     }
     put(firstByte, head);
     if (lastByte > firstByte + 1)
-        std::memset(row + firstByte + 1, pattern, static_cast<std::size_t>(lastByte - firstByte - 1));
+        std::memset(row + firstByte + 1, pattern,
+                    static_cast<std::size_t>(lastByte - firstByte - 1));
     put(lastByte, tail);
 }
 

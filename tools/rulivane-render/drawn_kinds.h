@@ -18,7 +18,7 @@ std::vector<paper::Kind> drawnKinds();
 bool isDrawn(const paper::Kind &kind);
 
 // The renderer's arguments without a kind that rule the same paper: how
-// these kinds make PNG images and traces, by the program's pixel rules.
+// these kinds make a trace of the program's drawing calls.
 QStringList plainArguments(const paper::Kind &kind, const paper::Values &values);
 
 // DrawGraph for the current settings into an area of width x height units

@@ -175,9 +175,9 @@ int renderKind(const QStringList &arguments) {
     if (pages > 1 && format != "pdf" && format != "geometry")
         fail("--pages goes with --format pdf or geometry: a " + format + " file holds one page");
 
-    if (drawn && (format == "png" || format == "trace")) {
-        // The program's pixel rules: the renderer without a kind.
-        if (values.chosen("dash")) fail("--dash goes with --format pdf, svg or geometry");
+    if (drawn && format == "trace") {
+        // The program's drawing calls: the renderer without a kind.
+        if (values.chosen("dash")) fail("--dash goes with --format pdf, svg, png or geometry");
         QStringList plain{arguments[0]};
         plain << render::plainArguments(*kind, values) << "--paper"
               << QString::fromStdString(paperName) << "--dpi"
