@@ -6,11 +6,23 @@
 
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace paper {
+
+// A value the engine refuses, with the one line that says why.
+class Error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most shapes a sheet holds: more is refused, so that no paper costs
+// more memory or time than a person would wait for.
+constexpr std::size_t kMostShapes = 1000000;
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -77,13 +89,21 @@ struct Sheet {
 
     // The index of `pen` in pens, added when new.
     std::size_t penIndex(const Pen &pen);
-    void add(Geometry geometry, const Pen &pen) {
-        shapes.push_back({std::move(geometry), penIndex(pen)});
-    }
+    // Throws Error beyond kMostShapes.
+    void add(Geometry geometry, const Pen &pen);
     const Pen &penOf(const Shape &shape) const { return pens[shape.pen]; }
 };
 
-// The pages of one file; pages may differ in size and content.
-using Document = std::vector<Sheet>;
+// The pages of one file: each page one of the sheets, so that pages that
+// repeat a sheet share it. Pages may differ in size and content.
+struct Document {
+    std::vector<Sheet> sheets;
+    std::vector<std::size_t> pages; // indexes into sheets
+
+    Document() = default;
+    Document(std::initializer_list<Sheet> each); // a page of each
+    // `count` pages of one sheet.
+    static Document repeated(Sheet sheet, std::size_t count);
+};
 
 } // namespace paper

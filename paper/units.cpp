@@ -41,7 +41,8 @@ std::optional<Length> parseLength(std::string_view text) {
 }
 
 const char *const kSheetNames =
-    "A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid or WxH with a unit (210x297mm)";
+    "A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid or WxH with a unit (210x297mm, "
+    "up to 5080mm)";
 
 std::optional<SheetSize> sheetSize(std::string_view name) {
     struct Named {
@@ -64,7 +65,9 @@ std::optional<SheetSize> sheetSize(std::string_view name) {
     // The width takes the height's unit.
     const std::string unit = text.substr(text.size() - 2);
     const auto width = parseLength(text.substr(0, x) + unit);
-    if (!width || width->mm() <= 0 || height->mm() <= 0) return std::nullopt;
+    if (!width || width->mm() <= 0 || height->mm() <= 0 || width->mm() > kLargestSheet ||
+        height->mm() > kLargestSheet)
+        return std::nullopt;
     return SheetSize{width->mm(), height->mm()};
 }
 

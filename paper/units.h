@@ -10,12 +10,6 @@
 
 namespace paper {
 
-// A value the engine refuses, with the one line that says why.
-class Error : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // A number with its unit: mm, cm, in or pt.
 struct Length {
     double number = 0;
@@ -27,12 +21,16 @@ struct Length {
 // A length; nothing for a bare number, an unknown unit or anything else.
 std::optional<Length> parseLength(std::string_view text);
 
+// The largest side of a page a PDF file holds: 200 inches.
+constexpr double kLargestSheet = 5080; // mm
+
 struct SheetSize {
     double width = 0, height = 0; // mm
 };
 
 // ISO A0-A6, B4, B5, Letter, Legal, Tabloid (without regard to case), or
-// a custom WxH with a unit (210x297mm, 8.5x11in), each side greater than 0.
+// a custom WxH with a unit (210x297mm, 8.5x11in), each side greater than 0
+// and at most kLargestSheet.
 std::optional<SheetSize> sheetSize(std::string_view name);
 // The names sheetSize() knows, for messages and help.
 extern const char *const kSheetNames;

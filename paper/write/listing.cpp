@@ -61,8 +61,14 @@ struct Lister {
 } // namespace
 
 std::string listing(const Document &document) {
+    std::size_t shapes = 0;
+    for (std::size_t page : document.pages)
+        shapes += document.sheets[page].shapes.size();
+    if (shapes > 2 * kMostShapes)
+        throw Error("the listing would hold more than two million shapes: take fewer pages");
     std::string out;
-    for (const Sheet &sheet : document) {
+    for (std::size_t page : document.pages) {
+        const Sheet &sheet = document.sheets[page];
         out += "page";
         Lister{out, Pen{}} << sheet.width << sheet.height;
         out += '\n';

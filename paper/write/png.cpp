@@ -61,9 +61,13 @@ bool encode(Raster &raster, double dpi, std::string &out, std::vector<std::uint8
 } // namespace
 
 std::string png(const Sheet &sheet, double dpi) {
-    const double pixels =
-        std::round(sheet.width / 25.4 * dpi) * std::round(sheet.height / 25.4 * dpi);
+    const double across = std::round(sheet.width / 25.4 * dpi);
+    const double down = std::round(sheet.height / 25.4 * dpi);
+    const double pixels = across * down;
     if (pixels < 1) throw Error("a PNG image needs a size of at least 1x1");
+    if (across > kMostPngSide || down > kMostPngSide)
+        throw Error("the PNG image would be more than 65535 pixels wide or high: take a lower "
+                    "--dpi");
     if (pixels > kMostPngPixels) throw Error("the PNG image would have more than a billion pixels");
     Raster raster(sheet, dpi);
     const int bandRows = 64;

@@ -10,8 +10,9 @@
 
 namespace paper {
 
-// Most pixels a PNG image may have.
+// Most pixels a PNG image may have, and most on a side.
 constexpr double kMostPngPixels = 1e9;
+constexpr double kMostPngSide = 65535;
 
 std::string png(const Sheet &sheet, double dpi);
 

@@ -206,8 +206,8 @@ void drawInto(paper::Sheet &page, int width, int height, int dotsPerInch,
     SheetDc *recording = dc.get();
     HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
     DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
+    const auto done = win16::gdi::removeDeviceContext(hdc);
     recording->finish(page);
-    DeleteDC(hdc);
 }
 
 } // namespace render

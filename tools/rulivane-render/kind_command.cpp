@@ -205,7 +205,8 @@ int renderKind(const QStringList &arguments) {
         } else if (format == "svg") {
             bytes = paper::svg(page);
         } else {
-            const paper::Document document(static_cast<std::size_t>(pages), page);
+            const auto document =
+                paper::Document::repeated(std::move(page), static_cast<std::size_t>(pages));
             bytes = format == "pdf" ? paper::pdf(document) : paper::listing(document);
         }
     } catch (const paper::Error &e) {

@@ -518,9 +518,13 @@ int renderWithoutKind(const QStringList &arguments) {
         major.color = rgbOf(style.majorColor);
         major.level = paper::Level::Major;
         paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
-        render::drawInto(page, sheet.width, sheet.height, dpi,
-                         {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
-        bytes = paper::listing({page});
+        try {
+            render::drawInto(page, sheet.width, sheet.height, dpi,
+                             {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
+            bytes = paper::listing({page});
+        } catch (const paper::Error &e) {
+            fail(e.what());
+        }
         break;
     }
     }
