@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     Render, DrawnKinds,
     testing::Values("linlog", "linlog --x log --x-cycles 3 --y-major 5 --major-color red",
                     "linlog --cell 5mm --dash 1mm,0.5mm", "polar --radials 36",
-                    "polar --circle-scale log --radial-scale log --cycle 30mm"));
+                    "polar --circle-scale log --radial-scale log --cycle 30mm"),
+    [](const auto &info) {
+        return std::string(info.param).substr(0, std::string(info.param).find(' ')) +
+               std::to_string(info.index);
+    });
 
 } // namespace

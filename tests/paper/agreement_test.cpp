@@ -59,6 +59,9 @@ struct KindCase {
     const char *kind;
     Options options;
 };
+void PrintTo(const KindCase &c, std::ostream *os) {
+    *os << c.kind << " " << describe(c.options);
+}
 
 class Agreement : public testing::TestWithParam<KindCase> {};
 

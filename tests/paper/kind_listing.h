@@ -11,6 +11,14 @@
 
 using Options = std::vector<std::pair<std::string, std::string>>;
 
+// A case's options as the command line would give them.
+inline std::string describe(const Options &options) {
+    std::string text;
+    for (const auto &[name, value] : options)
+        text += (text.empty() ? "--" : " --") + name + " " + value;
+    return text.empty() ? "defaults" : text;
+}
+
 inline paper::Sheet makeSheet(const std::string &kind, const Options &options, double width = 210,
                               double height = 297) {
     const paper::Kind *k = paper::findKind(paper::kinds(), kind);

@@ -76,6 +76,9 @@ struct DotCase {
     double width, height, pitch, margin;
     bool triangular;
 };
+void PrintTo(const DotCase &c, std::ostream *os) {
+    *os << describe(c.options);
+}
 
 class DotLattice : public testing::TestWithParam<DotCase> {};
 
@@ -165,6 +168,9 @@ struct IsometricCase {
     double straight; // the direction of the straight family
     long every;      // --major-every, or 0
 };
+void PrintTo(const IsometricCase &c, std::ostream *os) {
+    *os << describe(c.options);
+}
 
 class Isometric : public testing::TestWithParam<IsometricCase> {};
 

@@ -13,6 +13,9 @@ struct Refusal {
     const char *says; // a part of the message
     double width = 210, height = 297;
 };
+void PrintTo(const Refusal &r, std::ostream *os) {
+    *os << r.kind << " " << describe(r.options);
+}
 
 class Refused : public testing::TestWithParam<Refusal> {};
 
@@ -48,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"lined", {{"margin-line", "5mm"}}, "--margin-line wants a length inside"},
         Refusal{"dot", {{"margin", "105mm"}}, "--margin wants a length that leaves room"},
         Refusal{"dot", {{"dot", "6mm"}}, "--dot wants a diameter smaller than the pitch"},
-        Refusal{"dot", {{"lattice", "hexagonal"}}, "--lattice wants square or triangular"}));
+        Refusal{"dot", {{"lattice", "hexagonal"}}, "--lattice wants square or triangular"}),
+    [](const auto &info) {
+        std::string name = info.param.kind + std::string("_") + info.param.options[0].first;
+        for (char &c : name)
+            if (c == '-') c = '_';
+        return name + std::to_string(info.index);
+    });
 
 TEST(Lengths, TakeTheirUnitsAndRefuseBareNumbers) {
     struct Case {
