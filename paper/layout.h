@@ -25,6 +25,17 @@ Rect marginArea(const Values &values, double width, double height);
 long wholeCells(double room, double cell, double extra, long least, const Values &values,
                 const Rect &area);
 
+// A paper worked out one way round and drawn either that way or with x
+// and y exchanged (a mirror in the diagonal, which keeps lengths and
+// angles between lines).
+struct Exchange {
+    bool exchanged = false;
+    Point operator()(Point p) const { return exchanged ? Point{p.y, p.x} : p; }
+    Rect operator()(const Rect &r) const {
+        return exchanged ? Rect{r.top, r.left, r.bottom, r.right} : r;
+    }
+};
+
 // A rectangle of w x h centred in `area`.
 Rect centred(const Rect &area, double w, double h);
 

@@ -4,6 +4,8 @@
 #include "support/scratch_dir.h"
 #include "tests/paper/ink_check.h"
 
+#include "tests/paper/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,39 +16,28 @@
 
 namespace {
 
-std::string run(const std::string &command) {
-    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return "(cannot run)";
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
-        out.append(chunk, n);
-    if (::pclose(pipe) != 0) out += "(failed)";
-    return out;
-}
-
 class DrawnKinds : public testing::TestWithParam<const char *> {};
 
 TEST_P(DrawnKinds, ThePdfAndThePngShowTheListing) {
     ScratchDir dir;
     const std::string render = std::string(RULIVANE_BINARY_DIR) + "/rulivane-render " + GetParam();
-    ASSERT_EQ(run(render + " --paper A5 -o " + (dir / "paper.pdf")), "");
-    const std::string text = run(render + " --paper A5 --format geometry -o -");
+    ASSERT_EQ(runCommand(render + " --paper A5 -o " + (dir / "paper.pdf")), "");
+    const std::string text = runCommand(render + " --paper A5 --format geometry -o -");
     std::string error;
     const auto pages = listing::read(text, &error);
     ASSERT_EQ(error, "");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GT(pages[0].shapes.size(), 20u);
-    ASSERT_EQ(
-        run("pdftoppm -gray -png -singlefile -r 200 " + (dir / "paper.pdf") + " " + (dir / "page")),
-        "");
+    ASSERT_EQ(runCommand("pdftoppm -gray -png -singlefile -r 200 " + (dir / "paper.pdf") + " " +
+                         (dir / "page")),
+              "");
     const QImage image(QString::fromStdString(dir / "page.png"));
     ASSERT_FALSE(image.isNull());
     const ink::Report report = ink::check(image, 200, pages[0], 1.5, 215, 215);
     EXPECT_EQ(report.missed, 0) << report.firstMissed;
     EXPECT_EQ(report.stray, 0) << report.firstStray;
     // The image shows the same, ruled to the pixel.
-    ASSERT_EQ(run(render + " --paper A5 --dpi 200 -o " + (dir / "paper.png")), "");
+    ASSERT_EQ(runCommand(render + " --paper A5 --dpi 200 -o " + (dir / "paper.png")), "");
     const ink::Report png =
         ink::check(QImage(QString::fromStdString(dir / "paper.png")), 200, pages[0], 1, 250, 250);
     EXPECT_EQ(png.missed, 0) << png.firstMissed;

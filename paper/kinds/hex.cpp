@@ -16,9 +16,8 @@ Sheet build(const Values &values, double width, double height) {
     const Rect area = marginArea(values, width, height);
     // Worked out flat side up; a corner up is the same with x and y
     // exchanged.
-    const bool pointy = values.text("orientation") == "pointy";
-    auto swap = [&](Point q) { return pointy ? Point{q.y, q.x} : q; };
-    const Rect room = pointy ? Rect{area.top, area.left, area.bottom, area.right} : area;
+    const Exchange swap{values.text("orientation") == "pointy"};
+    const Rect room = swap(area);
 
     // Columns of hexagons 1.5 edges apart, every other one half a hexagon
     // lower; a hexagon is 2 edges wide and sqrt 3 edges high.

@@ -15,9 +15,8 @@ Sheet build(const Values &values, double width, double height) {
     const Rect area = marginArea(values, width, height);
     // Worked out with the straight family vertical; a horizontal one is the
     // same lattice with x and y exchanged.
-    const bool across = values.text("orientation") == "horizontal";
-    auto swap = [&](Point q) { return across ? Point{q.y, q.x} : q; };
-    const Rect room = across ? Rect{area.top, area.left, area.bottom, area.right} : area;
+    const Exchange swap{values.text("orientation") == "horizontal"};
+    const Rect room = swap(area);
 
     const double p = values.length("pitch"), column = p * std::sqrt(3.0) / 2;
     const long columns = wholeCells(room.width(), column, 0, 1, values, area);

@@ -7,6 +7,8 @@
 #include "paper/write/png.h"
 #include "paper/write/svg.h"
 
+#include "tests/paper/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -20,17 +22,6 @@
 #include <set>
 
 namespace {
-
-std::string run(const std::string &command) {
-    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return "(cannot run)";
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
-        out.append(chunk, n);
-    if (::pclose(pipe) != 0) out += "(failed)";
-    return out;
-}
 
 paper::Sheet everyShape() {
     paper::Sheet sheet{100, 50, {}, {}};
@@ -105,11 +96,11 @@ TEST(Pdf, PagesShareTheirDrawingAndTextCanBeFoundAndCopied) {
     const std::string file = dir.path().toStdString() + "/sheet.pdf";
     const paper::Sheet sheet = everyShape();
     std::ofstream(file, std::ios::binary) << paper::pdf({sheet, sheet, sheet});
-    const std::string info = run("pdfinfo " + file);
+    const std::string info = runCommand("pdfinfo " + file);
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       283.465 x 141.732 pts"), std::string::npos) << info;
     EXPECT_EQ(info.find("Syntax"), std::string::npos) << info;
-    EXPECT_NE(run("pdftotext " + file + " -").find("Smith (x) 50%"), std::string::npos);
+    EXPECT_NE(runCommand("pdftotext " + file + " -").find("Smith (x) 50%"), std::string::npos);
     const std::string pdf = paper::pdf({sheet, sheet, sheet});
     std::set<std::string> contents;
     const std::regex reference("/Contents ([0-9]+) 0 R");

@@ -4,6 +4,7 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "tools/rulivane-render/sheet.h"
+#include "win16/gdi/recording_dc.h"
 
 #include <memory>
 #include <strings.h>
@@ -202,12 +203,12 @@ QStringList plainArguments(const paper::Kind &kind, const paper::Values &values)
 
 void drawInto(paper::Sheet &page, int width, int height, int dotsPerInch,
               const Placement &placement, const paper::Pen &minor, const paper::Pen &major) {
-    auto dc = std::make_unique<SheetDc>(width, height, dotsPerInch, placement, minor, major);
-    SheetDc *recording = dc.get();
+    auto dc = std::make_unique<win16::gdi::RecordingDc>(width, height, dotsPerInch);
+    const win16::gdi::RecordingDc *recording = dc.get();
     HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
     DrawGraph(hdc, static_cast<int16_t>(width), static_cast<int16_t>(height));
     const auto done = win16::gdi::removeDeviceContext(hdc);
-    recording->finish(page);
+    addStrokes(page, recording->strokes(), placement, minor, major);
 }
 
 } // namespace render

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "paper/kind.h"
-#include "tools/rulivane-render/sheet_dc.h"
+#include "tools/rulivane-render/recorded_sheet.h"
 #include "win16/windows.h"
 
 #include <QStringList>
@@ -22,7 +22,7 @@ bool isDrawn(const paper::Kind &kind);
 QStringList plainArguments(const paper::Kind &kind, const paper::Values &values);
 
 // DrawGraph for the current settings into an area of width x height units
-// placed on `page`.
+// placed on `page`, through a recording context.
 void drawInto(paper::Sheet &page, int width, int height, int dotsPerInch,
               const Placement &placement, const paper::Pen &minor, const paper::Pen &major);
 

@@ -9,7 +9,6 @@
 #include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
 #include "tools/rulivane-render/sheet.h"
-#include "tools/rulivane-render/sheet_dc.h"
 #include "tools/rulivane-render/values.h"
 #include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
