@@ -1,6 +1,7 @@
 #include "paper/write/png.h"
 
 #include "paper/units.h"
+#include "paper/write/band_queue.h"
 #include "paper/write/raster.h"
 
 #include <png.h>
@@ -21,8 +22,7 @@ void warn(png_structp, png_const_charp) {}
 
 // The libpng calls, apart from anything with a destructor: a libpng error
 // returns here by longjmp.
-bool encode(Raster &raster, double dpi, std::string &out, std::vector<std::uint8_t> &band,
-            int bandRows, const char *&failure) {
+bool encode(Raster &raster, double dpi, std::string &out, BandQueue &bands, const char *&failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warn);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -47,12 +47,10 @@ bool encode(Raster &raster, double dpi, std::string &out, std::vector<std::uint8
     // rows that repeat.
     png_set_compression_level(png, 1);
     png_write_info(png, info);
-    for (int top = 0; top < raster.height(); top += bandRows) {
-        const int rows = std::min(bandRows, raster.height() - top);
-        raster.band(top, rows, band.data());
+    int rows = 0;
+    while (const std::uint8_t *band = bands.next(rows))
         for (int r = 0; r < rows; ++r)
-            png_write_row(png, band.data() + raster.stride() * static_cast<std::size_t>(r));
-    }
+            png_write_row(png, band + raster.stride() * static_cast<std::size_t>(r));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -70,11 +68,10 @@ std::string png(const Sheet &sheet, double dpi) {
                     "--dpi");
     if (pixels > kMostPngPixels) throw Error("the PNG image would have more than a billion pixels");
     Raster raster(sheet, dpi);
-    const int bandRows = 64;
-    std::vector<std::uint8_t> band(raster.stride() * bandRows);
+    BandQueue bands(raster, 64);
     std::string out;
     const char *failure = "cannot make a PNG image";
-    if (!encode(raster, dpi, out, band, bandRows, failure)) throw Error(failure);
+    if (!encode(raster, dpi, out, bands, failure)) throw Error(failure);
     return out;
 }
 

@@ -1,7 +1,7 @@
 // A sheet as a PNG image at `dpi` dots per inch, in a palette of white and
 // the sheet's colours, as few bits a pixel as they need; ruled a band at a
-// time and compressed as it goes, so that a large sheet costs little
-// memory.
+// time (on a thread of its own) and compressed as it goes, so that a large
+// sheet costs little memory.
 #pragma once
 
 #include "paper/sheet.h"
