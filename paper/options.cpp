@@ -77,6 +77,7 @@ void check(const OptionSpec &spec, const std::string &text) {
         if (!parseColor(text)) refuse(spec, "#rrggbb or an SVG colour name", text);
         return;
     case Type::Flag:
+    case Type::Text:
         return;
     }
 }
@@ -143,15 +144,39 @@ Rgb Values::color(const std::string &name) const {
     return *parseColor(text(name));
 }
 
+OptionSpec lengthOption(const std::string &name, const std::string &help,
+                        const std::string &fallback) {
+    return {name, OptionSpec::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
+}
+
+OptionSpec countOption(const std::string &name, const std::string &help,
+                       const std::string &fallback, long least, long most) {
+    return {name, OptionSpec::Type::Count, "N", help, fallback, {}, least, most};
+}
+
+OptionSpec choiceOption(const std::string &name, const std::vector<std::string> &choices,
+                        const std::string &help, const std::string &fallback) {
+    std::string valueName;
+    for (const std::string &c : choices)
+        valueName += (valueName.empty() ? "" : "|") + c;
+    return {name, OptionSpec::Type::Choice, valueName, help, fallback, choices, 1, 1};
+}
+
+OptionSpec flagOption(const std::string &name, const std::string &help) {
+    return {name, OptionSpec::Type::Flag, "", help, "", {}, 1, 1};
+}
+
+OptionSpec textOption(const std::string &name, const std::string &valueName,
+                      const std::string &help, const std::string &fallback) {
+    return {name, OptionSpec::Type::Text, valueName, help, fallback, {}, 1, 1};
+}
+
 OptionSpec pitchOption(const std::string &fallback, const std::string &help) {
-    return {"pitch", OptionSpec::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
+    return lengthOption("pitch", help, fallback);
 }
 
 OptionSpec marginOption() {
-    return {"margin", OptionSpec::Type::Length,
-            "LENGTH", "the blank border around the paper",
-            "10mm",   {},
-            1,        1};
+    return lengthOption("margin", "the blank border around the paper", "10mm");
 }
 
 OptionSpec lineWidthOption(bool withMajor) {
@@ -200,7 +225,7 @@ OptionSpec dashOption() {
 }
 
 OptionSpec majorEveryOption(const std::string &help) {
-    return {"major-every", OptionSpec::Type::Count, "N", help, "", {}, 1, 10000};
+    return countOption("major-every", help, "", 1, 10000);
 }
 
 Pen minorPen(const Values &values) {

@@ -20,6 +20,7 @@ struct OptionSpec {
         Choice,  // one of `choices`
         Color,   // #rrggbb or an SVG colour name
         Flag,    // no value
+        Text,    // any text, checked by whoever takes it
     };
     std::string name; // without the dashes
     Type type = Type::Length;
@@ -54,6 +55,18 @@ class Values {
     std::map<std::string, std::string> values_;
     std::map<std::string, bool> chosen_;
 };
+
+// Options of each type; `fallback` is the value when not given ("" for none).
+OptionSpec lengthOption(const std::string &name, const std::string &help,
+                        const std::string &fallback = "");
+OptionSpec countOption(const std::string &name, const std::string &help,
+                       const std::string &fallback, long least, long most);
+// The value's name in the help lists the choices: a|b|c.
+OptionSpec choiceOption(const std::string &name, const std::vector<std::string> &choices,
+                        const std::string &help, const std::string &fallback);
+OptionSpec flagOption(const std::string &name, const std::string &help);
+OptionSpec textOption(const std::string &name, const std::string &valueName,
+                      const std::string &help, const std::string &fallback = "");
 
 // The options every kind takes, with this kind's defaults.
 OptionSpec pitchOption(const std::string &fallback, const std::string &help);

@@ -46,17 +46,12 @@ Kind dotKind() {
     return {"dot",
             "a lattice of dots the pitch apart, square or triangular",
             "--pitch 5mm --paper A4",
-            {pitchOption("5mm", "the distance between neighbouring dots"),
-             marginOption(),
-             {"dot", OptionSpec::Type::Length, "LENGTH", "the dots' diameter", "0.5mm", {}, 1, 1},
-             {"lattice",
-              OptionSpec::Type::Choice,
-              "square|triangular",
-              "square rows and columns, or rows shifted by half the pitch into triangles",
-              "square",
-              {"square", "triangular"},
-              1,
-              1},
+            {pitchOption("5mm", "the distance between neighbouring dots"), marginOption(),
+             lengthOption("dot", "the dots' diameter", "0.5mm"),
+             choiceOption("lattice", {"square", "triangular"},
+                          "square rows and columns, or rows shifted by half the pitch into "
+                          "triangles",
+                          "square"),
              colorOption()},
             build};
 }

@@ -62,19 +62,10 @@ Kind hexKind() {
     return {"hex",
             "hexagons whose edge is the pitch, flat side or corner up",
             "--pitch 5mm --orientation pointy --paper A4",
-            {pitchOption("5mm", "the edge of a hexagon"),
-             marginOption(),
-             lineWidthOption(false),
-             colorOption(),
-             dashOption(),
-             {"orientation",
-              OptionSpec::Type::Choice,
-              "flat|pointy",
-              "a flat side up (flat) or a corner up (pointy)",
-              "flat",
-              {"flat", "pointy"},
-              1,
-              1}},
+            {pitchOption("5mm", "the edge of a hexagon"), marginOption(), lineWidthOption(false),
+             colorOption(), dashOption(),
+             choiceOption("orientation", {"flat", "pointy"},
+                          "a flat side up (flat) or a corner up (pointy)", "flat")},
             build};
 }
 

@@ -35,25 +35,15 @@ Sheet build(const Values &values, double width, double height) {
 } // namespace
 
 Kind linedKind() {
-    return {"lined",
-            "horizontal rules the pitch apart, with a margin line if asked",
-            "--pitch 8mm --margin-line 30mm --major-color red --paper A4",
-            {pitchOption("8mm", "the distance between two rules"),
-             marginOption(),
-             lineWidthOption(),
-             colorOption(),
-             majorColorOption(),
-             dashOption(),
-             majorEveryOption("every Nth rule, from the top one, is a major line"),
-             {"margin-line",
-              OptionSpec::Type::Length,
-              "LENGTH",
-              "a vertical major line this far from the sheet's left edge",
-              "",
-              {},
-              1,
-              1}},
-            build};
+    return {
+        "lined",
+        "horizontal rules the pitch apart, with a margin line if asked",
+        "--pitch 8mm --margin-line 30mm --major-color red --paper A4",
+        {pitchOption("8mm", "the distance between two rules"), marginOption(), lineWidthOption(),
+         colorOption(), majorColorOption(), dashOption(),
+         majorEveryOption("every Nth rule, from the top one, is a major line"),
+         lengthOption("margin-line", "a vertical major line this far from the sheet's left edge")},
+        build};
 }
 
 } // namespace paper

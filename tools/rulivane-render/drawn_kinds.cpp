@@ -78,49 +78,21 @@ std::vector<OptionSpec> fieldOptions(const Field (&fields)[N], bool polar) {
         else
             help = (i < 5 ? "x axis: " : "y axis: ") + help;
         if (f.least == 0)
-            specs.push_back({f.option,
-                             OptionSpec::Type::Choice,
-                             "lin|log",
-                             help,
-                             s.Default ? "lin" : "log",
-                             {"lin", "log"},
-                             1,
-                             1});
+            specs.push_back(
+                paper::choiceOption(f.option, {"lin", "log"}, help, s.Default ? "lin" : "log"));
         else
-            specs.push_back({f.option,
-                             OptionSpec::Type::Count,
-                             "N",
-                             help,
-                             std::to_string(s.Default),
-                             {},
-                             f.least,
-                             32767});
+            specs.push_back(
+                paper::countOption(f.option, help, std::to_string(s.Default), f.least, 32767));
     }
-    auto more = [](std::vector<OptionSpec> list) { return list; };
-    for (OptionSpec spec : more({{"cell",
-                                  OptionSpec::Type::Length,
-                                  "LENGTH",
-                                  polar ? "linear circles this far apart; as many as fit"
-                                        : "minor divisions of linear axes this long; as many "
-                                          "major divisions as fit",
-                                  "",
-                                  {},
-                                  1,
-                                  1},
-                                 {"cycle",
-                                  OptionSpec::Type::Length,
-                                  "LENGTH",
-                                  polar ? "logarithmic circles' cycles this long"
-                                        : "cycles of logarithmic axes this long; as many as fit",
-                                  "",
-                                  {},
-                                  1,
-                                  1},
-                                 paper::marginOption(),
-                                 paper::lineWidthOption(),
-                                 paper::colorOption(),
-                                 paper::majorColorOption(),
-                                 paper::dashOption()}))
+    for (const OptionSpec &spec :
+         {paper::lengthOption("cell", polar ? "linear circles this far apart; as many as fit"
+                                            : "minor divisions of linear axes this long; as "
+                                              "many major divisions as fit"),
+          paper::lengthOption("cycle", polar ? "logarithmic circles' cycles this long"
+                                             : "cycles of logarithmic axes this long; as many "
+                                               "as fit"),
+          paper::marginOption(), paper::lineWidthOption(), paper::colorOption(),
+          paper::majorColorOption(), paper::dashOption()})
         specs.push_back(spec);
     return specs;
 }

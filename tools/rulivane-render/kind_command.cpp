@@ -31,38 +31,14 @@ namespace {
 std::vector<OptionSpec> sheetOptions(bool drawn) {
     std::vector<std::string> formats{"pdf", "svg", "png", "geometry"};
     if (drawn) formats.push_back("trace");
-    std::string formatNames;
-    for (const std::string &f : formats)
-        formatNames += (formatNames.empty() ? "" : "|") + f;
     return {
-        {"paper",
-         OptionSpec::Type::Choice,
-         "NAME",
-         std::string("the sheet: ") + paper::kSheetNames,
-         "A4",
-         {},
-         1,
-         1},
-        {"landscape", OptionSpec::Type::Flag, "", "turn the sheet", "", {}, 1, 1},
-        {"pages",
-         OptionSpec::Type::Count,
-         "N",
-         "N identical pages (PDF and geometry)",
-         "1",
-         {},
-         1,
-         1000},
-        {"format", OptionSpec::Type::Choice, formatNames,
-         "the file's format (default: from the -o extension)", "", formats, 1, 1},
-        {"dpi", OptionSpec::Type::Count, "N", "dots per inch of a PNG image", "300", {}, 1, 4800},
-        {"o",
-         OptionSpec::Type::Choice,
-         "FILE",
-         "the output file, - for standard output",
-         "",
-         {},
-         1,
-         1},
+        paper::textOption("paper", "NAME", std::string("the sheet: ") + paper::kSheetNames, "A4"),
+        paper::flagOption("landscape", "turn the sheet"),
+        paper::countOption("pages", "N identical pages (PDF and geometry)", "1", 1, 1000),
+        paper::choiceOption("format", formats, "the file's format (default: from the -o extension)",
+                            ""),
+        paper::countOption("dpi", "dots per inch of a PNG image", "300", 1, 4800),
+        paper::textOption("o", "FILE", "the output file, - for standard output"),
     };
 }
 
@@ -71,7 +47,7 @@ std::string help(const paper::Kind &kind, const std::vector<OptionSpec> &sheet) 
                       kind.summary + ".\n\nOptions (a LENGTH has a unit: mm, cm, in or pt):\n";
     auto list = [&](const std::vector<OptionSpec> &specs) {
         for (const OptionSpec &s : specs) {
-            std::string left = (s.name.size() == 1 ? "  -" : "  --") + s.name;
+            std::string left = (s.name == "o" ? "  -" : "  --") + s.name;
             if (!s.valueName.empty()) left += " " + s.valueName;
             std::string line = left;
             line.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
@@ -105,12 +81,14 @@ int renderKind(const QStringList &arguments) {
     QCommandLineParser parser;
     QList<QCommandLineOption> options{QCommandLineOption("help")};
     for (const auto *specs : {&kind->options, &sheetSpecs})
-        for (const OptionSpec &s : *specs)
-            options.append(s.type == OptionSpec::Type::Flag
-                               ? QCommandLineOption(QString::fromStdString(s.name))
-                               : QCommandLineOption(QString::fromStdString(s.name), QString(),
-                                                    QString::fromStdString(s.valueName)));
-    options.append(QCommandLineOption("output", QString(), "FILE"));
+        for (const OptionSpec &s : *specs) {
+            QStringList names{QString::fromStdString(s.name)};
+            if (s.name == "o") names << "output";
+            options.append(
+                s.type == OptionSpec::Type::Flag
+                    ? QCommandLineOption(names)
+                    : QCommandLineOption(names, QString(), QString::fromStdString(s.valueName)));
+        }
     parser.addOptions(options);
     QStringList rest = arguments;
     rest.removeAt(1);
@@ -133,43 +111,38 @@ int renderKind(const QStringList &arguments) {
 
     // Each value checked as it came, so that the first bad one is named.
     paper::Values values(kind->options), sheet(sheetSpecs);
-    std::map<QString, qsizetype> taken;
-    std::optional<std::string> output;
+    std::map<std::string, qsizetype> taken;
     try {
-        for (QString option : parser.optionNames()) {
-            if (option == "output") option = "o";
-            const std::string key = option.toStdString();
-            const QStringList given = parser.values(option == "o" ? "o" : option) +
-                                      (option == "o" ? parser.values("output") : QStringList());
+        for (const QString &typed : parser.optionNames()) {
+            const std::string key = typed == "output" ? "o" : typed.toStdString();
+            const QStringList given = parser.values(typed);
             const std::string text =
-                given.isEmpty() ? "1" : given.value(taken[option]++).toStdString();
-            if (key == "o")
-                output = text;
-            else if (values.has(key))
+                given.isEmpty() ? "1" : given.value(taken[key]++).toStdString();
+            if (key == "paper" && !paper::sheetSize(text))
+                throw paper::Error("--paper wants " + std::string(paper::kSheetNames) + ", not '" +
+                                   text + "'");
+            if (values.has(key))
                 values.set(key, text);
-            else if (key != "paper")
+            else
                 sheet.set(key, text);
         }
     } catch (const paper::Error &e) {
         fail(e.what());
     }
-    const std::string paperName =
-        parser.isSet("paper") ? parser.value("paper").toStdString() : "A4";
-    auto size = paper::sheetSize(paperName);
-    if (!size)
-        fail("--paper wants " + std::string(paper::kSheetNames) + ", not '" + paperName + "'");
+    auto size = paper::sheetSize(sheet.text("paper"));
     if (sheet.flag("landscape")) std::swap(size->width, size->height);
-    if (!output) fail("no output: give -o FILE or -o -");
+    if (!sheet.given("o")) fail("no output: give -o FILE or -o -");
+    const std::string output = sheet.text("o");
 
     std::string format = sheet.text("format");
     if (format.empty()) {
-        const auto dot = output->rfind('.');
-        const std::string extension = dot == std::string::npos ? "" : output->substr(dot + 1);
+        const auto dot = output.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : output.substr(dot + 1);
         for (const OptionSpec &s : sheetSpecs)
             if (s.name == "format")
                 for (const std::string &f : s.choices)
                     if (f == extension) format = f;
-        if (format.empty()) fail("cannot tell the format of '" + *output + "': give --format");
+        if (format.empty()) fail("cannot tell the format of '" + output + "': give --format");
     }
     const long pages = sheet.count("pages");
     if (pages > 1 && format != "pdf" && format != "geometry")
@@ -180,9 +153,9 @@ int renderKind(const QStringList &arguments) {
         if (values.chosen("dash")) fail("--dash goes with --format pdf, svg, png or geometry");
         QStringList plain{arguments[0]};
         plain << render::plainArguments(*kind, values) << "--paper"
-              << QString::fromStdString(paperName) << "--dpi"
+              << QString::fromStdString(sheet.text("paper")) << "--dpi"
               << QString::fromStdString(sheet.text("dpi")) << "--format"
-              << QString::fromStdString(format) << "-o" << QString::fromStdString(*output);
+              << QString::fromStdString(format) << "-o" << QString::fromStdString(output);
         if (sheet.flag("landscape")) plain << "--landscape";
         return renderWithoutKind(plain);
     }
@@ -212,6 +185,6 @@ int renderKind(const QStringList &arguments) {
     } catch (const paper::Error &e) {
         fail(e.what());
     }
-    writeOutput(*output, bytes);
+    writeOutput(output, bytes);
     return 0;
 }
