@@ -45,7 +45,7 @@ Sheet build(const Values &values, double width, double height) {
 Kind dotKind() {
     return {"dot",
             "a lattice of dots the pitch apart, square or triangular",
-            "--pitch 5mm --paper A4",
+            "--pitch 5mm",
             {pitchOption("5mm", "the distance between neighbouring dots"), marginOption(),
              lengthOption("dot", "the dots' diameter", "0.5mm"),
              choiceOption("lattice", {"square", "triangular"},

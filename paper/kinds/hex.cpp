@@ -61,7 +61,7 @@ Sheet build(const Values &values, double width, double height) {
 Kind hexKind() {
     return {"hex",
             "hexagons whose edge is the pitch, flat side or corner up",
-            "--pitch 5mm --orientation pointy --paper A4",
+            "--pitch 5mm --orientation pointy",
             {pitchOption("5mm", "the edge of a hexagon"), marginOption(), lineWidthOption(false),
              colorOption(), dashOption(),
              choiceOption("orientation", {"flat", "pointy"},

@@ -57,8 +57,8 @@ Sheet build(const Values &values, double width, double height) {
 
 Kind isometricKind() {
     return {"isometric",
-            "triangles whose side is the pitch: three families of lines 60 degrees apart",
-            "--pitch 5mm --major-every 5 --paper A4",
+            "triangles of side the pitch: three line families 60 degrees apart",
+            "--pitch 5mm --major-every 5",
             {pitchOption("5mm", "the side of a triangle"), marginOption(), lineWidthOption(),
              colorOption(), majorColorOption(), dashOption(),
              majorEveryOption("every Nth line of each family is a major line"),

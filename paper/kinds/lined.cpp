@@ -38,7 +38,7 @@ Kind linedKind() {
     return {
         "lined",
         "horizontal rules the pitch apart, with a margin line if asked",
-        "--pitch 8mm --margin-line 30mm --major-color red --paper A4",
+        "--pitch 8mm --margin-line 30mm --major-color red",
         {pitchOption("8mm", "the distance between two rules"), marginOption(), lineWidthOption(),
          colorOption(), majorColorOption(), dashOption(),
          majorEveryOption("every Nth rule, from the top one, is a major line"),

@@ -28,7 +28,7 @@ Sheet build(const Values &values, double width, double height) {
 Kind staffKind() {
     return {"staff",
             "music staves of five lines, the pitch between two lines",
-            "--pitch 2mm --paper A4",
+            "--pitch 2mm",
             {pitchOption("2mm", "the space between two lines of a staff"), marginOption(),
              lineWidthOption(false), colorOption(), dashOption()},
             build};

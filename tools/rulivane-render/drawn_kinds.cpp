@@ -54,9 +54,9 @@ const Field kPolar[] = {
 
 const char *kHelp[] = {
     "lin or log",
-    "major divisions of a linear axis",
+    "major divisions when linear",
     "minor divisions in each major one",
-    "cycles (decades) of a logarithmic axis",
+    "cycles (decades) when logarithmic",
     "lines in each cycle, counting both ends",
 };
 
@@ -141,10 +141,10 @@ paper::Sheet build(bool polar, const paper::Values &values, double width, double
 
 std::vector<paper::Kind> drawnKinds() {
     return {{"linlog", "the program's lin-log paper: each axis linear or logarithmic",
-             "--x log --x-cycles 3 --cell 5mm --paper A4", fieldOptions(kLinLog, false),
+             "--x log --x-cycles 3 --cell 5mm", fieldOptions(kLinLog, false),
              [](const paper::Values &v, double w, double h) { return build(false, v, w, h); }},
-            {"polar", "the program's polar paper: circles and radials, linear or logarithmic",
-             "--radials 36 --circles 10 --paper A4", fieldOptions(kPolar, true),
+            {"polar", "the program's polar paper: circles and radials, each lin or log",
+             "--radials 36 --circles 10", fieldOptions(kPolar, true),
              [](const paper::Values &v, double w, double h) { return build(true, v, w, h); }}};
 }
 

@@ -45,15 +45,35 @@ std::vector<OptionSpec> sheetOptions(bool drawn) {
 std::string help(const paper::Kind &kind, const std::vector<OptionSpec> &sheet) {
     std::string out = "usage: rulivane-render " + kind.name + " [options] -o FILE|-\n\n" +
                       kind.summary + ".\n\nOptions (a LENGTH has a unit: mm, cm, in or pt):\n";
+    // Each option, its help from column 30 on, wrapped before column 80.
     auto list = [&](const std::vector<OptionSpec> &specs) {
         for (const OptionSpec &s : specs) {
             std::string left = (s.name == "o" ? "  -" : "  --") + s.name;
             if (!s.valueName.empty()) left += " " + s.valueName;
-            std::string line = left;
-            line.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
-            if (left.size() + 2 > 30) line = left + "\n" + std::string(30, ' ');
-            line += s.help;
-            if (!s.fallback.empty()) line += " (default " + s.fallback + ")";
+            std::string text = s.help;
+            if (!s.fallback.empty()) text += " (default " + s.fallback + ")";
+            std::string line = left.size() + 2 > 30 ? left + "\n" : left;
+            std::size_t column = left.size() + 2 > 30 ? 0 : left.size();
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t end = text.find(' ', start);
+                if (end == std::string::npos) end = text.size();
+                const std::string word = text.substr(start, end - start);
+                if (column > 30 && column + 1 + word.size() > 79) {
+                    line += "\n";
+                    column = 0;
+                }
+                if (column < 30) {
+                    line += std::string(30 - column, ' ');
+                    column = 30;
+                } else {
+                    line += ' ';
+                    ++column;
+                }
+                line += word;
+                column += word.size();
+                start = end + 1;
+            }
             out += line + "\n";
         }
     };
