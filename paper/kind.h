@@ -17,7 +17,7 @@ struct Kind {
     std::string name;
     std::string summary; // one line
     std::string example; // the options of an example command
-    std::vector<OptionSpec> options;
+    std::vector<Option> options;
     // The paper on a sheet of width x height mm; throws Error when the
     // values do not make one.
     std::function<Sheet(const Values &, double width, double height)> build;

@@ -30,13 +30,12 @@ std::optional<long> wholeNumber(const std::string &text) {
     return value;
 }
 
-[[noreturn]] void refuse(const OptionSpec &spec, const std::string &wants,
-                         const std::string &text) {
+[[noreturn]] void refuse(const Option &spec, const std::string &wants, const std::string &text) {
     throw Error("--" + spec.name + " wants " + wants + ", not '" + text + "'");
 }
 
-void check(const OptionSpec &spec, const std::string &text) {
-    using Type = OptionSpec::Type;
+void check(const Option &spec, const std::string &text) {
+    using Type = Option::Type;
     switch (spec.type) {
     case Type::Length: {
         const auto length = parseLength(text);
@@ -84,14 +83,14 @@ void check(const OptionSpec &spec, const std::string &text) {
 
 } // namespace
 
-Values::Values(const std::vector<OptionSpec> &specs) {
-    for (const OptionSpec &s : specs) {
+Values::Values(const std::vector<Option> &specs) {
+    for (const Option &s : specs) {
         specs_[s.name] = &s;
         if (!s.fallback.empty()) values_[s.name] = s.fallback;
     }
 }
 
-const OptionSpec &Values::spec(const std::string &name) const {
+const Option &Values::spec(const std::string &name) const {
     auto found = specs_.find(name);
     if (found == specs_.end()) throw std::logic_error("no option --" + name);
     return *found->second;
@@ -144,53 +143,46 @@ Rgb Values::color(const std::string &name) const {
     return *parseColor(text(name));
 }
 
-OptionSpec lengthOption(const std::string &name, const std::string &help,
-                        const std::string &fallback) {
-    return {name, OptionSpec::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
+Option lengthOption(const std::string &name, const std::string &help, const std::string &fallback) {
+    return {name, Option::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
 }
 
-OptionSpec countOption(const std::string &name, const std::string &help,
-                       const std::string &fallback, long least, long most) {
-    return {name, OptionSpec::Type::Count, "N", help, fallback, {}, least, most};
+Option countOption(const std::string &name, const std::string &help, const std::string &fallback,
+                   long least, long most) {
+    return {name, Option::Type::Count, "N", help, fallback, {}, least, most};
 }
 
-OptionSpec choiceOption(const std::string &name, const std::vector<std::string> &choices,
-                        const std::string &help, const std::string &fallback) {
+Option choiceOption(const std::string &name, const std::vector<std::string> &choices,
+                    const std::string &help, const std::string &fallback) {
     std::string valueName;
     for (const std::string &c : choices)
         valueName += (valueName.empty() ? "" : "|") + c;
-    return {name, OptionSpec::Type::Choice, valueName, help, fallback, choices, 1, 1};
+    return {name, Option::Type::Choice, valueName, help, fallback, choices, 1, 1};
 }
 
-OptionSpec flagOption(const std::string &name, const std::string &help) {
-    return {name, OptionSpec::Type::Flag, "", help, "", {}, 1, 1};
+Option flagOption(const std::string &name, const std::string &help) {
+    return {name, Option::Type::Flag, "", help, "", {}, 1, 1};
 }
 
-OptionSpec textOption(const std::string &name, const std::string &valueName,
-                      const std::string &help, const std::string &fallback) {
-    return {name, OptionSpec::Type::Text, valueName, help, fallback, {}, 1, 1};
+Option textOption(const std::string &name, const std::string &valueName, const std::string &help,
+                  const std::string &fallback) {
+    return {name, Option::Type::Text, valueName, help, fallback, {}, 1, 1};
 }
 
-OptionSpec pitchOption(const std::string &fallback, const std::string &help) {
+Option pitchOption(const std::string &fallback, const std::string &help) {
     return lengthOption("pitch", help, fallback);
 }
 
-OptionSpec marginOption() {
+Option marginOption() {
     return lengthOption("margin", "the blank border around the paper", "10mm");
 }
 
-OptionSpec lineWidthOption(bool withMajor) {
+Option lineWidthOption(bool withMajor) {
     if (!withMajor)
-        return {"line-width",
-                OptionSpec::Type::Lengths,
-                "WIDTH",
-                "the lines' width",
-                "0.1mm",
-                {},
-                1,
-                1};
+        return {
+            "line-width", Option::Type::Lengths, "WIDTH", "the lines' width", "0.1mm", {}, 1, 1};
     return {"line-width",
-            OptionSpec::Type::Lengths,
+            Option::Type::Lengths,
             "MINOR[,MAJOR]",
             "the lines' widths (MAJOR defaults to twice MINOR)",
             "0.1mm",
@@ -199,16 +191,16 @@ OptionSpec lineWidthOption(bool withMajor) {
             2};
 }
 
-OptionSpec colorOption() {
-    return {"color", OptionSpec::Type::Color,
+Option colorOption() {
+    return {"color", Option::Type::Color,
             "COLOR", "the lines' colour, #rrggbb or an SVG colour name",
             "black", {},
             1,       1};
 }
 
-OptionSpec majorColorOption() {
+Option majorColorOption() {
     return {"major-color",
-            OptionSpec::Type::Color,
+            Option::Type::Color,
             "COLOR",
             "the major lines' colour (default --color)",
             "",
@@ -217,14 +209,14 @@ OptionSpec majorColorOption() {
             1};
 }
 
-OptionSpec dashOption() {
-    return {"dash",   OptionSpec::Type::Lengths,
+Option dashOption() {
+    return {"dash",   Option::Type::Lengths,
             "ON,OFF", "dashed lines: dashes ON long with gaps OFF long",
             "",       {},
             1,        2};
 }
 
-OptionSpec majorEveryOption(const std::string &help) {
+Option majorEveryOption(const std::string &help) {
     return countOption("major-every", help, "", 1, 10000);
 }
 

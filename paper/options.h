@@ -12,7 +12,7 @@
 
 namespace paper {
 
-struct OptionSpec {
+struct Option {
     enum class Type {
         Length,  // a length greater than 0
         Lengths, // up to `most` lengths separated by commas (the first greater than 0)
@@ -31,10 +31,10 @@ struct OptionSpec {
     long least = 1, most = 1;
 };
 
-// The options' values as text, each checked against its spec when set.
+// The options' values as text, each checked against its option when set.
 class Values {
   public:
-    explicit Values(const std::vector<OptionSpec> &specs);
+    explicit Values(const std::vector<Option> &specs);
     // Checks and keeps a value; throws Error with the one line that says
     // what the option wants.
     void set(const std::string &name, const std::string &text);
@@ -50,33 +50,33 @@ class Values {
     bool flag(const std::string &name) const { return given(name); }
 
   private:
-    const OptionSpec &spec(const std::string &name) const;
-    std::map<std::string, const OptionSpec *> specs_;
+    const Option &spec(const std::string &name) const;
+    std::map<std::string, const Option *> specs_;
     std::map<std::string, std::string> values_;
     std::map<std::string, bool> chosen_;
 };
 
 // Options of each type; `fallback` is the value when not given ("" for none).
-OptionSpec lengthOption(const std::string &name, const std::string &help,
-                        const std::string &fallback = "");
-OptionSpec countOption(const std::string &name, const std::string &help,
-                       const std::string &fallback, long least, long most);
+Option lengthOption(const std::string &name, const std::string &help,
+                    const std::string &fallback = "");
+Option countOption(const std::string &name, const std::string &help, const std::string &fallback,
+                   long least, long most);
 // The value's name in the help lists the choices: a|b|c.
-OptionSpec choiceOption(const std::string &name, const std::vector<std::string> &choices,
-                        const std::string &help, const std::string &fallback);
-OptionSpec flagOption(const std::string &name, const std::string &help);
-OptionSpec textOption(const std::string &name, const std::string &valueName,
-                      const std::string &help, const std::string &fallback = "");
+Option choiceOption(const std::string &name, const std::vector<std::string> &choices,
+                    const std::string &help, const std::string &fallback);
+Option flagOption(const std::string &name, const std::string &help);
+Option textOption(const std::string &name, const std::string &valueName, const std::string &help,
+                  const std::string &fallback = "");
 
 // The options every kind takes, with this kind's defaults.
-OptionSpec pitchOption(const std::string &fallback, const std::string &help);
-OptionSpec marginOption();
+Option pitchOption(const std::string &fallback, const std::string &help);
+Option marginOption();
 // withMajor: MINOR[,MAJOR]; else one width for every line.
-OptionSpec lineWidthOption(bool withMajor = true);
-OptionSpec colorOption();
-OptionSpec majorColorOption();
-OptionSpec dashOption();
-OptionSpec majorEveryOption(const std::string &help);
+Option lineWidthOption(bool withMajor = true);
+Option colorOption();
+Option majorColorOption();
+Option dashOption();
+Option majorEveryOption(const std::string &help);
 
 // The pens of the common options: minor and major width, colours, dash.
 Pen minorPen(const Values &values);

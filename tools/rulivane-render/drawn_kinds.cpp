@@ -9,7 +9,7 @@
 #include <memory>
 #include <strings.h>
 
-using paper::OptionSpec;
+using paper::Option;
 
 paper::Rgb rgbOf(COLORREF color) {
     return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
@@ -66,9 +66,8 @@ const SETTING &setting(const Field &f) {
     throw std::logic_error("no setting for --" + std::string(f.option));
 }
 
-template <std::size_t N>
-std::vector<OptionSpec> fieldOptions(const Field (&fields)[N], bool polar) {
-    std::vector<OptionSpec> specs;
+template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[N], bool polar) {
+    std::vector<Option> specs;
     for (std::size_t i = 0; i < N; ++i) {
         const Field &f = fields[i];
         const SETTING &s = setting(f);
@@ -84,7 +83,7 @@ std::vector<OptionSpec> fieldOptions(const Field (&fields)[N], bool polar) {
             specs.push_back(
                 paper::countOption(f.option, help, std::to_string(s.Default), f.least, 32767));
     }
-    for (const OptionSpec &spec :
+    for (const Option &spec :
          {paper::lengthOption("cell", polar ? "linear circles this far apart; as many as fit"
                                             : "minor divisions of linear axes this long; as "
                                               "many major divisions as fit"),

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-using paper::OptionSpec;
+using paper::Option;
 
 const std::vector<paper::Kind> &allKinds() {
     static const std::vector<paper::Kind> list = [] {
@@ -28,7 +28,7 @@ const std::vector<paper::Kind> &allKinds() {
 namespace {
 
 // The options of every kind: the sheet, the pages and the file.
-std::vector<OptionSpec> sheetOptions(bool drawn) {
+std::vector<Option> sheetOptions(bool drawn) {
     std::vector<std::string> formats{"pdf", "svg", "png", "geometry"};
     if (drawn) formats.push_back("trace");
     return {
@@ -42,12 +42,12 @@ std::vector<OptionSpec> sheetOptions(bool drawn) {
     };
 }
 
-std::string help(const paper::Kind &kind, const std::vector<OptionSpec> &sheet) {
+std::string help(const paper::Kind &kind, const std::vector<Option> &sheet) {
     std::string out = "usage: rulivane-render " + kind.name + " [options] -o FILE|-\n\n" +
                       kind.summary + ".\n\nOptions (a LENGTH has a unit: mm, cm, in or pt):\n";
     // Each option, its help from column 30 on, wrapped before column 80.
-    auto list = [&](const std::vector<OptionSpec> &specs) {
-        for (const OptionSpec &s : specs) {
+    auto list = [&](const std::vector<Option> &specs) {
+        for (const Option &s : specs) {
             std::string left = (s.name == "o" ? "  -" : "  --") + s.name;
             if (!s.valueName.empty()) left += " " + s.valueName;
             std::string text = s.help;
@@ -96,16 +96,16 @@ int renderKind(const QStringList &arguments) {
         fail("unknown kind '" + name + "' (" + names + "; see --help)");
     }
     const bool drawn = render::isDrawn(*kind);
-    const std::vector<OptionSpec> sheetSpecs = sheetOptions(drawn);
+    const std::vector<Option> sheetSpecs = sheetOptions(drawn);
 
     QCommandLineParser parser;
     QList<QCommandLineOption> options{QCommandLineOption("help")};
     for (const auto *specs : {&kind->options, &sheetSpecs})
-        for (const OptionSpec &s : *specs) {
+        for (const Option &s : *specs) {
             QStringList names{QString::fromStdString(s.name)};
             if (s.name == "o") names << "output";
             options.append(
-                s.type == OptionSpec::Type::Flag
+                s.type == Option::Type::Flag
                     ? QCommandLineOption(names)
                     : QCommandLineOption(names, QString(), QString::fromStdString(s.valueName)));
         }
@@ -158,7 +158,7 @@ int renderKind(const QStringList &arguments) {
     if (format.empty()) {
         const auto dot = output.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : output.substr(dot + 1);
-        for (const OptionSpec &s : sheetSpecs)
+        for (const Option &s : sheetSpecs)
             if (s.name == "format")
                 for (const std::string &f : s.choices)
                     if (f == extension) format = f;
