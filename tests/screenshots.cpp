@@ -164,7 +164,11 @@ TEST(Screenshots, EveryWindowAndDialog) {
             },
             "the viewer in place")
         .then([] {
-            capture("help-viewer", {win16::winhelp::HelpEngine::instance().viewer()});
+            auto *viewer = win16::winhelp::HelpEngine::instance().viewer();
+            capture("help-viewer", {viewer});
+            // The topic on the renderer's kinds of paper, with their pictures.
+            viewer->showTopic(QStringLiteral("more-papers"));
+            capture("help-kinds", {viewer});
             win16::winhelp::HelpEngine::instance().quit();
             ProgramRun::command(104);
         });

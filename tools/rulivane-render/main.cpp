@@ -1,8 +1,12 @@
 // rulivane-render: the program's DrawGraph outside the window, into a PNG,
-// SVG or PDF file or a trace of its drawing calls.
+// SVG or PDF file, a geometry listing or a trace of its drawing calls; and,
+// with a kind word first, the papers of the paper engine (kind_command.h).
 #include "src/draw.h"
 #include "src/global.h"
 #include "src/subs.h"
+#include "paper/write/listing.h"
+#include "tools/rulivane-render/drawn_kinds.h"
+#include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
@@ -14,7 +18,7 @@
 
 #include <QImage>
 #include <QBuffer>
-#include <QPageSize>
+#include <QCommandLineParser>
 #include <QPainter>
 #include <QSizeF>
 
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +48,8 @@ const char kUsage[] =
     "                       [--cell LENGTH] [--cycle LENGTH] [--margin LENGTH]\n"
     "                       [--line-width MINOR[,MAJOR]] [--color COLOR]\n"
     "                       [--major-color COLOR] [--labels]\n"
-    "                       [--format png|svg|pdf|trace] -o FILE|-\n"
+    "                       [--format png|svg|pdf|geometry|trace] -o FILE|-\n"
+    "       rulivane-render KIND [options] -o FILE|-   (see below)\n"
     "\n"
     "Rules the graph paper of the given settings, as the Rulivane window shows\n"
     "it, into a file.\n"
@@ -52,10 +58,12 @@ const char kUsage[] =
     "  --set S.K=V       set one key afterwards, e.g. --set LINLOG.XMAJOR=12,\n"
     "                    --set TYPE.LINLOG=0 (polar paper), --set POLAR.RLIN=0\n"
     "  --size WxH        the area in device pixels\n"
-    "  --paper NAME      a whole sheet: A3, A4, A5, B4, B5, Letter, Legal, Tabloid\n"
+    "  --paper NAME      a whole sheet: A0-A6, B4, B5, Letter, Legal, Tabloid or a\n"
+    "                    size with a unit, e.g. 210x297mm or 8.5x11in\n"
     "  --dpi N           resolution for --paper and for PDF/SVG pages (default 300)\n"
     "  --landscape       turn the sheet\n"
-    "  --format F        png, svg, pdf or trace (default: from the -o extension)\n"
+    "  --format F        png, svg, pdf, geometry (a listing of the shapes in mm) or\n"
+    "                    trace (default: from the -o extension)\n"
     "  -o FILE           the output file, - for standard output\n"
     "\n"
     "Paper to scale (a LENGTH has a unit: mm, cm, in or pt, e.g. 5mm, 0.25in):\n"
@@ -79,37 +87,31 @@ const char kUsage[] =
     "      --set LINLOG.YMINOR=4 --color lightskyblue --major-color '#4f8fdf' -o quad.pdf\n"
     "  semi-log paper with 90 mm decades and labels:\n"
     "    rulivane-render --paper A4 --landscape --set LINLOG.XLIN=0 --cycle 90mm \\\n"
-    "      --cell 5mm --labels -o semilog.pdf\n";
+    "      --cell 5mm --labels -o semilog.pdf\n"
+    "\n"
+    "Kinds of paper (rulivane-render KIND --help lists a kind's options):\n";
 
-enum class Format { Png, Svg, Pdf, Trace };
+enum class Format { Png, Svg, Pdf, Trace, Geometry };
 
 // Labels: their size, and their distance from the lines they name (points).
 const double kLabelPoints = 7, kLabelGap = 72 / 25.4 * 1.5;
 
-// The sheets --paper names; their sizes are the standard ones Qt knows.
-struct Paper {
-    const char *name;
-    QPageSize::PageSizeId id;
-};
-const Paper kPapers[] = {
-    {"A3", QPageSize::A3},       {"A4", QPageSize::A4},           {"A5", QPageSize::A5},
-    {"B4", QPageSize::B4},       {"B5", QPageSize::B5},           {"Letter", QPageSize::Letter},
-    {"Legal", QPageSize::Legal}, {"Tabloid", QPageSize::Tabloid},
-};
-
 // A sheet's size in points, to the hundredth of a point.
-QSizeF pointsOf(const Paper &paper) {
-    const QSizeF mm = QPageSize(paper.id).size(QPageSize::Millimeter);
+QSizeF pointsOf(const paper::SheetSize &mm) {
     auto points = [](double millimetres) {
         return std::round(millimetres * 72 / 25.4 * 100) / 100;
     };
-    return {points(mm.width()), points(mm.height())};
+    return {points(mm.width), points(mm.height)};
 }
+
+} // namespace
 
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "rulivane-render: %s\n", message.c_str());
     std::exit(2);
 }
+
+namespace {
 
 std::optional<long> parseInt(std::string_view text) {
     if (text.empty() || text.size() > 12) return std::nullopt;
@@ -122,6 +124,16 @@ std::optional<long> parseInt(std::string_view text) {
     return value;
 }
 
+// The flag that pairs with a flag as the dialogs' radio buttons pair them:
+// setting one sets the other to the opposite.
+int16_t *twinOf(const int16_t *flag) {
+    int16_t *const pairs[][2] = {
+        {&LinLog, &Polar}, {&Xlin, &Xlog}, {&Ylin, &Ylog}, {&Rlin, &Rlog}, {&Mlin, &Mlog}};
+    for (auto &pair : pairs)
+        if (flag == pair[0] || flag == pair[1]) return flag == pair[0] ? pair[1] : pair[0];
+    return nullptr;
+}
+
 void applySet(std::string_view assignment) {
     auto dot = assignment.find('.');
     auto eq = assignment.find('=');
@@ -129,19 +141,24 @@ void applySet(std::string_view assignment) {
         fail("--set wants SECTION.KEY=VALUE, not '" + std::string(assignment) + "'");
     std::string section(assignment.substr(0, dot)), key(assignment.substr(dot + 1, eq - dot - 1));
     std::string_view text = assignment.substr(eq + 1);
+    std::string keys;
     for (const SETTING &s : Settings) {
+        keys += std::string(keys.empty() ? "" : " ") + s.Section + "." + s.Key;
         if (strcasecmp(s.Section, section.c_str()) || strcasecmp(s.Key, key.c_str())) continue;
         auto value = parseInt(text);
         if (!value || *value < -32768 || *value > 65535)
             fail("--set " + section + "." + key + ": '" + std::string(text) +
                  "' is not a number from -32768 to 65535");
-        if (s.Flag)
+        if (s.Flag) {
             *s.Flag = static_cast<int16_t>(*value);
-        else
+            if (int16_t *twin = twinOf(s.Flag)) *twin = *s.Flag == 0;
+        } else {
             *s.Count = static_cast<WORD>(*value);
+        }
         return;
     }
-    fail("--set: no setting " + section + "." + key);
+    fail("--set: no setting " + section + "." + key + " (the settings are " + keys +
+         "; or use a kind word: rulivane-render linlog --help)");
 }
 
 std::optional<Format> formatNamed(std::string_view name) {
@@ -149,8 +166,11 @@ std::optional<Format> formatNamed(std::string_view name) {
     if (!strcasecmp(std::string(name).c_str(), "svg")) return Format::Svg;
     if (!strcasecmp(std::string(name).c_str(), "pdf")) return Format::Pdf;
     if (!strcasecmp(std::string(name).c_str(), "trace")) return Format::Trace;
+    if (!strcasecmp(std::string(name).c_str(), "geometry")) return Format::Geometry;
     return std::nullopt;
 }
+
+} // namespace
 
 // Writes the whole output or nothing (see whole_file.h); a device or a
 // pipe named as the output is written directly.
@@ -164,6 +184,8 @@ void writeOutput(const std::string &path, const std::string &bytes) {
     auto result = win16::kernel::writeWholeFile(path, bytes, {.writeToDevices = true});
     if (!result) fail("cannot write " + path + ": " + result.reason());
 }
+
+namespace {
 
 // How the renderer's own options draw the program's pens.
 struct Style {
@@ -238,12 +260,14 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
 
 } // namespace
 
-int main(int argc, char **argv) {
+// The options of the renderer without a kind, read with QCommandLineParser
+// and handled in the order given, so that the first bad one is named.
+int renderWithoutKind(const QStringList &arguments) {
     std::optional<std::string> ini, output;
     std::vector<std::string> sets;
     std::optional<Format> format;
     int width = -1, height = -1, dpi = 300;
-    const Paper *paper = nullptr;
+    std::optional<paper::SheetSize> paper;
     bool landscape = false;
     SheetLengths lengths;
     Style style;
@@ -264,23 +288,66 @@ int main(int argc, char **argv) {
         return *c;
     };
 
-    for (int a = 1; a < argc; ++a) {
-        std::string_view arg = argv[a];
-        auto value = [&]() -> std::string_view {
-            if (a + 1 >= argc) fail(std::string(arg) + " needs a value");
-            return argv[++a];
-        };
-        if (arg == "--help" || arg == "-h") {
+    QCommandLineParser parser;
+    using Option = QCommandLineOption;
+    const QList<QCommandLineOption> options{
+        Option(QStringList{"h", "help"}),
+        Option("version"),
+        Option("ini", "", "FILE"),
+        Option("set", "", "S.K=V"),
+        Option("size", "", "WxH"),
+        Option("paper", "", "NAME"),
+        Option("dpi", "", "N"),
+        Option("landscape"),
+        Option("format", "", "F"),
+        Option("cell", "", "LENGTH"),
+        Option("cycle", "", "LENGTH"),
+        Option("margin", "", "LENGTH"),
+        Option("line-width", "", "MINOR[,MAJOR]"),
+        Option("color", "", "COLOR"),
+        Option("major-color", "", "COLOR"),
+        Option("labels"),
+        Option(QStringList{"o", "output"}, "", "FILE"),
+    };
+    parser.addOptions(options);
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            fail("unknown option '" + std::string(name.size() == 1 ? "-" : "--") +
+                 name.toStdString() + "' (see --help)");
+        }
+        fail(parser.errorText().toStdString());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        fail("unknown option '" + parser.positionalArguments().first().toStdString() +
+             "' (see --help)");
+
+    // Each option as it came, with the value it came with.
+    std::map<QString, qsizetype> taken;
+    for (const QString &typed : parser.optionNames()) {
+        QString name = typed;
+        for (const QCommandLineOption &o : options)
+            if (o.names().contains(typed)) name = o.names().last();
+        const std::string arg = (name.size() == 1 ? "-" : "--") + name.toStdString();
+        std::string text;
+        if (!parser.values(name).isEmpty())
+            text = parser.values(name).value(taken[name]++).toStdString();
+        auto value = [&]() -> std::string_view { return text; };
+        if (name == "help") {
             std::fputs(kUsage, stdout);
+            for (const paper::Kind &k : allKinds())
+                std::printf("  %-10s %s\n             e.g. rulivane-render %s %s -o %s.pdf\n",
+                            k.name.c_str(), k.summary.c_str(), k.name.c_str(), k.example.c_str(),
+                            k.name.c_str());
             return 0;
-        } else if (arg == "--version") {
+        } else if (name == "version") {
             std::printf("rulivane-render %s\n", RULIVANE_VERSION);
             return 0;
-        } else if (arg == "--ini") {
+        } else if (name == "ini") {
             ini = std::string(value());
-        } else if (arg == "--set") {
+        } else if (name == "set") {
             sets.emplace_back(value());
-        } else if (arg == "--size") {
+        } else if (name == "size") {
             std::string_view size = value();
             auto x = size.find_first_of("xX");
             auto w = x == std::string_view::npos ? std::nullopt : parseInt(size.substr(0, x));
@@ -289,48 +356,43 @@ int main(int argc, char **argv) {
                 fail("--size wants WxH, each from 0 to 32767, not '" + std::string(size) + "'");
             width = static_cast<int>(*w);
             height = static_cast<int>(*h);
-        } else if (arg == "--paper") {
-            std::string name(value());
-            for (const Paper &p : kPapers)
-                if (!strcasecmp(p.name, name.c_str())) paper = &p;
-            if (!paper)
-                fail("--paper: unknown paper '" + name +
-                     "' (A3, A4, A5, B4, B5, Letter, Legal, Tabloid)");
-        } else if (arg == "--dpi") {
+        } else if (name == "paper") {
+            paper = paper::sheetSize(value());
+            if (!paper) fail("--paper: unknown paper '" + text + "' (" + paper::kSheetNames + ")");
+        } else if (name == "dpi") {
             std::string_view text = value();
             auto n = parseInt(text);
             if (!n || *n < 1 || *n > 4800)
                 fail("--dpi wants a number from 1 to 4800, not '" + std::string(text) + "'");
             dpi = static_cast<int>(*n);
-        } else if (arg == "--landscape") {
+        } else if (name == "landscape") {
             landscape = true;
-        } else if (arg == "--format") {
+        } else if (name == "format") {
             std::string_view name = value();
             format = formatNamed(name);
             if (!format)
-                fail("--format: unknown format '" + std::string(name) + "' (png, svg, pdf, trace)");
-        } else if (arg == "--cell") {
+                fail("--format: unknown format '" + std::string(name) +
+                     "' (png, svg, pdf, geometry, trace)");
+        } else if (name == "cell") {
             lengths.cell = length(arg, value());
-        } else if (arg == "--cycle") {
+        } else if (name == "cycle") {
             lengths.cycle = length(arg, value());
-        } else if (arg == "--margin") {
+        } else if (name == "margin") {
             lengths.margin = length(arg, value());
-        } else if (arg == "--line-width") {
+        } else if (name == "line-width") {
             std::string_view text = value();
             auto comma = text.find(',');
             style.minor = length(arg, text.substr(0, comma));
             style.major = comma == std::string_view::npos ? 2 * *style.minor
                                                           : length(arg, text.substr(comma + 1));
-        } else if (arg == "--color") {
+        } else if (name == "color") {
             color = colorValue(arg, value());
-        } else if (arg == "--major-color") {
+        } else if (name == "major-color") {
             majorColor = colorValue(arg, value());
-        } else if (arg == "--labels") {
+        } else if (name == "labels") {
             style.labels = true;
-        } else if (arg == "-o" || arg == "--output") {
+        } else if (name == "output") {
             output = std::string(value());
-        } else {
-            fail("unknown option '" + std::string(arg) + "' (see --help)");
         }
     }
 
@@ -349,7 +411,7 @@ int main(int argc, char **argv) {
     style.majorColor = majorColor.value_or(style.minorColor);
     style.given = lengths.cell || lengths.cycle || lengths.margin || style.minor || color ||
                   majorColor || style.labels;
-    if (style.labels && (*format == Format::Png || *format == Format::Trace))
+    if (style.labels && *format != Format::Pdf && *format != Format::Svg)
         fail("--labels goes with --format pdf or svg");
     if ((style.minor || color || majorColor) && *format == Format::Trace)
         fail("--line-width, --color and --major-color go with --format png, svg or pdf");
@@ -357,6 +419,8 @@ int main(int argc, char **argv) {
     double pageWidth, pageHeight; // points
     if (paper) {
         const QSizeF sheet = pointsOf(*paper);
+        if (sheet.width() <= 0 || sheet.height() <= 0)
+            fail("--paper: the sheet is smaller than a hundredth of a point");
         pageWidth = landscape ? sheet.height() : sheet.width();
         pageHeight = landscape ? sheet.width() : sheet.height();
         width = static_cast<int>(std::lround(pageWidth * dpi / 72.0));
@@ -371,7 +435,8 @@ int main(int argc, char **argv) {
         fail("a PNG image needs a size of at least 1x1");
     if (*format == Format::Png && static_cast<double>(width) * height > 400e6)
         fail("the PNG image would have more than 400 million pixels");
-    if ((*format == Format::Pdf || *format == Format::Svg) && (width == 0 || height == 0))
+    if ((*format == Format::Pdf || *format == Format::Svg || *format == Format::Geometry) &&
+        (width == 0 || height == 0))
         fail("a page needs a size of at least 1x1");
 
     // The settings: built-in defaults, then the settings file, then --set.
@@ -394,7 +459,8 @@ int main(int argc, char **argv) {
 
     // The area DrawGraph rules and where it lies: the whole surface, or on
     // paper to scale the counts fitted to the lengths.
-    const bool vector = *format == Format::Pdf || *format == Format::Svg;
+    const bool vector =
+        *format == Format::Pdf || *format == Format::Svg || *format == Format::Geometry;
     Sheet sheet;
     sheet.width = width;
     sheet.height = height;
@@ -440,7 +506,35 @@ int main(int argc, char **argv) {
     case Format::Png:
         bytes = renderPng(width, height, dpi, style, sheet);
         break;
+    case Format::Geometry: {
+        // The pens as the PDF draws them, in mm; one and two dots at --dpi
+        // without --line-width.
+        const double mm = 25.4 / 72;
+        paper::Pen minor, major;
+        minor.width = style.minor.value_or(72.0 / dpi) * mm;
+        major.width = style.major.value_or(144.0 / dpi) * mm;
+        minor.color = rgbOf(style.minorColor);
+        major.color = rgbOf(style.majorColor);
+        major.level = paper::Level::Major;
+        paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
+        try {
+            render::drawInto(page, sheet.width, sheet.height, dpi,
+                             {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
+            bytes = paper::listing({page});
+        } catch (const paper::Error &e) {
+            fail(e.what());
+        }
+        break;
+    }
     }
     writeOutput(*output, bytes);
     return 0;
+}
+
+int main(int argc, char **argv) {
+    QStringList arguments;
+    for (int a = 0; a < argc; ++a)
+        arguments << QString::fromLocal8Bit(argv[a]);
+    if (arguments.size() > 1 && !arguments[1].startsWith('-')) return renderKind(arguments);
+    return renderWithoutKind(arguments);
 }

@@ -1,0 +1,37 @@
+// The kinds of paper: each a name, a line of help, an example, its options
+// and how it builds a sheet. The command line and its help list them; a new
+// kind is one more entry.
+#pragma once
+
+#include "paper/options.h"
+#include "paper/sheet.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace paper {
+
+struct Kind {
+    std::string name;
+    std::string summary; // one line
+    std::string example; // the options of an example command
+    std::vector<Option> options;
+    // The paper on a sheet of width x height mm; throws Error when the
+    // values do not make one.
+    std::function<Sheet(const Values &, double width, double height)> build;
+};
+
+// The engine's kinds, in the order the help lists them.
+const std::vector<Kind> &kinds();
+const Kind *findKind(const std::vector<Kind> &list, std::string_view name);
+
+// Each kind, from its own file.
+Kind dotKind();
+Kind isometricKind();
+Kind hexKind();
+Kind linedKind();
+Kind staffKind();
+
+} // namespace paper

@@ -1,0 +1,245 @@
+#include "paper/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace paper {
+
+namespace {
+
+std::vector<std::string> split(const std::string &text) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+const char *kLengthWants = "a length greater than 0 with a unit (mm, cm, in, pt)";
+
+std::optional<long> wholeNumber(const std::string &text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+        return std::nullopt;
+    return value;
+}
+
+[[noreturn]] void refuse(const Option &spec, const std::string &wants, const std::string &text) {
+    throw Error("--" + spec.name + " wants " + wants + ", not '" + text + "'");
+}
+
+void check(const Option &spec, const std::string &text) {
+    using Type = Option::Type;
+    switch (spec.type) {
+    case Type::Length: {
+        const auto length = parseLength(text);
+        if (!length || length->mm() <= 0) refuse(spec, kLengthWants, text);
+        return;
+    }
+    case Type::Lengths: {
+        const auto parts = split(text);
+        const std::string wants = spec.most == 1
+                                      ? kLengthWants
+                                      : "up to " + std::to_string(spec.most) +
+                                            " lengths separated by a comma, each " + kLengthWants;
+        if (static_cast<long>(parts.size()) > spec.most) refuse(spec, wants, text);
+        for (const std::string &part : parts) {
+            const auto length = parseLength(part);
+            if (!length || length->mm() <= 0) refuse(spec, wants, text);
+        }
+        return;
+    }
+    case Type::Count: {
+        const auto n = wholeNumber(text);
+        if (!n || *n < spec.least || *n > spec.most)
+            refuse(spec,
+                   "a whole number from " + std::to_string(spec.least) + " to " +
+                       std::to_string(spec.most),
+                   text);
+        return;
+    }
+    case Type::Choice: {
+        std::string list;
+        for (const std::string &c : spec.choices) {
+            if (c == text) return;
+            list += (list.empty() ? "" : " or ") + c;
+        }
+        refuse(spec, list, text);
+    }
+    case Type::Color:
+        if (!parseColor(text)) refuse(spec, "#rrggbb or an SVG colour name", text);
+        return;
+    case Type::Flag:
+    case Type::Text:
+        return;
+    }
+}
+
+} // namespace
+
+Values::Values(const std::vector<Option> &specs) {
+    for (const Option &s : specs) {
+        specs_[s.name] = &s;
+        if (!s.fallback.empty()) values_[s.name] = s.fallback;
+    }
+}
+
+const Option &Values::spec(const std::string &name) const {
+    auto found = specs_.find(name);
+    if (found == specs_.end()) throw std::logic_error("no option --" + name);
+    return *found->second;
+}
+
+void Values::set(const std::string &name, const std::string &text) {
+    check(spec(name), text);
+    values_[name] = text;
+    chosen_[name] = true;
+}
+
+bool Values::chosen(const std::string &name) const {
+    spec(name);
+    return chosen_.count(name) != 0;
+}
+
+bool Values::has(const std::string &name) const {
+    return specs_.count(name) != 0;
+}
+
+bool Values::given(const std::string &name) const {
+    spec(name);
+    return values_.count(name) != 0;
+}
+
+const std::string &Values::text(const std::string &name) const {
+    spec(name);
+    static const std::string none;
+    auto found = values_.find(name);
+    return found == values_.end() ? none : found->second;
+}
+
+double Values::length(const std::string &name) const {
+    return parseLength(text(name))->mm();
+}
+
+std::vector<double> Values::lengths(const std::string &name) const {
+    std::vector<double> mm;
+    if (!given(name)) return mm;
+    for (const std::string &part : split(text(name)))
+        mm.push_back(parseLength(part)->mm());
+    return mm;
+}
+
+long Values::count(const std::string &name) const {
+    return std::strtol(text(name).c_str(), nullptr, 10);
+}
+
+Rgb Values::color(const std::string &name) const {
+    return *parseColor(text(name));
+}
+
+Option lengthOption(const std::string &name, const std::string &help, const std::string &fallback) {
+    return {name, Option::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
+}
+
+Option countOption(const std::string &name, const std::string &help, const std::string &fallback,
+                   long least, long most) {
+    return {name, Option::Type::Count, "N", help, fallback, {}, least, most};
+}
+
+Option choiceOption(const std::string &name, const std::vector<std::string> &choices,
+                    const std::string &help, const std::string &fallback) {
+    std::string valueName;
+    for (const std::string &c : choices)
+        valueName += (valueName.empty() ? "" : "|") + c;
+    return {name, Option::Type::Choice, valueName, help, fallback, choices, 1, 1};
+}
+
+Option flagOption(const std::string &name, const std::string &help) {
+    return {name, Option::Type::Flag, "", help, "", {}, 1, 1};
+}
+
+Option textOption(const std::string &name, const std::string &valueName, const std::string &help,
+                  const std::string &fallback) {
+    return {name, Option::Type::Text, valueName, help, fallback, {}, 1, 1};
+}
+
+Option pitchOption(const std::string &fallback, const std::string &help) {
+    return lengthOption("pitch", help, fallback);
+}
+
+Option marginOption() {
+    return lengthOption("margin", "the blank border around the paper", "10mm");
+}
+
+Option lineWidthOption(bool withMajor) {
+    if (!withMajor)
+        return {
+            "line-width", Option::Type::Lengths, "WIDTH", "the lines' width", "0.1mm", {}, 1, 1};
+    return {"line-width",
+            Option::Type::Lengths,
+            "MINOR[,MAJOR]",
+            "the lines' widths (MAJOR defaults to twice MINOR)",
+            "0.1mm",
+            {},
+            1,
+            2};
+}
+
+Option colorOption() {
+    return {"color", Option::Type::Color,
+            "COLOR", "the lines' colour, #rrggbb or an SVG colour name",
+            "black", {},
+            1,       1};
+}
+
+Option majorColorOption() {
+    return {"major-color",
+            Option::Type::Color,
+            "COLOR",
+            "the major lines' colour (default --color)",
+            "",
+            {},
+            1,
+            1};
+}
+
+Option dashOption() {
+    return {"dash",   Option::Type::Lengths,
+            "ON,OFF", "dashed lines: dashes ON long with gaps OFF long",
+            "",       {},
+            1,        2};
+}
+
+Option majorEveryOption(const std::string &help) {
+    return countOption("major-every", help, "", 1, 10000);
+}
+
+Pen minorPen(const Values &values) {
+    Pen pen;
+    pen.width = values.lengths("line-width").at(0);
+    pen.color = values.color("color");
+    pen.level = Level::Minor;
+    if (values.has("dash") && values.given("dash")) {
+        pen.dash = values.lengths("dash");
+        if (pen.dash.size() == 1) pen.dash.push_back(pen.dash[0]);
+    }
+    return pen;
+}
+
+Pen majorPen(const Values &values) {
+    Pen pen = minorPen(values);
+    const auto widths = values.lengths("line-width");
+    pen.width = widths.size() > 1 ? widths[1] : 2 * widths[0];
+    if (values.has("major-color") && values.given("major-color"))
+        pen.color = values.color("major-color");
+    pen.level = Level::Major;
+    return pen;
+}
+
+} // namespace paper

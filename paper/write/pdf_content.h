@@ -1,0 +1,14 @@
+// A page's content stream: the sheet's shapes as PDF drawing operators, in
+// millimetres with y running down (the stream sets that scale first).
+#pragma once
+
+#include "paper/sheet.h"
+
+#include <string>
+
+namespace paper {
+
+// usesFont is set when the page shows text (font /F1, Helvetica).
+std::string pdfContent(const Sheet &sheet, bool &usesFont);
+
+} // namespace paper

@@ -1,0 +1,19 @@
+// A sheet as a PNG image at `dpi` dots per inch, in a palette of white and
+// the sheet's colours, as few bits a pixel as they need; ruled a band at a
+// time (on a thread of its own) and compressed as it goes, so that a large
+// sheet costs little memory.
+#pragma once
+
+#include "paper/sheet.h"
+
+#include <string>
+
+namespace paper {
+
+// Most pixels a PNG image may have, and most on a side.
+constexpr double kMostPngPixels = 1e9;
+constexpr double kMostPngSide = 65535;
+
+std::string png(const Sheet &sheet, double dpi);
+
+} // namespace paper

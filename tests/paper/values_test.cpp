@@ -1,0 +1,109 @@
+// What the engine refuses, and how it says so: one line naming the option
+// and what it wants.
+#include "paper/units.h"
+#include "tests/paper/kind_listing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Refusal {
+    const char *kind;
+    Options options;
+    const char *says; // a part of the message
+    double width = 210, height = 297;
+};
+void PrintTo(const Refusal &r, std::ostream *os) {
+    *os << r.kind << " " << describe(r.options);
+}
+
+class Refused : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, WithOneLineNamingTheFault) {
+    const Refusal &r = GetParam();
+    try {
+        makeSheet(r.kind, r.options, r.width, r.height);
+        FAIL() << "accepted";
+    } catch (const paper::Error &e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(r.says), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Refused,
+    testing::Values(
+        Refusal{"dot", {{"pitch", "5"}}, "--pitch wants a length greater than 0 with a unit"},
+        Refusal{"dot", {{"pitch", "0mm"}}, "not '0mm'"},
+        Refusal{"hex", {{"pitch", "-2mm"}}, "not '-2mm'"},
+        Refusal{"lined", {{"pitch", "5px"}}, "not '5px'"},
+        Refusal{"lined", {{"pitch", "mm"}}, "not 'mm'"},
+        Refusal{"isometric", {{"pitch", "300mm"}}, "--pitch 300mm is too large"},
+        Refusal{"staff", {{"pitch", "80mm"}}, "--pitch 80mm is too large"},
+        Refusal{"hex", {{"pitch", "10mm"}, {"margin", "1mm"}}, "--pitch 10mm is too large", 20, 20},
+        Refusal{"hex", {{"orientation", "diagonal"}}, "--orientation wants flat or pointy"},
+        Refusal{"isometric", {{"major-every", "0"}}, "--major-every wants a whole number from 1"},
+        Refusal{"isometric", {{"line-width", "0.1mm,0.2mm,0.3mm"}}, "--line-width wants up to 2"},
+        Refusal{"hex", {{"line-width", "0.1mm,0.2mm"}}, "--line-width wants a length"},
+        Refusal{"lined", {{"dash", "1mm,0mm"}}, "--dash wants"},
+        Refusal{"lined", {{"color", "bluish"}}, "--color wants #rrggbb or an SVG colour name"},
+        Refusal{"lined", {{"margin-line", "5mm"}}, "--margin-line wants a length inside"},
+        Refusal{"dot", {{"margin", "105mm"}}, "--margin wants a length that leaves room"},
+        Refusal{"dot", {{"dot", "6mm"}}, "--dot wants a diameter smaller than the pitch"},
+        Refusal{"dot", {{"lattice", "hexagonal"}}, "--lattice wants square or triangular"}),
+    [](const auto &info) {
+        std::string name = info.param.kind + std::string("_") + info.param.options[0].first;
+        for (char &c : name)
+            if (c == '-') c = '_';
+        return name + std::to_string(info.index);
+    });
+
+TEST(Lengths, TakeTheirUnitsAndRefuseBareNumbers) {
+    struct Case {
+        const char *text;
+        double mm; // < 0: refused
+    } cases[] = {{"5mm", 5},       {"2.5cm", 25},   {"1in", 25.4}, {"72pt", 25.4},
+                 {"0.25in", 6.35}, {".5mm", 0.5},   {"5", -1},     {"5 mm", -1},
+                 {"5MM", -1},      {"1.2.3mm", -1}, {"--5mm", -1}, {"", -1}};
+    for (const Case &c : cases) {
+        const auto length = paper::parseLength(c.text);
+        if (c.mm < 0) {
+            EXPECT_FALSE(length) << c.text;
+        } else {
+            ASSERT_TRUE(length) << c.text;
+            EXPECT_NEAR(length->mm(), c.mm, 1e-9) << c.text;
+        }
+    }
+}
+
+TEST(Sheets, NamedAndCustomSizesInMillimetres) {
+    struct Case {
+        const char *name;
+        double width, height; // 0: refused
+    } cases[] = {{"A0", 841, 1189},
+                 {"a6", 105, 148},
+                 {"B5", 176, 250},
+                 {"letter", 215.9, 279.4},
+                 {"Tabloid", 279.4, 431.8},
+                 {"210x297mm", 210, 297},
+                 {"8.5x11in", 215.9, 279.4},
+                 {"20X30cm", 200, 300},
+                 {"0x297mm", 0, 0},
+                 {"210x-297mm", 0, 0},
+                 {"210x297", 0, 0},
+                 {"A7", 0, 0},
+                 {"x297mm", 0, 0}};
+    for (const Case &c : cases) {
+        const auto size = paper::sheetSize(c.name);
+        if (c.width == 0) {
+            EXPECT_FALSE(size) << c.name;
+        } else {
+            ASSERT_TRUE(size) << c.name;
+            EXPECT_NEAR(size->width, c.width, 1e-9) << c.name;
+            EXPECT_NEAR(size->height, c.height, 1e-9) << c.name;
+        }
+    }
+}
+
+} // namespace

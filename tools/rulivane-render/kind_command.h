@@ -1,0 +1,22 @@
+// The renderer with a kind word first: rulivane-render KIND [options] -o FILE.
+#pragma once
+
+#include "paper/kind.h"
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The engine's kinds and the program's own (linlog, polar), as --help lists them.
+const std::vector<paper::Kind> &allKinds();
+
+// Rules the kind named by arguments[1]; the exit status.
+int renderKind(const QStringList &arguments);
+
+// Shared with the renderer without a kind (main.cpp): one line on stderr
+// and exit status 2; the output written whole or not at all.
+[[noreturn]] void fail(const std::string &message);
+void writeOutput(const std::string &path, const std::string &bytes);
+// The renderer without a kind, for the arguments given.
+int renderWithoutKind(const QStringList &arguments);
