@@ -228,7 +228,7 @@ LinkTarget followLinks(const std::string &path) {
         ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {{}, {ELOOP}};
         target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) return {{}, {ENOENT}};
+        if (target.empty()) return {{}, {ELOOP}};
         current = target[0] == '/' ? target : directoryOf(current) + "/" + target;
     }
     return {{}, {ELOOP}};

@@ -7,11 +7,12 @@
 // the old one, so that the path holds either the old content or the new,
 // whole, whatever happens in between, and a failed write leaves nothing
 // behind. A symbolic link is followed, a dangling one to where it points,
-// and its target written; the link stays. A link that another user planted
-// in a shared sticky folder such as /tmp is refused (see followLinks). A target that is no regular
-// file is never renamed over: a character device or a FIFO (a terminal, /dev/null, a pipe) is
-// written directly when the caller allows it, and anything else is refused. A pipe whose reader has
-// gone fails with EPIPE and never raises SIGPIPE.
+// and its target written; the link stays, but a link that another user
+// planted in a shared sticky folder such as /tmp is refused (followLinks).
+// A target that is no regular file is never renamed over: a character
+// device or a FIFO (a terminal, /dev/null, a pipe) is written directly when
+// the caller allows it, and anything else is refused. A pipe whose reader
+// has gone fails with EPIPE and never raises SIGPIPE.
 #pragma once
 
 #ifndef WIN16_LINKS_PROFILE
