@@ -3,6 +3,7 @@
 #include "support/scratch_dir.h"
 #include "support/journal_log.h"
 #include "win16/kernel/profile_file.h"
+#include "win16/kernel/whole_file.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include <string>
 #include <vector>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -592,6 +596,37 @@ TEST(ProfileWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
             EXPECT_EQ(readBytes(mine + "/R.INI"), "[S]\nK=1\n");
         }
     }
+}
+
+// ------------------------------------------------------------------ pipes
+
+// A pipe whose reader leaves while the whole-file writer writes to it is a
+// failed write (EPIPE) for whoever writes, never the SIGPIPE that would end
+// the process; the program's own SIGPIPE handling is left as it was.
+TEST(WholeFile, APipeWhoseReaderLeavesIsAFailedWriteNotTheEnd) {
+    ScratchDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // The reader leaves once the first bytes arrive; the writer has more.
+    std::thread leaves([reader] {
+        struct pollfd p {
+            reader, POLLIN, 0
+        };
+        ::poll(&p, 1, -1);
+        ::close(reader);
+    });
+    const win16::kernel::WriteResult result =
+        win16::kernel::writeWholeFile(fifo, std::string(4u << 20, 'x'), {.writeToDevices = true});
+    leaves.join();
+    EXPECT_EQ(result.error, EPIPE) << result.reason();
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 } // namespace
