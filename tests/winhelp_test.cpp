@@ -620,6 +620,11 @@ TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
     QImage vast(5000, 5000, QImage::Format_Mono); // small as a file, not when decoded
     vast.fill(0);
     ASSERT_TRUE(vast.save(dir_.filePath("vast.png")));
+    // Pictures within the bound of one, but not all three within the topic's.
+    QImage large(4000, 4000, QImage::Format_Mono);
+    large.fill(0);
+    for (const char *name : {"large1.png", "large2.png", "large3.png"})
+        ASSERT_TRUE(large.save(dir_.filePath(name)));
     writeFile(dir_.filePath("text.png"), "not a picture");
     writeFile(dir_.filePath("pic.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
                                         "height=\"3\"><rect width=\"4\" height=\"3\"/></svg>");
@@ -628,8 +633,12 @@ TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
     struct Case {
         QString src;
         bool loaded;
+        QSize size = QSize(4, 3);
     } cases[] = {
         {QStringLiteral("pic.png"), true},
+        {QStringLiteral("large1.png"), true, QSize(4000, 4000)},
+        {QStringLiteral("large2.png"), true, QSize(4000, 4000)},
+        {QStringLiteral("large3.png"), false},
         {QUrl::fromLocalFile(dir_.filePath("pic.png")).toString(), true},
         {QUrl::fromLocalFile(elsewhere.filePath("outside.png")).toString(), false},
         {elsewhere.filePath("outside.png"), false},
@@ -697,8 +706,10 @@ TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
                                  ->resource(QTextDocument::ImageResource, QUrl(c.src))
                                  .value<QImage>();
         if (c.loaded) {
-            EXPECT_EQ(shown.size(), QSize(4, 3));
-            EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+            EXPECT_EQ(shown.size(), c.size);
+            if (c.size == QSize(4, 3)) {
+                EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+            }
         } else {
             EXPECT_TRUE(shown == missing) << "shown " << shown.width() << "x" << shown.height();
         }
