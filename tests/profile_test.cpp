@@ -3,6 +3,7 @@
 #include "support/scratch_dir.h"
 #include "support/journal_log.h"
 #include "win16/kernel/profile_file.h"
+#include "win16/kernel/whole_file.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +106,7 @@ TEST(ProfileRead, NumberText) {
     for (auto [text, expected] : cases) {
         SCOPED_TRACE(text);
         writeBytes(path, "[S]\nK="s + text + "\n");
+        win16::profile::commitWrites(); // as the program waits: the file is read afresh
         EXPECT_EQ(GetPrivateProfileInt("S", "K", 77, path.c_str()), expected);
     }
 }
@@ -124,6 +131,26 @@ TEST(ProfileRead, StringValueIsTrimmedAndCutToTheBuffer) {
     EXPECT_STREQ(large, "dflt");
     EXPECT_EQ(GetPrivateProfileString("S", "none", nullptr, large, sizeof large, path.c_str()), 0);
     EXPECT_STREQ(large, "");
+}
+
+// The keys read at one moment (the program's start, a render) come from one
+// reading of the file: changes on disk are seen once the program has
+// waited for input, when what was read is forgotten.
+TEST(ProfileRead, KeysReadTogetherComeFromOneReadingOfTheFile) {
+    ScratchDir dir;
+    const std::string path = dir / "R.INI";
+    writeBytes(path, "[S]\nA=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 77, path.c_str()), 1u);
+    // Replaced by a new file, and rewritten in place: neither is read yet.
+    writeBytes(dir / "new", "[S]\nA=2\nB=3\n");
+    ASSERT_EQ(::rename((dir / "new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("S", "B", 77, path.c_str()), 77u);
+    writeBytes(path, "[S]\nA=4\nB=5\n");
+    EXPECT_EQ(GetPrivateProfileInt("s", "a", 77, path.c_str()), 1u);
+    win16::profile::commitWrites();
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 77, path.c_str()), 4u);
+    EXPECT_EQ(GetPrivateProfileInt("S", "B", 77, path.c_str()), 5u);
+    win16::profile::commitWrites();
 }
 
 TEST(ProfileRead, PathThatIsNoRegularFileGivesTheDefault) {
@@ -397,31 +424,209 @@ TEST(ProfileWrite, ReadOnlyDirectoryFileOrUnreadableFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "failures above, as the user nobody";
 }
 
-// A 100 MB file of junk, one line of 60 MB among it, NULs, no final line
-// end: read, then written, with every other byte kept.
-TEST(ProfileLargeFile, ReadAndWrittenWhole) {
-    ScratchDir dir;
-    std::string path = dir / "BIG.INI";
-    std::string junk(100u << 20, '\0');
-    char *p = junk.data(), *longLineEnd = p + (60u << 20), *end = p + junk.size();
-    uint32_t state = 12345;
-    for (; p < end; ++p) {
-        state = state * 1664525u + 1013904223u;
-        *p = static_cast<char>(state >> 24);
-        if (*p == '\n' && p < longLineEnd) *p = 'x';
+// A file beyond 1 MB is neither read nor replaced: every key takes its
+// default, a write is refused, and one line on stderr says so, however
+// often the file is asked for. A file of 1 MB exactly is read and written.
+TEST(ProfileLargeFile, BeyondOneMegabyteIsNeitherReadNorReplaced) {
+    const std::string tail = "\n[OPTIONS]\nSAVE=7\n";
+    struct Case {
+        const char *what;
+        std::size_t junk; // bytes before the tail
+        bool sparse;      // made by truncate, nothing written
+    };
+    const Case cases[] = {
+        {"one byte too many", win16::profile::kMaxFileBytes + 1 - tail.size(), false},
+        {"a gigabyte", std::size_t(1) << 30, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string path = dir / "BIG.INI";
+        if (c.sparse) {
+            writeBytes(path, "");
+            ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.junk)), 0);
+            std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+        } else {
+            writeBytes(path, std::string(c.junk, ';') + tail);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 1u);
+        EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "OTHER", 2, path.c_str()), 2u);
+        EXPECT_FALSE(WritePrivateProfileString("OPTIONS", "SAVE", "0", path.c_str()));
+        EXPECT_TRUE(win16::profile::commitWrites());
+        EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 1u);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(path + " holds more than 1 MB"), std::string::npos) << err;
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(listing(dir.path()), "BIG.INI ");
+        win16::profile::commitWrites();
     }
-    std::string tail = "\n[OPTIONS]\nSAVE=7";
-    writeBytes(path, junk);
-    { std::ofstream(path, std::ios::binary | std::ios::app) << tail; }
-    EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 7);
-    EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "OTHER", 1, path.c_str()), 1);
+
+    ScratchDir dir;
+    const std::string path = dir / "FULL.INI";
+    const std::string junk(win16::profile::kMaxFileBytes - tail.size(), ';');
+    writeBytes(path, junk + tail);
+    EXPECT_EQ(GetPrivateProfileInt("OPTIONS", "SAVE", 1, path.c_str()), 7u);
     EXPECT_TRUE(WritePrivateProfileString("OPTIONS", "SAVE", "0", path.c_str()));
     EXPECT_TRUE(win16::profile::commitWrites());
-    std::optional<std::string> after = readBytes(path);
-    ASSERT_TRUE(after);
-    ASSERT_EQ(after->size(), junk.size() + tail.size());
-    EXPECT_TRUE(after->compare(0, junk.size(), junk) == 0);
-    EXPECT_EQ(after->substr(junk.size()), "\n[OPTIONS]\nSAVE=0");
+    EXPECT_TRUE(readBytes(path) == junk + "\n[OPTIONS]\nSAVE=0\n");
+    // A write that would take it beyond the bound is refused.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("OPTIONS", "LONGER", "1", path.c_str()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("more than 1 MB"), std::string::npos);
+    EXPECT_TRUE(readBytes(path) == junk + "\n[OPTIONS]\nSAVE=0\n");
+}
+
+// ------------------------------------------------------------------ what saves leave
+
+// The temporary files of saves killed before they ended are removed when
+// the file is next read by a process (the program's next start), if they
+// are ours: our name pattern, a process that is gone, a regular file of the
+// user's. Everything else in the folder stays.
+TEST(ProfileTemporaries, ThoseOfKilledSavesGoAtTheNextReading) {
+    ScratchDir dir;
+    const std::string path = dir / "RULIVANE.INI";
+    writeBytes(path, "[S]\nK=1\n");
+    std::fflush(nullptr);
+    pid_t gone = ::fork();
+    ASSERT_NE(gone, -1);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    pid_t alive = ::fork();
+    ASSERT_NE(alive, -1);
+    if (alive == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string dead = std::to_string(gone), living = std::to_string(alive);
+    const std::string stale = ".RULIVANE.INI." + dead + ".tmp";
+    writeBytes(dir / stale, "half");
+    const char *const kept[] = {"a live process's", "another file's", "no dot before",
+                                "no number",        "a folder",       "a link"};
+    std::vector<std::string> names = {
+        ".RULIVANE.INI." + living + ".tmp", ".OTHER.INI." + dead + ".tmp",
+        "RULIVANE.INI." + dead + ".tmp", ".RULIVANE.INI.x" + dead + ".tmp"};
+    for (const std::string &name : names)
+        writeBytes(dir / name, "not ours to take");
+    names.push_back(".RULIVANE.INI.1" + dead + ".tmp");
+    std::filesystem::create_directory(dir / names.back());
+    names.push_back(".RULIVANE.INI.2" + dead + ".tmp");
+    ASSERT_EQ(::symlink("RULIVANE.INI", (dir / names.back()).c_str()), 0);
+    std::string foreign; // a file of another user, when we may make one
+    if (runningAsRoot()) {
+        foreign = ".RULIVANE.INI.3" + dead + ".tmp";
+        writeBytes(dir / foreign, "another user's");
+        ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 77, path.c_str()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / names[i])))
+            << kept[i];
+    if (!foreign.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(dir / foreign));
+    }
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    win16::profile::commitWrites();
+}
+
+// ------------------------------------------------------------------ links
+
+// A symbolic link in a sticky folder that anyone may write to (such as
+// /tmp) is followed only when it belongs to the user or to the folder's
+// owner, as the kernel's protected-symlinks rule has it; otherwise a write
+// through it is refused and the file it leads to is left alone. Links of
+// another user need root to be made.
+TEST(ProfileWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    if (!runningAsRoot()) GTEST_SKIP() << "links of another user need root to be made";
+    const uid_t other = 65534;
+    struct Case {
+        const char *what;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared sticky folder", 01777, 0, other, false},
+        {"the user's own link there", 01777, 0, 0, true},
+        {"the folder owner's link", 01777, other, other, true},
+        {"another user's link in a folder without the sticky bit", 0777, 0, other, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, other, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string shared = dir / "shared", mine = dir / "mine";
+        std::filesystem::create_directory(shared);
+        std::filesystem::create_directory(mine);
+        writeBytes(mine + "/R.INI", "[S]\nK=1\n");
+        const std::string link = shared + "/R.INI";
+        ASSERT_EQ(::symlink((mine + "/R.INI").c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(WritePrivateProfileString("S", "K", "2", link.c_str()), c.followed);
+        EXPECT_TRUE(win16::profile::commitWrites());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(readBytes(mine + "/R.INI"), c.followed ? "[S]\nK=2\n" : "[S]\nK=1\n");
+        EXPECT_EQ(listing(shared), "R.INI ");
+        if (!c.followed) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("symbolic link of another user"), std::string::npos) << err;
+        }
+        // The same for a chain whose first link is the user's own.
+        if (!c.followed) {
+            const std::string chain = mine + "/chain.INI";
+            ASSERT_EQ(::symlink(link.c_str(), chain.c_str()), 0);
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(WritePrivateProfileString("S", "K", "3", chain.c_str()));
+            ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(readBytes(mine + "/R.INI"), "[S]\nK=1\n");
+        }
+    }
+}
+
+// ------------------------------------------------------------------ pipes
+
+// A pipe whose reader leaves while the whole-file writer writes to it is a
+// failed write (EPIPE) for whoever writes, never the SIGPIPE that would end
+// the process; the program's own SIGPIPE handling is left as it was.
+TEST(WholeFile, APipeWhoseReaderLeavesIsAFailedWriteNotTheEnd) {
+    ScratchDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // The reader leaves once the first bytes arrive; the writer has more.
+    std::thread leaves([reader] {
+        struct pollfd p {
+            reader, POLLIN, 0
+        };
+        ::poll(&p, 1, -1);
+        ::close(reader);
+    });
+    const win16::kernel::WriteResult result =
+        win16::kernel::writeWholeFile(fifo, std::string(4u << 20, 'x'), {.writeToDevices = true});
+    leaves.join();
+    EXPECT_EQ(result.error, EPIPE) << result.reason();
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 } // namespace

@@ -40,6 +40,13 @@ check "--paper and --dpi give the whole sheet" bash -c "file '$T/a5' | grep -q '
 printf '[type]\r\nlinlog = 0\r\n[Polar]\r\nMMajor=2\r\n' >"$T/s.ini"
 check "--ini reads the settings file as the program does" \
     bash -c "test \$('$R' --ini '$T/s.ini' --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 11"
+# Read once for all its keys.
+if strace -o /dev/null true 2>/dev/null; then
+    strace -f -e trace=open,openat -o "$T/opens" "$R" --ini "$T/s.ini" --size 100x100 -o - --format trace >/dev/null
+    check "--ini: the settings file is opened once" test "$(grep -c 's\.ini"' "$T/opens")" -eq 1
+else
+    echo "# strace cannot run here: the count of opens is not checked"
+fi
 check "--set applies after --ini" \
     bash -c "test \$('$R' --ini '$T/s.ini' --set POLAR.MMAJOR=3 --size 100x100 -o - --format trace | grep -c ^Ellipse) -eq 16"
 
@@ -78,15 +85,41 @@ bad "a cell smaller than a pixel" --paper A4 --cell 0.01mm -o "$T/out.png"
 bad "an unknown colour" --paper A4 --color bluish -o "$T/out.png"
 bad "a short hex colour" --paper A4 --major-color '#12345' -o "$T/out.png"
 bad "labels in a picture" --paper A4 --labels -o "$T/out.png"
+bad "lines wider than the cells they rule" --paper A4 --set LINLOG.XMAJOR=32767 \
+    --line-width 500pt -o "$T/out.png"
+bad "polar radials wider than their cells" --size 2000x2000 --set TYPE.LINLOG=0 \
+    --set POLAR.RMAJOR=3600 --line-width 0.5mm,5mm -o "$T/out.png"
+truncate -s 2M "$T/big.ini"
+bad "a settings file beyond 1 MB" --ini "$T/big.ini" --size 10x10 -o "$T/out.png"
+mkfifo "$T/fifo.ini"
+bad "a FIFO as --ini" --ini "$T/fifo.ini" --size 10x10 -o "$T/out.png"
 check "a bad length names the option and what it accepts" \
     bash -c "'$R' --paper A4 --cell 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --cell wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
 check "a bad colour names the option and what it accepts" \
     bash -c "'$R' --paper A4 --color bluish -o '$T/out.pdf' 2>&1 | grep -q -- '--color wants #rrggbb or an SVG colour name'"
+check "a pen too wide says so and how wide the cells are" \
+    bash -c "'$R' --paper A4 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 300 pixels wide are wider than the cells they rule (25 pixels): give thinner lines, larger cells or fewer divisions'"
+check "lines as wide as they may be are ruled" \
+    "$R" --paper A4 --cell 5mm --line-width 4.5mm,4.5mm -o "$T/out.png"
+
+# Standard output that no one reads any more: one line and status 2, not
+# death by SIGPIPE.
+check "a closed pipe on standard output: status 2 and one line" python3 -c "
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+p = subprocess.run(['$R', '--size', '300x300', '--format', 'png', '-o', '-'], stdout=w,
+                   stderr=subprocess.PIPE)
+sys.exit(not (p.returncode == 2 and
+              p.stderr == b'rulivane-render: cannot write to standard output: Broken pipe\\n'))"
 
 # Paper to scale in a picture: colours in a palette of just them, the
 # ruling in whole pixels (the measurements are in render_scale_test).
 "$R" --paper A4 --cell 5mm --color '#1f5fbf' -o "$T/blue.png"
 check "one colour on white is a 1-bit palette" bash -c "file '$T/blue.png' | grep -q '1-bit colormap'"
+"$R" --paper A4 --cell 5mm --color '#1f5fbf' --major-color red -o "$T/two.png"
+check "two colours on white are an 8-bit palette of just them" \
+    bash -c "file '$T/two.png' | grep -q '8-bit colormap' && test \"\$(convert '$T/two.png' -format '%k' info:)\" = 3"
 "$R" --paper A4 --dpi 254 --cell 5mm --format trace -o "$T/cells.trace"
 check "5 mm cells at 254 dpi are 50 pixels, five divisions in 277 mm" \
     bash -c "head -5 '$T/cells.trace' | tr '\n' '|' | grep -qx 'SelectObject major|MoveTo 0 2500|LineTo 0 0|SelectObject minor|MoveTo 50 2500|'"

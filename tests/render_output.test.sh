@@ -1,8 +1,8 @@
 #!/bin/bash
 # rulivane-render's output file under faults: a full disk, devices, pipes,
-# links and folders where the file should go. A failed write exits 2 with
-# one line naming the file and the reason and leaves no file behind; what
-# is not a regular file is never replaced.
+# links (one planted by another user) and folders where the file should go.
+# A failed write exits 2 with one line naming the file and the reason and
+# leaves no file behind; what is not a regular file is never replaced.
 set -u
 BUILD="$1"
 R="$BUILD/rulivane-render"
@@ -108,5 +108,23 @@ done
 check "link: the target holds the picture" bash -c "file '$T/real/file.png' | grep -q 'PNG image data, 64 x 48'"
 check "dangling link: the target is made" bash -c "file '$T/real/new.png' | grep -q 'PNG image data, 64 x 48'"
 no_leftovers "links" "$T/real"
+
+# A shared sticky folder (as /tmp is) where another user planted a link to
+# a file of ours: the link is not followed and the file is left alone, as
+# the kernel's protected-symlinks rule has it. Our own link there is.
+mkdir -m 1777 "$T/shared"
+mkdir "$T/private"
+echo secret >"$T/private/mine.png"
+ln -s "$T/private/mine.png" "$T/shared/planted.png"
+chown -h 65534:65534 "$T/shared/planted.png"
+render "$T/shared/planted.png"
+failed "another user's link in a shared folder" "$T/shared/planted.png" "symbolic link of another user"
+check "another user's link: our file is left alone" grep -qx secret "$T/private/mine.png"
+check "another user's link: still a link" test -L "$T/shared/planted.png"
+ln -s "$T/private/mine.png" "$T/shared/own.png"
+render "$T/shared/own.png"
+check "our own link in a shared folder: written" status 0
+check "our own link: the target holds the picture" bash -c "file '$T/private/mine.png' | grep -q 'PNG image data, 64 x 48'"
+no_leftovers "shared folder" "$T/shared"
 
 finish

@@ -474,6 +474,16 @@ TEST_F(SettingsFile, KilledDuringTheSaveLeavesTheOldFileOrTheNew) {
     }));
     EXPECT_TRUE(file() == kHandKept) << file();
     EXPECT_NE(listing(dir / "RULIVANE").find(".tmp"), std::string::npos);
+    // The next start, which only reads, leaves none of it.
+    std::fflush(nullptr);
+    pid_t start = ::fork();
+    ASSERT_NE(start, -1);
+    if (start == 0) {
+        GetDefaults();
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(start, nullptr, 0), start);
+    EXPECT_EQ(listing(dir / "RULIVANE"), "RULIVANE.INI ");
 
     // Killed at any moment, a hundred times.
     std::mt19937 random(13);

@@ -5,10 +5,12 @@
 #include "support/journal_log.h"
 #include "support/window_testing.h"
 #include "win16/windows.h"
+#include "win16/winhelp/help_browser.h"
 #include "win16/winhelp/help_engine.h"
 #include "win16/winhelp/help_file.h"
 #include "win16/winhelp/help_location.h"
 #include "win16/winhelp/help_viewer.h"
+#include "win16/winhelp/topic_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,12 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <deque>
 #include <set>
 #include <string>
@@ -166,6 +173,93 @@ TEST(HelpFile, RefusesMalformedFilesAndSaysWhy) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)))
             << c.what << ": " << error.toStdString();
     }
+}
+
+QString repeated(const QString &text, qsizetype n) {
+    QString out;
+    out.reserve(text.size() * n);
+    for (qsizetype i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
+// A help file of one topic "t" whose heading is followed by `body`.
+QString oneTopic(const QString &body) {
+    return QStringLiteral("<html><body><section id=\"t\" data-context=\"1\"><h1>T</h1>") + body +
+           QStringLiteral("</section></body></html>");
+}
+
+// What a topic may hold is bounded, so that no topic takes long to lay out:
+// its nesting, its elements, each paragraph and its text in all. Up to each
+// bound a topic is read; one beyond it refuses the file, naming the topic
+// and the bound. Text outside the topics is never shown and is not bound.
+TEST(HelpFile, TopicsBeyondTheirBoundsAreRefusedAndSaySo) {
+    auto nested = [](const QString &open, const QString &close, int n) {
+        return repeated(open, n) + QStringLiteral("x") + repeated(close, n);
+    };
+    const QString words = QStringLiteral("word ");
+    // `body` in n tables, one inside the other.
+    auto inTables = [](int n, const QString &body) {
+        return repeated("<table><tr><td>", n) + body + repeated("</td></tr></table>", n);
+    };
+    const QString table =
+        "<table>" + repeated("<tr>" + repeated("<td>c</td>", 9) + "</tr>", 99) + "</table>";
+    struct Case {
+        const char *what;
+        QString body;
+        const char *reason; // empty: read
+    };
+    const Case cases[] = {
+        {"32 deep", nested("<div>", "</div>", kMaxTopicDepth), ""},
+        {"33 deep", nested("<div>", "</div>", kMaxTopicDepth + 1), "nested more than 32 deep"},
+        {"tables 3 deep", nested("<table><tr><td>", "</td></tr></table>", kMaxTableDepth), ""},
+        {"tables 4 deep", nested("<table><tr><td>", "</td></tr></table>", kMaxTableDepth + 1),
+         "its tables are nested more than 3 deep"},
+        {"tables side by side", repeated("<table><tr><td>t</td></tr></table>", 100), ""},
+        {"2000 elements", repeated("<p>p</p>", kMaxTopicElements - 1), ""},
+        {"2001 list items", "<ul>" + repeated("<li>i</li>", kMaxTopicElements) + "</ul>",
+         "more than 2000 elements"},
+        {"a paragraph at the bound", "<p>" + QString(kMaxParagraph, u'x') + "</p>", ""},
+        {"a paragraph beyond it", "<p>" + QString(kMaxParagraph + 1, u'x') + "</p>",
+         "a paragraph of it holds more than 16384 characters"},
+        {"a paragraph through bold and a link",
+         "<p>" + repeated(words, 1000) + "<b>" + repeated(words, 1000) + "<a href=\"#t\">" +
+             repeated(words, 1500) + "</a></b></p>",
+         "a paragraph of it"},
+        {"as much in paragraphs and items",
+         "<p>" + repeated(words, 1500) + "</p><ul><li>" + repeated(words, 1500) + "</li><li>" +
+             repeated(words, 1500) + "</li></ul>",
+         ""},
+        {"text up to the bound", repeated("<p>" + QString(kMaxParagraph - 1, u'x') + "</p>", 16),
+         ""},
+        {"text beyond it", repeated("<p>" + QString(kMaxParagraph, u'x') + "</p>", 17),
+         "it holds more than 262144 characters"},
+        {"a vast attribute", "<p title=\"" + QString(kMaxTopicText, u'x') + "\">p</p>",
+         "it holds more than 262144 characters"},
+        // A table lays out what it holds twice: its text and elements count so.
+        {"an eighth of the text three tables deep",
+         inTables(3, repeated("<p>" + QString(kMaxParagraph - 1, u'x') + "</p>", 2)), ""},
+        {"more of it", inTables(3, repeated("<p>" + QString(kMaxParagraph - 1, u'x') + "</p>", 3)),
+         "it holds more than 262144 characters, each counted twice for every table it is in"},
+        {"a table of 99 rows of 9 cells", inTables(0, table), ""},
+        {"the same table in a table", inTables(1, table),
+         "more than 2000 elements, each counted twice for every table it is in"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto file = HelpFile::parse(oneTopic(c.body), &error);
+        EXPECT_EQ(bool(file), !*c.reason) << error.toStdString();
+        if (*c.reason) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("topic \"t\": "))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        }
+    }
+    // Outside the topics nothing is bound.
+    const QString outside = QStringLiteral("<html><body>") + nested("<div>", "</div>", 1000) +
+                            QString(100000, u'x') +
+                            QStringLiteral("<section id=\"t\"><h1>T</h1></section></body></html>");
+    EXPECT_TRUE(HelpFile::parse(outside));
 }
 
 // The file is read as XML: the character names of HTML are known, a
@@ -461,32 +555,101 @@ TEST_F(HelpEngineTest, WhatCannotBeAHelpFileIsReportedByName) {
     }
 }
 
-// Pictures come from regular files in the help file's folder only.
+// The hostile help files of the past, each said at once in the engine's
+// message, with nothing shown: 100,000 nested elements, 2,000 nested tables,
+// one paragraph of 15 MB.
+TEST_F(HelpEngineTest, TopicsTooCostlyToLayOutAreReportedAtOnce) {
+    struct Case {
+        const char *name;
+        QString body;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"divs.hlp", repeated("<div>", 100000) + "x" + repeated("</div>", 100000),
+         "nested more than 32 deep"},
+        {"tables.hlp",
+         repeated("<table><tr><td>", 2000) + "x" + repeated("</td></tr></table>", 2000),
+         "its tables are nested more than 3 deep"},
+        {"paragraph.hlp", "<p>" + repeated(QStringLiteral("word "), 3 << 20) + "</p>",
+         "a paragraph of it holds more than"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_.filePath(c.name), oneTopic(c.body).toUtf8());
+        const HelpResult result = engine().showContext(c.name, 1);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("cannot be used: topic \"t\": ")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.said))) << result.message.toStdString();
+        EXPECT_EQ(engine().viewer(), nullptr);
+    }
+}
+
+// The names of the files in `dir` opened since the watch began.
+std::set<std::string> openedSince(int watch) {
+    std::set<std::string> names;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0) names.insert(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
+}
+
+// Pictures come only from regular files inside the help file's folder, each
+// read and decoded within a bound. Anything else is the missing picture,
+// and no file outside the folder, nor a FIFO inside it, is ever opened: not
+// by the viewer, and not by Qt in its place.
 TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
     QTemporaryDir elsewhere;
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(dir_.filePath("pic.png")));
     ASSERT_TRUE(image.save(elsewhere.filePath("outside.png")));
+    writeFile(elsewhere.filePath("style.css"), "p { color: red; }");
     ASSERT_TRUE(QFile::link(elsewhere.filePath("outside.png"), dir_.filePath("link.png")));
     ASSERT_EQ(::mkfifo(dir_.filePath("fifo.png").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
     {
         QFile big(dir_.filePath("big.png"));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(17) << 20));
     }
+    QImage vast(5000, 5000, QImage::Format_Mono); // small as a file, not when decoded
+    vast.fill(0);
+    ASSERT_TRUE(vast.save(dir_.filePath("vast.png")));
+    // Pictures within the bound of one, but not all three within the topic's.
+    QImage large(4000, 4000, QImage::Format_Mono);
+    large.fill(0);
+    for (const char *name : {"large1.png", "large2.png", "large3.png"})
+        ASSERT_TRUE(large.save(dir_.filePath(name)));
+    writeFile(dir_.filePath("text.png"), "not a picture");
+    writeFile(dir_.filePath("pic.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
+                                        "height=\"3\"><rect width=\"4\" height=\"3\"/></svg>");
+    const QString up = QStringLiteral("../") + QDir(elsewhere.path()).dirName();
+
     struct Case {
         QString src;
         bool loaded;
+        QSize size = QSize(4, 3);
     } cases[] = {
         {QStringLiteral("pic.png"), true},
+        {QStringLiteral("large1.png"), true, QSize(4000, 4000)},
+        {QStringLiteral("large2.png"), true, QSize(4000, 4000)},
+        {QStringLiteral("large3.png"), false},
         {QUrl::fromLocalFile(dir_.filePath("pic.png")).toString(), true},
         {QUrl::fromLocalFile(elsewhere.filePath("outside.png")).toString(), false},
         {elsewhere.filePath("outside.png"), false},
-        {QStringLiteral("../") + QDir(elsewhere.path()).dirName() + QStringLiteral("/outside.png"),
-         false},
+        {up + QStringLiteral("/outside.png"), false},
         {QStringLiteral("link.png"), false},
         {QStringLiteral("fifo.png"), false},
+        {QStringLiteral("folder.png"), false},
         {QStringLiteral("big.png"), false},
+        {QStringLiteral("vast.png"), false},
+        {QStringLiteral("text.png"), false},
+        {QStringLiteral("pic.svg"), false},
         {QStringLiteral("missing.png"), false},
         {QStringLiteral("http://example.invalid/pic.png"), false},
     };
@@ -494,20 +657,61 @@ TEST_F(HelpEngineTest, PicturesOnlyFromTheHelpFilesFolder) {
                        "<section id=\"pics\" data-context=\"1\"><h1>Pictures</h1>";
     for (const Case &c : cases)
         topic += "<p><img src=\"" + c.src.toUtf8() + "\"/></p>";
+    // Other ways for a topic to name a file.
+    topic += "<link rel=\"stylesheet\" href=\"" + up.toUtf8() +
+             "/style.css\"/>"
+             "<table background=\"" +
+             up.toUtf8() +
+             "/outside.png\"><tr><td>t</td></tr></table>"
+             "<p style=\"background-image: url(" +
+             up.toUtf8() + "/outside.png)\">p</p>";
     writeFile(dir_.filePath("pics.hlp"), topic + "</section></body></html>");
 
-    // Shown with every picture laid out: the FIFO among them does not hold it up.
+    // Whoever opens the FIFO finds it at its end at once, rather than
+    // waiting for ever, and the test sees it opened.
+    const QByteArray fifo = dir_.filePath("fifo.png").toLocal8Bit();
+    std::atomic<bool> done{false}, fifoOpened{false};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        if (!done) fifoOpened = true;
+        if (fd >= 0) ::close(fd);
+    });
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, elsewhere.path().toLocal8Bit().constData(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir_.path().toLocal8Bit().constData(), IN_OPEN), 0);
+
+    // Shown, laid out and painted: the FIFO among the pictures holds nothing up.
     ASSERT_TRUE(engine().showContext("pics.hlp", 1).ok);
     HelpViewer *viewer = engine().viewer();
     ASSERT_NE(viewer, nullptr);
-    viewer->browser()->document()->size(); // lays the topic out
+    viewer->browser()->document()->size();
+    viewer->grab();
+    const std::set<std::string> opened = openedSince(watch);
+    ::close(watch);
+    done = true;
+    ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)); // lets the writer go
+    writer.join();
+    EXPECT_FALSE(fifoOpened);
+    for (const char *never : {"outside.png", "style.css", "fifo.png", "folder.png"})
+        EXPECT_EQ(opened.count(never), 0u) << never << " was opened";
+    EXPECT_EQ(opened.count("pic.png"), 1u);
+
+    const QImage missing = HelpBrowser::missingPicture();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.src.toStdString());
-        const QVariant picture =
-            viewer->browser()->loadResource(QTextDocument::ImageResource, QUrl(c.src));
-        EXPECT_EQ(picture.isValid(), c.loaded);
+        const QImage shown = viewer->browser()
+                                 ->document()
+                                 ->resource(QTextDocument::ImageResource, QUrl(c.src))
+                                 .value<QImage>();
         if (c.loaded) {
-            EXPECT_EQ(QImage::fromData(picture.toByteArray()).size(), QSize(4, 3));
+            EXPECT_EQ(shown.size(), c.size);
+            if (c.size == QSize(4, 3)) {
+                EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+            }
+        } else {
+            EXPECT_TRUE(shown == missing) << "shown " << shown.width() << "x" << shown.height();
         }
     }
 }

@@ -8,21 +8,24 @@
 #include "tools/rulivane-render/drawn_kinds.h"
 #include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
+#include "tools/rulivane-render/placed_dc.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
+#include "win16/gdi/image_bits.h"
 #include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
+#include "win16/kernel/profile_file.h"
 #include "win16/kernel/whole_file.h"
 
 #include <QImage>
 #include <QBuffer>
 #include <QCommandLineParser>
-#include <QPainter>
 #include <QSizeF>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -34,8 +37,6 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace win16::gdi;
@@ -176,9 +177,11 @@ std::optional<Format> formatNamed(std::string_view name) {
 // pipe named as the output is written directly.
 void writeOutput(const std::string &path, const std::string &bytes) {
     if (path == "-") {
+        // A reader that has gone is EPIPE here (SIGPIPE is ignored), told
+        // like any other failed write.
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
             std::fflush(stdout) != 0)
-            fail("cannot write to standard output");
+            fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         return;
     }
     auto result = win16::kernel::writeWholeFile(path, bytes, {.writeToDevices = true});
@@ -205,33 +208,53 @@ void restyle(DeviceContext &dc, const Style &style, double unit) {
     dc.restylePen(2, units(style.major, 2), style.majorColor);
 }
 
-// The sheet in the style's widths and colours: ruled on a colour picture,
-// then kept in white and the lines' colours only: black and white in one
-// bit a pixel, other colours in a palette of just them.
+// The sheet in the style's widths and colours, ruled straight into a
+// picture of white and the lines' colours only: one bit a pixel for one
+// colour, a palette of 8 bits for two. A pen wider than the cells it rules
+// is refused first: it would ink the whole paper, in a time that grows
+// with its width times the lines.
 QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) fail("the image is too large to hold in memory");
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.translate(std::lround(sheet.left / sheet.unit),
-                          std::lround(sheet.top / sheet.unit));
-        auto dc = std::make_unique<PainterDc>(painter, QSize(width, height),
-                                              PainterDc::Surface::Raster, dpi);
+    const int dx = static_cast<int>(std::lround(sheet.left / sheet.unit));
+    const int dy = static_cast<int>(std::lround(sheet.top / sheet.unit));
+    auto draw = [&](DeviceContext *target) {
+        auto dc = std::make_unique<PlacedDc>(target, dx, dy, width, height, dpi);
+        PlacedDc *placed = dc.get();
         restyle(*dc, style, sheet.unit);
         HDC hdc = addDeviceContext(std::move(dc));
         DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+        auto wide = placed->tooWide(static_cast<double>(sheet.width) * sheet.height);
         DeleteDC(hdc);
+        return wide;
+    };
+    if (auto wide = draw(nullptr)) {
+        char cell[64];
+        if (wide->cell < 1)
+            std::snprintf(cell, sizeof cell, "less than a pixel");
+        else
+            std::snprintf(cell, sizeof cell, "%.0f pixels", std::floor(wide->cell));
+        fail("--line-width: lines " + std::to_string(wide->width) +
+             " pixels wide are wider than the cells they rule (" + cell +
+             "): give thinner lines, larger cells or fewer divisions");
     }
+
     auto rgb = [](COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     QList<QRgb> palette{qRgb(255, 255, 255)};
     for (QRgb c : {rgb(style.minorColor), rgb(style.majorColor)})
         if (!palette.contains(c)) palette.append(c);
-    return palette.size() == 2 && palette[1] == qRgb(0, 0, 0)
-               ? image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
-               : image.convertToFormat(palette.size() == 2 ? QImage::Format_Mono
-                                                           : QImage::Format_Indexed8,
-                                       palette, Qt::ThresholdDither);
+    QImage image(width, height,
+                 palette.size() == 2 ? QImage::Format_Mono : QImage::Format_Indexed8);
+    if (image.isNull()) fail("the image is too large to hold in memory");
+    // Black lines take the table of the black-and-white picture.
+    if (palette == QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)})
+        palette = ImageBits::monoColorTable();
+    image.setColorTable(palette);
+    image.fill(static_cast<uint>(palette.indexOf(qRgb(255, 255, 255))));
+    {
+        PainterDc ruled(*ImageBits::of(image, image.rect()), dpi);
+        ruled.ruleAlongside();
+        draw(&ruled);
+    } // ruled whole when it ends
+    return image;
 }
 
 std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
@@ -444,13 +467,23 @@ int renderWithoutKind(const QStringList &arguments) {
     if (ini) {
         if (ini->size() >= sizeof szIniFile) fail("--ini: the path is too long");
         // The file must be there to be read: a name mistyped is no request
-        // for the defaults.
-        struct stat st {};
-        if (stat(ini->c_str(), &st) != 0 || access(ini->c_str(), R_OK) != 0)
-            fail("--ini: cannot read " + *ini + ": " + std::strerror(errno));
-        if (!S_ISREG(st.st_mode))
-            fail("--ini: " + *ini +
-                 (S_ISDIR(st.st_mode) ? " is a directory" : " is not a regular file"));
+        // for the defaults. It is read once, here, and GetDefaults takes
+        // its keys from that reading.
+        using win16::profile::FileBytes;
+        const FileBytes &file = win16::profile::readOnce(ini->c_str()).file;
+        switch (file.state) {
+        case FileBytes::State::Read:
+            break;
+        case FileBytes::State::Missing:
+            fail("--ini: cannot read " + *ini + ": " + std::strerror(ENOENT));
+        case FileBytes::State::TooLarge:
+            fail("--ini: " + *ini + " holds more than " +
+                 std::to_string(win16::profile::kMaxFileBytes >> 20) + " MB");
+        case FileBytes::State::Failed:
+            if (file.error == EISDIR) fail("--ini: " + *ini + " is a directory");
+            if (file.error == EINVAL) fail("--ini: " + *ini + " is not a regular file");
+            fail("--ini: cannot read " + *ini + ": " + std::strerror(file.error));
+        }
         std::strcpy(szIniFile, ini->c_str());
         GetDefaults();
     }
@@ -532,6 +565,8 @@ int renderWithoutKind(const QStringList &arguments) {
 }
 
 int main(int argc, char **argv) {
+    // A closed output pipe is a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
     QStringList arguments;
     for (int a = 0; a < argc; ++a)
         arguments << QString::fromLocal8Bit(argv[a]);

@@ -36,6 +36,7 @@ std::optional<ImageBits> ImageBits::of(QImage &image, QRect clip) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Indexed8:
     case QImage::Format_Mono:
         return ImageBits(image, clip & image.rect());
     default:
@@ -52,11 +53,24 @@ QList<QRgb> ImageBits::monoColorTable() {
 }
 
 ImageBits::ImageBits(QImage &image, QRect clip)
-    : bits_(image.bits()), stride_(image.bytesPerLine()),
-      mono_(image.format() == QImage::Format_Mono), rect_(image.rect()), clip_(clip) {}
+    : bits_(image.bits()), stride_(image.bytesPerLine()), depth_(image.depth()),
+      table_(image.colorTable()), rect_(image.rect()), clip_(clip) {}
 
 uint32_t ImageBits::value(QColor color) const {
-    if (!mono_) return 0xFF000000u | (color.rgb() & 0xFFFFFFu);
+    const QRgb rgb = 0xFF000000u | (color.rgb() & 0xFFFFFFu);
+    if (depth_ == 32) return rgb;
+    if (const qsizetype index = table_.indexOf(rgb); index >= 0)
+        return static_cast<uint32_t>(index);
+    if (depth_ == 8) {
+        auto distance = [rgb](QRgb c) {
+            const int r = qRed(c) - qRed(rgb), g = qGreen(c) - qGreen(rgb),
+                      b = qBlue(c) - qBlue(rgb);
+            return r * r + g * g + b * b;
+        };
+        auto nearest = std::min_element(table_.begin(), table_.end(),
+                                        [&](QRgb a, QRgb b) { return distance(a) < distance(b); });
+        return nearest == table_.end() ? 0u : static_cast<uint32_t>(nearest - table_.begin());
+    }
     // The index of the colour's thresholded pixel in a 1-bit picture of
     // black on white.
     const QImage pixel = monoPixel(color);

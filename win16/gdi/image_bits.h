@@ -1,7 +1,9 @@
 // The pixels of an image, written straight into its bits: a 32-bit image,
-// or a 1-bit one (QImage::Format_Mono) where each colour takes the bit that
-// Qt's threshold conversion of a 32-bit picture would give it. A run
-// written here is what QPainter::fillRect writes for it in an opaque
+// an 8-bit indexed one, or a 1-bit one (QImage::Format_Mono). In an indexed
+// image a colour of its colour table takes its index; any other colour
+// takes, in 1 bit, the bit that Qt's threshold conversion of a 32-bit
+// picture would give it, and in 8 bits the nearest colour of the table. A
+// run written here is what QPainter::fillRect writes for it in an opaque
 // colour, without the painter's cost for each call.
 #pragma once
 
@@ -29,7 +31,8 @@ class ImageBits {
     // all) in a 32-bit format; otherwise nothing. Writes keep to the
     // painter's clip rectangle.
     static std::optional<ImageBits> of(QPainter &painter);
-    // The bits of a 32-bit or a 1-bit image, writes kept to clip.
+    // The bits of a 32-bit, 8-bit indexed or 1-bit image, writes kept to
+    // clip; nothing for another format.
     static std::optional<ImageBits> of(QImage &image, QRect clip);
 
     // The colour table of a 1-bit picture of black lines on white, as Qt's
@@ -61,8 +64,12 @@ class ImageBits {
     // inside clip().
     void run(int x, int y, int len, uint32_t value) {
         uchar *row = bits_ + y * stride_;
-        if (!mono_) {
+        if (depth_ == 32) {
             std::fill_n(reinterpret_cast<uint32_t *>(row) + x, len, value);
+            return;
+        }
+        if (depth_ == 8) {
+            std::memset(row + x, static_cast<int>(value), static_cast<std::size_t>(len));
             return;
         }
         // Most significant bit first.
@@ -84,7 +91,8 @@ class ImageBits {
 
     uchar *bits_;
     qsizetype stride_;
-    bool mono_;
+    int depth_;         // 32, 8 or 1 bits a pixel
+    QList<QRgb> table_; // the colour table of an indexed image
     QRect rect_, clip_;
 };
 

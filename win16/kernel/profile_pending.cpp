@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace win16::profile {
 namespace {
@@ -44,6 +45,16 @@ void reportFailure(const char *path, const std::string &why) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void reportTooLarge(const char *path) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr,
+                 "%s: %s holds more than %zu MB: it is neither read nor replaced, and the "
+                 "defaults are used\n",
+                 program_invocation_short_name, *path ? path : "(no file name)",
+                 kMaxFileBytes >> 20);
+}
+
 const std::string *pendingBytes(const char *path) {
     const std::optional<Pending> &writes = pending();
     return writes && writes->path == path ? &writes->bytes : nullptr;
@@ -64,6 +75,8 @@ void setPending(const char *path, std::string bytes, const std::string &original
 }
 
 bool commitWrites() {
+    // What is read from now on is read afresh.
+    forgetReads();
     std::optional<Pending> writes;
     writes.swap(pending());
     if (!writes || writes->bytes == writes->original) return true;

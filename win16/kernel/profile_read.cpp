@@ -1,6 +1,6 @@
 // GetPrivateProfileInt and GetPrivateProfileString: reading one key of a
-// profile file. A read never fails: a file that is missing or cannot be
-// read, a missing section or key, all give the caller's default.
+// profile file. A read never fails: a file that is missing, cannot be read
+// or is too large, a missing section or key, all give the caller's default.
 #include "win16/kernel/profile_file.h"
 #include "win16/kernel/profile_number.h"
 #include "win16/kernel/profile_text.h"
@@ -16,15 +16,15 @@ std::optional<std::string> lookUp(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpF
     using namespace win16::profile;
     if (!lpAppName || !lpKeyName || !lpFileName) return std::nullopt;
     // Writes not yet on disk are read as if they were.
-    const std::string *waiting = pendingBytes(lpFileName);
-    FileBytes file;
-    if (!waiting) {
-        file = readFile(lpFileName);
-        if (file.state != FileBytes::State::Read) return std::nullopt;
+    if (const std::string *waiting = pendingBytes(lpFileName)) {
+        auto value = findValue(*waiting, lpAppName, lpKeyName);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
     }
-    auto value = findValue(waiting ? *waiting : file.bytes, lpAppName, lpKeyName);
-    if (!value) return std::nullopt;
-    return std::string(*value);
+    const ReadProfile &read = readOnce(lpFileName);
+    if (read.file.state == FileBytes::State::TooLarge) reportTooLarge(lpFileName);
+    if (read.file.state != FileBytes::State::Read) return std::nullopt;
+    auto value = read.index.find(lpAppName, lpKeyName);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 } // namespace

@@ -26,6 +26,13 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::string folded(string_view name) {
+    std::string out(name);
+    for (char &c : out)
+        c = lower(c);
+    return out;
+}
+
 bool sameName(string_view a, string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -191,6 +198,29 @@ std::optional<string_view> findValue(string_view text, string_view section, stri
     SectionScan scan = scanSection(text, *heading, key);
     if (!scan.key) return std::nullopt;
     return scan.keyParsed.value;
+}
+
+ProfileIndex::ProfileIndex(string_view text) {
+    Lines lines(text);
+    Line line;
+    Keys *keys = nullptr; // the section read now, when it is the first of its name
+    while (lines.next(line)) {
+        Parsed p = parse(text, line);
+        if (p.kind == Kind::Section) {
+            auto [it, first] = sections_.try_emplace(folded(p.name));
+            keys = first ? &it->second : nullptr;
+        } else if (p.kind == Kind::Key && keys) {
+            keys->try_emplace(folded(p.name), p.value);
+        }
+    }
+}
+
+std::optional<string_view> ProfileIndex::find(string_view section, string_view key) const {
+    auto s = sections_.find(folded(trim(section)));
+    if (s == sections_.end()) return std::nullopt;
+    auto k = s->second.find(folded(trim(key)));
+    if (k == s->second.end()) return std::nullopt;
+    return k->second;
 }
 
 bool isWritableSection(string_view section) {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace win16::profile {
 
@@ -30,6 +31,21 @@ namespace win16::profile {
 // section or the key is missing.
 std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
                                           std::string_view key);
+
+// Where every key's value lies in a text, found in one pass over it, so
+// that looking up many keys costs one reading of the text: the same answers
+// as findValue. The text must outlive the index.
+class ProfileIndex {
+  public:
+    ProfileIndex() = default;
+    explicit ProfileIndex(std::string_view text);
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+
+  private:
+    // Names folded to lower case; a section's keys, by name.
+    using Keys = std::unordered_map<std::string, std::string_view>;
+    std::unordered_map<std::string, Keys> sections_;
+};
 
 // Whether a name or value can be written so that it reads back as written:
 // a section name without ']', a key name without '=' that does not start

@@ -53,6 +53,10 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
         FileBytes file;
         if (!waiting) {
             file = readFile(lpFileName);
+            if (file.state == FileBytes::State::TooLarge) {
+                reportTooLarge(lpFileName);
+                return FALSE;
+            }
             if (file.state == FileBytes::State::Failed) {
                 // Never replace what we could not read.
                 reportFailure(lpFileName, std::strerror(file.error));
@@ -66,6 +70,10 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
             return FALSE;
         }
         if (*next == text) return TRUE; // nothing changes: leave the file alone
+        if (next->size() > kMaxFileBytes) {
+            reportFailure(lpFileName, "it would hold more than 1 MB");
+            return FALSE;
+        }
         if (!waiting) {
             // What can be told now is told now; only the disk's own failures
             // wait for the commit.

@@ -72,8 +72,22 @@ std::string temporaryPrefix(const std::string &base) {
     return "." + base.substr(0, 200) + ".";
 }
 
-// Removes the temporary files for `base` in `dir` that processes now gone
-// left behind (killed between writing and renaming).
+// The process whose temporary file `name` is, when it is one of ours for
+// the prefix; 0 when it is not.
+pid_t temporaryOwner(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - 4) != ".tmp")
+        return 0;
+    std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+// Removes the temporary files for `base` in `dir` that processes of ours
+// now gone left behind (killed between writing and renaming): only regular
+// files of our name pattern that belong to the user, whose process is dead.
 void removeStaleTemporaries(const std::string &dir, const std::string &base) {
     struct CloseDir {
         void operator()(DIR *d) const { ::closedir(d); }
@@ -82,18 +96,38 @@ void removeStaleTemporaries(const std::string &dir, const std::string &base) {
     if (!d) return;
     const std::string prefix = temporaryPrefix(base);
     while (const dirent *entry = ::readdir(d.get())) {
-        std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
-            name.substr(name.size() - 4) != ".tmp")
+        const pid_t pid = temporaryOwner(entry->d_name, prefix);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue; // alive, or cannot tell
+        struct stat st {};
+        if (::fstatat(::dirfd(d.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string_view::npos)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
-        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue; // alive
         ::unlinkat(::dirfd(d.get()), entry->d_name, 0);
     }
+}
+
+// Writes all of `bytes` to a pipe or device. A reader that has gone is the
+// error EPIPE, not the signal SIGPIPE that would end the process: the
+// signal is held back on this thread during the write, and one it raised
+// is taken before it is let through again.
+int writeToDevice(int fd, std::string_view bytes, const std::stop_token &stop) {
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    // A SIGPIPE that was already waiting is not ours to take.
+    const bool waiting = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const int error = writeAll(fd, bytes, stop);
+    if (error == EPIPE && !waiting) {
+        const struct timespec now {};
+        while (::sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return error;
 }
 
 // Writes to a device or FIFO that is already there, in place. A FIFO that
@@ -110,7 +144,7 @@ WriteResult writeInPlace(const std::string &target, std::string_view bytes,
     if (flags < 0) return {errno};
     if (!stop.stop_possible() && ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {errno};
-    if (int error = writeAll(fd.get(), bytes, stop)) return {error};
+    if (int error = writeToDevice(fd.get(), bytes, stop)) return {error};
     if (!fd.close()) return {errno};
     return {};
 }
@@ -182,26 +216,52 @@ void setBeforeRenameHook(BeforeRenameHook hook) {
     beforeRename = hook;
 }
 
-std::string followLinks(const std::string &path) {
+namespace {
+
+// Whether the link at `link` (whose lstat is `st`) may be followed: as the
+// kernel's protected-symlinks rule has it, a link in a sticky folder that
+// anyone may write to (such as /tmp) only when it belongs to the user or
+// to the folder's owner, so that no one can plant a link there that leads
+// another user's write to a file of theirs.
+bool mayFollow(const std::string &link, const struct stat &st) {
+    struct stat dir {};
+    if (::stat(directoryOf(link).c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+} // namespace
+
+LinkTarget followLinks(const std::string &path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {current, {}};
+        if (!mayFollow(current, st))
+            return {{},
+                    {EACCES, "a symbolic link of another user in a shared sticky folder is not "
+                             "followed"}};
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {{}, {ELOOP}};
         target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) return {};
+        if (target.empty()) return {{}, {ELOOP}};
         current = target[0] == '/' ? target : directoryOf(current) + "/" + target;
     }
-    return {};
+    return {{}, {ELOOP}};
+}
+
+void removeStaleTemporaries(const std::string &path) {
+    const LinkTarget target = followLinks(path);
+    if (!target.path.empty()) removeStaleTemporaries(directoryOf(target.path), baseOf(target.path));
 }
 
 WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
                            const WholeFileOptions &options) {
     if (path.empty()) return {ENOENT};
-    const std::string target = followLinks(path);
-    if (target.empty()) return {ELOOP};
+    const LinkTarget followed = followLinks(path);
+    if (!followed.result) return followed.result;
+    const std::string &target = followed.path;
     const std::string dir = directoryOf(target);
     if (options.makeDirectories)
         if (int error = makeDirectories(dir)) return {error};
@@ -238,8 +298,9 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
 
 WriteResult checkWritable(const std::string &path, const WholeFileOptions &options) {
     if (path.empty()) return {ENOENT};
-    const std::string target = followLinks(path);
-    if (target.empty()) return {ELOOP};
+    const LinkTarget followed = followLinks(path);
+    if (!followed.result) return followed.result;
+    const std::string &target = followed.path;
     const Target now = examine(target, options);
     if (!now.result || now.inPlace) return now.result;
     // The directory the temporary file goes to, or the nearest one there is

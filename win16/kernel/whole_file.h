@@ -7,10 +7,12 @@
 // the old one, so that the path holds either the old content or the new,
 // whole, whatever happens in between, and a failed write leaves nothing
 // behind. A symbolic link is followed, a dangling one to where it points,
-// and its target written; the link stays. A target that is no regular file
-// is never renamed over: a character device or a FIFO (a terminal,
-// /dev/null, a pipe) is written directly when the caller allows it, and
-// anything else is refused.
+// and its target written; the link stays, but a link that another user
+// planted in a shared sticky folder such as /tmp is refused (followLinks).
+// A target that is no regular file is never renamed over: a character
+// device or a FIFO (a terminal, /dev/null, a pipe) is written directly when
+// the caller allows it, and anything else is refused. A pipe whose reader
+// has gone fails with EPIPE and never raises SIGPIPE.
 #pragma once
 
 #ifndef WIN16_LINKS_PROFILE
@@ -57,8 +59,21 @@ WriteResult checkWritable(const std::string &path, const WholeFileOptions &optio
 
 // The file a path leads to through any chain of symbolic links (the path
 // itself when it is no link); a dangling link leads to where it points.
-// Empty when the chain loops or runs too long.
-std::string followLinks(const std::string &path);
+// A link is followed as the kernel's protected-symlinks rule allows: one in
+// a sticky folder that anyone may write to (such as /tmp) only when it
+// belongs to the user or to the folder's owner. A chain that loops, runs
+// too long or holds a link not to be followed leads nowhere: the path is
+// empty and the result says why.
+struct LinkTarget {
+    std::string path;
+    WriteResult result;
+};
+LinkTarget followLinks(const std::string &path);
+
+// Removes the temporary files of writes to `path` that were killed before
+// they ended: only regular files of the user's, named as this writer names
+// them, whose process is gone. writeWholeFile does this before each write.
+void removeStaleTemporaries(const std::string &path);
 
 // Hook run after the temporary file is written and synced and before the
 // rename; tests set it to stop a write at that point. Null: none.

@@ -1,5 +1,7 @@
 #include "win16/winhelp/help_file.h"
 
+#include "win16/winhelp/topic_bounds.h"
+
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QXmlStreamEntityResolver>
@@ -36,7 +38,16 @@ struct OpenTopic {
     QString contexts;        // the data-context attribute as written
     int headingDepth = 0;    // > 0 while inside the first heading
     bool headingDone = false;
+    TopicBounds bounds;
 };
+
+// The length of an element's attribute values together.
+qsizetype attributeLength(const QXmlStreamReader &xml) {
+    qsizetype n = 0;
+    for (const QXmlStreamAttribute &attribute : xml.attributes())
+        n += attribute.value().size();
+    return n;
+}
 
 } // namespace
 
@@ -79,6 +90,11 @@ std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
         return {};
     };
 
+    // The reason the open topic breaks a bound, naming it; empty if none.
+    auto beyond = [&](const QString &why) {
+        return why.isEmpty() ? why : QStringLiteral("topic \"%1\": %2").arg(open->topic.id, why);
+    };
+
     while (reason.isEmpty() && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -99,6 +115,8 @@ std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
                 open->contentStart = xml.characterOffset();
                 if (open->topic.id.isEmpty()) reason = QStringLiteral("a topic has no id");
             } else if (open) {
+                reason = beyond(open->bounds.start(xml.name(), attributeLength(xml)));
+                if (!reason.isEmpty()) break;
                 if (open->headingDepth > 0)
                     ++open->headingDepth;
                 else if (!open->headingDone && isHeading(xml.name()))
@@ -113,12 +131,15 @@ std::optional<HelpFile> HelpFile::parse(const QString &html, QString *error) {
                 // The reader reads ahead: the end tag is found in the text.
                 reason = close(html.lastIndexOf(QLatin1String("</section"),
                                                 xml.characterOffset() - 1, Qt::CaseInsensitive));
-            } else if (open->headingDepth > 0 && --open->headingDepth == 0) {
-                open->headingDone = true;
+            } else {
+                open->bounds.end(xml.name());
+                if (open->headingDepth > 0 && --open->headingDepth == 0) open->headingDone = true;
             }
             break;
         case QXmlStreamReader::Characters:
-            if (open && open->headingDepth > 0) open->topic.heading += xml.text();
+            if (!open) break;
+            reason = beyond(open->bounds.text(xml.text().size()));
+            if (reason.isEmpty() && open->headingDepth > 0) open->topic.heading += xml.text();
             break;
         default:
             break;

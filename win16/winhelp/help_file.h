@@ -11,8 +11,9 @@
 //
 // The first section is the Contents topic. Sections do not nest. A topic may
 // carry any number of context numbers (decimal, separated by spaces), and a
-// context number belongs to one topic only. The same file reads as an
-// ordinary web page, every topic one after the other.
+// context number belongs to one topic only. What a topic may hold is bounded
+// (topic_bounds.h): a file with a topic beyond a bound is refused. The same
+// file reads as an ordinary web page, every topic one after the other.
 #pragma once
 
 #ifndef WIN16_LINKS_WINHELP

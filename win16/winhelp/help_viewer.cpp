@@ -1,8 +1,7 @@
 #include "win16/winhelp/help_viewer.h"
 
-#include "win16/winhelp/help_read.h"
+#include "win16/winhelp/help_browser.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -12,7 +11,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
-#include <QVariant>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,32 +30,6 @@ QToolButton *button(QWidget *parent, const QString &text, QStyle::StandardPixmap
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
-
-// The topic's pane. Pictures come only from the help file's own folder and
-// only from regular files of a bounded size; nothing else is loaded.
-class HelpBrowser final : public QTextBrowser {
-  public:
-    explicit HelpBrowser(QWidget *parent) : QTextBrowser(parent) {}
-    void setFolder(const QString &folder) { folder_ = QFileInfo(folder).canonicalFilePath(); }
-
-    QVariant loadResource(int type, const QUrl &name) override {
-        if (type != QTextDocument::ImageResource || folder_.isEmpty()) return {};
-        QString path;
-        if (name.isLocalFile())
-            path = name.toLocalFile();
-        else if (name.scheme().isEmpty())
-            path = QDir(folder_).filePath(name.path());
-        else
-            return {};
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.isEmpty() || !real.startsWith(folder_ + QLatin1Char('/'))) return {};
-        HelpPart picture = readHelpPart(real);
-        return picture.bytes ? QVariant(*picture.bytes) : QVariant();
-    }
-
-  private:
-    QString folder_;
-};
 
 } // namespace
 
@@ -192,7 +164,8 @@ void HelpViewer::followLink(const QUrl &url) {
 
 void HelpViewer::display(const HelpTopic &topic) {
     browser_->document()->setDefaultStyleSheet(file_.styleSheet());
-    browser_->setHtml(QStringLiteral("<html><body>%1</body></html>").arg(topic.html));
+    static_cast<HelpBrowser *>(browser_)->showHtml(
+        QStringLiteral("<html><body>%1</body></html>").arg(topic.html));
     setWindowTitle(QStringLiteral("%1 - %2").arg(file_.title(), topic.heading));
     updateButtons();
 }
