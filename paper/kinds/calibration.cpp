@@ -16,10 +16,10 @@ constexpr double kInch = 25.4;
 // left, those across it at the top, the text beside and below them.
 constexpr double kDownBars[] = {6, 18};    // x of the 100 mm and the 4 in bar
 constexpr double kAcrossBars[] = {16, 28}; // y of the 100 mm and the 4 in bar
-constexpr double kAcrossFrom = 26;         // x where the bars across begin
+constexpr double kAcrossFrom = 25;         // x where the bars across begin
 constexpr double kDownFrom = 36;           // y where the bars down begin
 constexpr double kTextFrom = 40;           // y of the first line of text
-constexpr double kNameSize = 3.5;          // mm, the bars' names
+constexpr double kNameSize = 3;            // mm, the bars' names
 constexpr double kTextSize = 3.5;          // mm at most, the instructions
 
 const char *const kInstructions[] = {
@@ -82,8 +82,12 @@ Sheet build(const Values &values, double width, double height) {
                        kNameSize,
                        std::string(names[i]) + " across"},
                   pen);
+        // The names of the bars down below them, the first from the margin on.
         bar(sheet, {l + kDownBars[i], t + kDownFrom}, lengths[i], steps[i], false, pen);
-        sheet.add(Text{{l + kDownBars[i], t + kDownFrom + lengths[i] + 6}, kNameSize, names[i]},
+        const double width = textWidth(names[i], kNameSize);
+        sheet.add(Text{{i == 0 ? l + width / 2 : l + kDownBars[i], t + kDownFrom + lengths[i] + 6},
+                       kNameSize,
+                       names[i]},
                   pen);
     }
     // The instructions as large as fit beside the bars down.
