@@ -1,6 +1,7 @@
-// Where a PDF's lines fall, as poppler prints the page: the page as a grey
-// picture, and the centres of the lines a row or a column of it crosses, in
-// mm from the page's left or top edge, to a small part of a pixel.
+// Where a PDF's lines fall, as poppler prints the page through cairo (which
+// does not move thin lines onto whole pixels): the page as a grey picture,
+// and the centres of the lines a row or a column of it crosses, in mm from
+// the page's left or top edge, to a small part of a pixel.
 #pragma once
 
 #include <QImage>
@@ -18,7 +19,7 @@ namespace pdflines {
 inline QImage picture(const std::string &pdfFile, int page, int dpi) {
     QTemporaryDir dir;
     const std::string out = dir.path().toStdString() + "/page";
-    const std::string command = "pdftoppm -gray -png -singlefile -f " + std::to_string(page) +
+    const std::string command = "pdftocairo -gray -png -singlefile -f " + std::to_string(page) +
                                 " -l " + std::to_string(page) + " -r " + std::to_string(dpi) +
                                 " '" + pdfFile + "' " + out + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) return {};
@@ -64,6 +65,20 @@ inline std::vector<double> gaps(const std::vector<double> &centres) {
     for (std::size_t i = 1; i < centres.size(); ++i)
         out.push_back(centres[i] - centres[i - 1]);
     return out;
+}
+
+// The gaps between a grid's lines across (or down) the page, along the row
+// (or column) near the page's middle that crosses the most of them: one
+// that runs along a line shows it as one long run.
+inline std::vector<double> gridGaps(const QImage &image, bool across, int dpi) {
+    const int middle = (across ? image.height() : image.width()) / 2;
+    std::vector<double> best;
+    for (int k = 0; k < 12; ++k) {
+        const auto found =
+            centres(image, across, middle + static_cast<int>(k * 0.45 / 25.4 * dpi), dpi);
+        if (found.size() > best.size()) best = found;
+    }
+    return gaps(best);
 }
 
 } // namespace pdflines

@@ -1,5 +1,6 @@
 #include "tools/rulivane-render/delivery.h"
 
+#include "paper/ink.h"
 #include "paper/tile.h"
 #include "paper/write/listing.h"
 #include "paper/write/number.h"
@@ -17,6 +18,11 @@ constexpr double kFileEdge = 5; // mm
 
 std::string sizeInWords(const paper::SheetSize &size) {
     return paper::number(size.width, 2) + " x " + paper::number(size.height, 2) + " mm";
+}
+
+// Up to the next hundredth of a mm.
+double hundredthsUp(double mm) {
+    return std::ceil(mm * 100 - 1e-6) / 100;
 }
 
 } // namespace
@@ -68,52 +74,59 @@ void Delivery::check(bool output, const std::string &format) const {
 }
 
 paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool landscape) {
-    try {
-        if (printer_) {
-            server_ = std::make_unique<render::PrintServer>(std::chrono::seconds(timeout_));
-            server_->choose(*printer_);
+    landscape_ = landscape;
+    paperName_ = paper.value_or("A4");
+    if (paper || !printer_) paper_ = *paper::sheetSize(paperName_);
+    // What the queue says, asked on a thread of its own (see run()).
+    struct Answers {
+        std::optional<render::Media> own, page;
+        std::vector<std::string> names;
+    };
+    Answers said;
+    if (printer_) {
+        server_ = std::make_unique<render::PrintServer>(std::chrono::seconds(timeout_));
+        try {
+            said = server_->run([&, server = server_.get()] {
+                Answers a;
+                server->connect();
+                server->choose(*printer_);
+                if (!paper) a.own = server->defaultMedia();
+                paper::SheetSize page = tile_   ? *tile_
+                                        : a.own ? paper::SheetSize{a.own->width, a.own->height}
+                                                : paper_;
+                if (landscape && !tile_) std::swap(page.width, page.height);
+                a.page = server->media(page.width, page.height);
+                if (!a.page) a.names = server->mediaNames();
+                return a;
+            });
+        } catch (const render::PrintError &e) {
+            fail(e.what());
         }
-        if (paper) {
-            paperName_ = *paper;
-            paper_ = *paper::sheetSize(*paper);
-        } else if (server_) {
-            const render::Media media = server_->defaultMedia();
-            paperName_ = media.shortName;
-            paper_ = {media.width, media.height};
-        } else {
-            paperName_ = "A4";
-            paper_ = *paper::sheetSize("A4");
+        if (said.own) {
+            paperName_ = said.own->shortName;
+            paper_ = {said.own->width, said.own->height};
         }
-        landscape_ = landscape;
-        if (landscape) std::swap(paper_.width, paper_.height);
-        const paper::SheetSize page = tile_ ? *tile_ : paper_;
-        if (server_) {
-            media_ = server_->media(page.width, page.height);
-            if (!media_) {
-                std::string names;
-                for (const std::string &name : server_->mediaNames())
-                    names += (names.empty() ? "" : ", ") + name;
-                fail(server_->queue() + " has no sheet of " + sizeInWords(page) + " (it has " +
-                     names + "): " +
-                     (tile_ ? "give --tile one of these"
-                            : "give --paper one of these, or --tile one to print the paper over "
-                              "several"));
-            }
-        }
-        const std::optional<std::string> queue =
-            server_ ? std::optional(server_->queue()) : calibratedFor_;
-        if (queue) {
-            const std::optional<Correction> correction = correctionFor(*queue);
-            if (correction)
-                scale_ = pageScale(*correction, page.width > page.height);
-            else if (calibratedFor_)
-                fail("--calibrated-for: " + *queue +
-                     " is not calibrated (rulivane-render "
-                     "calibrate " +
-                     *queue + " --measured ACROSS,DOWN)");
-        }
-    } catch (const render::PrintError &e) {
-        fail(e.what());
+    }
+    if (landscape) std::swap(paper_.width, paper_.height);
+    const paper::SheetSize page = tile_ ? *tile_ : paper_;
+    if (server_ && !said.page) {
+        std::string names;
+        for (const std::string &name : said.names)
+            names += (names.empty() ? "" : ", ") + name;
+        fail(server_->queue() + " has no sheet of " + sizeInWords(page) + " (it has " + names +
+             "): " +
+             (tile_ ? "give --tile one of these"
+                    : "give --paper one of these, or --tile one to print the paper over several"));
+    }
+    media_ = said.page;
+    const std::optional<std::string> queue =
+        server_ ? std::optional(server_->queue()) : calibratedFor_;
+    if (queue) {
+        if (const std::optional<Correction> correction = correctionFor(*queue))
+            scale_ = pageScale(*correction, page.width > page.height);
+        else if (calibratedFor_)
+            fail("--calibrated-for: " + *queue + " is not calibrated (rulivane-render calibrate " +
+                 *queue + " --measured ACROSS,DOWN)");
     }
     return paper_;
 }
@@ -135,19 +148,30 @@ Delivery::Edges Delivery::edges() const {
             moved(e.right, w, scale_.across), moved(e.bottom, h, scale_.down)};
 }
 
-double Delivery::margin(double margin) const {
-    if (!media_ || tile_) return margin;
+paper::Sheet Delivery::fitted(double asked,
+                              const std::function<paper::Sheet(double margin)> &make) const {
+    if (!media_ || tile_) return make(asked);
     const Edges e = edges();
-    // To the hundredth of a mm above the widest edge.
-    const double needed =
-        std::ceil(std::max({e.left, e.top, e.right, e.bottom}) * 100 - 1e-6) / 100;
-    if (margin >= needed) return margin;
-    std::fprintf(stderr,
-                 "rulivane-render: the margin is widened from %s to %s: %s cannot print "
-                 "nearer the edge\n",
-                 paper::millimetres(margin).c_str(), paper::millimetres(needed).c_str(),
-                 server_->queue().c_str());
-    return needed;
+    double margin = std::max(asked, hundredthsUp(std::max({e.left, e.top, e.right, e.bottom})));
+    paper::Sheet sheet = make(margin);
+    // How far the ink still reaches over the edges.
+    const paper::Rect ink = paper::inkBounds(sheet);
+    const double over =
+        ink.left > ink.right
+            ? 0
+            : std::max({e.left - ink.left, e.top - ink.top, ink.right - (sheet.width - e.right),
+                        ink.bottom - (sheet.height - e.bottom)});
+    if (over > 1e-9) {
+        margin = hundredthsUp(margin + over);
+        sheet = make(margin);
+    }
+    if (margin > asked)
+        std::fprintf(stderr,
+                     "rulivane-render: the margin is widened from %s to %s: %s cannot print "
+                     "nearer the edge\n",
+                     paper::millimetres(asked).c_str(), paper::millimetres(margin).c_str(),
+                     server_->queue().c_str());
+    return sheet;
 }
 
 paper::Document Delivery::pages(paper::Sheet sheet, std::size_t copies) const {
@@ -183,9 +207,11 @@ void Delivery::deliver(const paper::Document &document, const std::string &what,
     if (tile_)
         title += ", tiled on " + std::to_string(document.pages.size()) + " " + tileName_ + " pages";
     try {
-        const int job = server_->print(
-            bytes, title,
-            {{"media", media_->name}, {"print-scaling", "none"}, {"fit-to-page", "false"}});
+        const int job = server_->run([&, server = server_.get()] {
+            return server->print(
+                bytes, title,
+                {{"media", media_->name}, {"print-scaling", "none"}, {"fit-to-page", "false"}});
+        });
         std::printf("%s-%d: %s\n", server_->queue().c_str(), job, title.c_str());
     } catch (const render::PrintError &e) {
         fail(e.what());

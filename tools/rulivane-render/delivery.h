@@ -12,6 +12,7 @@
 #include "tools/rulivane-render/calibration.h"
 #include "tools/rulivane-render/print_server.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,12 @@ class Delivery {
     // queue is chosen, asked for the sheet the pages go on and its edges,
     // and its correction read.
     paper::SheetSize open(const std::optional<std::string> &paper, bool landscape);
-    // The margin (mm) a paper asked with `margin` needs on the sheet so that
-    // the printer prints all of it, corrected: wider when the printer
-    // cannot print so near the edge, and then said so on stderr.
-    double margin(double margin) const;
+    // The paper `make` makes on the sheet for a margin (mm): for the margin
+    // asked, or with --printer a wider one where the printer cannot print
+    // so near the edge: the printer's edge, and further where the ink (a
+    // line's width, a dot, a text) still reaches over it. A wider margin is
+    // said on stderr.
+    paper::Sheet fitted(double asked, const std::function<paper::Sheet(double margin)> &make) const;
     // The pages: the paper's sheet, tiled when asked, `copies` times over.
     paper::Document pages(paper::Sheet sheet, std::size_t copies) const;
     // Prints the pages or writes them as `format` to `output`; `what` names

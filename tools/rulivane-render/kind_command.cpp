@@ -190,13 +190,15 @@ int renderKind(const QStringList &arguments) {
     const paper::SheetSize size =
         delivery.open(sheet.chosen("paper") ? std::optional(sheet.text("paper")) : std::nullopt,
                       sheet.flag("landscape"));
-    if (values.has("margin"))
-        if (const double m = values.length("margin"), wider = delivery.margin(m); wider != m)
-            values.set("margin", paper::number(wider, 2) + "mm");
+    const bool margined = values.has("margin");
+    const double asked = margined ? values.length("margin") : 0;
 
     std::string bytes;
     try {
-        paper::Sheet page = kind->build(values, size.width, size.height);
+        paper::Sheet page = delivery.fitted(asked, [&](double margin) {
+            if (margined && margin != asked) values.set("margin", paper::number(margin, 2) + "mm");
+            return kind->build(values, size.width, size.height);
+        });
         if (delivery.any()) {
             delivery.deliver(delivery.pages(std::move(page), static_cast<std::size_t>(pages)),
                              kind->name == "calibration" ? "calibration sheet"

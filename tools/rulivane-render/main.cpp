@@ -486,11 +486,8 @@ int renderWithoutKind(const QStringList &arguments) {
         delivery.check(true, formatText());
     }
     if (delivery.any()) {
-        // The sheet, and the margin the printer needs.
         paper = delivery.open(paperName, landscape);
         landscape = false;
-        const double asked = marginOf(lengths) * 25.4 / 72, needed = delivery.margin(asked);
-        if (needed != asked) lengths.margin = needed * 72 / 25.4;
     }
     style.minorColor = color.value_or(0);
     style.majorColor = majorColor.value_or(style.minorColor);
@@ -546,24 +543,38 @@ int renderWithoutKind(const QStringList &arguments) {
     // paper to scale the counts fitted to the lengths.
     const bool vector =
         *format == Format::Pdf || *format == Format::Svg || *format == Format::Geometry;
-    Sheet sheet;
-    sheet.width = width;
-    sheet.height = height;
-    sheet.unit = 72.0 / dpi;
-    if (style.given) {
-        if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
-        if (sheet.error.empty())
-            sheet = vector ? layOut(lengths, sheet, pageWidth, pageHeight, false)
-                           : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
-        if (!sheet.error.empty()) fail(sheet.error);
-    }
+    auto layOutArea = [&] {
+        Sheet sheet;
+        sheet.width = width;
+        sheet.height = height;
+        sheet.unit = 72.0 / dpi;
+        if (style.given) {
+            if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
+            if (sheet.error.empty())
+                sheet = vector
+                            ? layOut(lengths, sheet, pageWidth, pageHeight, false)
+                            : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
+            if (!sheet.error.empty()) fail(sheet.error);
+        }
+        return sheet;
+    };
 
     if (delivery.any()) {
-        delivery.deliver(delivery.pages(drawnSheet(sheet, style, pageWidth, pageHeight, dpi), 1),
+        // Laid out again should the printer want a wider margin.
+        const double mm = 25.4 / 72, asked = marginOf(lengths) * mm;
+        paper::Sheet page = delivery.fitted(asked, [&](double margin) {
+            if (margin != asked) {
+                lengths.margin = margin / mm;
+                style.given = true;
+            }
+            return drawnSheet(layOutArea(), style, pageWidth, pageHeight, dpi);
+        });
+        delivery.deliver(delivery.pages(std::move(page), 1),
                          LinLog ? "lin-log paper" : "polar paper", formatText(),
                          output.value_or(""));
         return 0;
     }
+    const Sheet sheet = layOutArea();
     std::string bytes;
     switch (*format) {
     case Format::Trace: {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace render {
 
@@ -67,74 +69,91 @@ struct PrintServer::Cups {
 };
 
 PrintServer::PrintServer(std::chrono::seconds silence)
-    : silence_(silence), cups_(std::make_unique<Cups>()) {
+    : silence_(silence), cups_(std::make_unique<Cups>()) {}
+
+PrintServer::~PrintServer() = default;
+
+void PrintServer::asking(const std::string &when) {
+    {
+        std::lock_guard lock(mutex_);
+        when_ = when;
+    }
     progressed();
+}
+
+bool PrintServer::silentTooLong() {
+    if (Clock::now() - lastProgress_.load() < silence_) return false;
+    silent_ = true;
+    return true;
+}
+
+std::string PrintServer::silenceMessage() const {
+    std::lock_guard lock(mutex_);
+    return std::string("the print server at ") + cupsServer() + " did not answer for " +
+           std::to_string(silence_.count()) + " second" + (silence_.count() == 1 ? "" : "s") + " " +
+           when_;
+}
+
+void PrintServer::failed(const std::string &what) const {
+    if (silent_) throw PrintError(silenceMessage());
+    throw PrintError(what + ": " + cupsLastErrorString());
+}
+
+void PrintServer::gaveUp() const {
+    std::fflush(stdout);
+    std::fprintf(stderr, "rulivane-render: %s\n", silenceMessage().c_str());
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+void PrintServer::connect() {
+    asking("when it was reached");
     cups_->http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                     static_cast<int>(std::chrono::milliseconds(silence).count()), nullptr);
+                     static_cast<int>(std::chrono::milliseconds(silence_).count()), nullptr);
     if (!cups_->http)
         throw PrintError(std::string("cannot reach the print server at ") + cupsServer() + ": " +
                          cupsLastErrorString());
     httpSetTimeout(cups_->http, kWaitStep, &Cups::keepWaiting, this);
 }
 
-PrintServer::~PrintServer() = default;
-
-void PrintServer::progressed() {
-    lastProgress_ = std::chrono::steady_clock::now();
-}
-
-bool PrintServer::silentTooLong() {
-    if (std::chrono::steady_clock::now() - lastProgress_ < silence_) return false;
-    silent_ = true;
-    return true;
-}
-
-void PrintServer::failed(const std::string &when, const std::string &what) const {
-    if (silent_)
-        throw PrintError(std::string("the print server at ") + cupsServer() +
-                         " did not answer for " + std::to_string(silence_.count()) + " second" +
-                         (silence_.count() == 1 ? "" : "s") + " " + when);
-    throw PrintError(what + ": " + cupsLastErrorString());
-}
-
 void PrintServer::choose(const std::string &queue) {
-    progressed();
+    const std::string which = queue.empty() ? "its default printer" : "the printer " + queue;
+    asking("when asked for " + which);
     cups_->dest = cupsGetNamedDest(cups_->http, queue.empty() ? nullptr : queue.c_str(), nullptr);
     if (!cups_->dest) {
-        const std::string which = queue.empty() ? "its default printer" : "the printer " + queue;
         if (silent_ || (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
                         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND))
-            failed("when asked for " + which, "cannot ask the print server for " + which);
+            failed("cannot ask the print server for " + which);
         if (queue.empty())
             throw PrintError("the print server has no default printer: give --printer QUEUE");
         // The queues there are, to name in the message.
         cups_dest_t *dests = nullptr;
-        progressed();
+        asking("when asked for its printers");
         const int count = cupsGetDests2(cups_->http, &dests);
         std::string names;
         for (int i = 0; i < count; ++i)
             if (!dests[i].instance) names += std::string(names.empty() ? "" : ", ") + dests[i].name;
         cupsFreeDests(count, dests);
+        if (silent_) failed("");
         throw PrintError("the print server has no printer " + queue +
                          (names.empty() ? " (it has none)" : " (it has " + names + ")"));
     }
     queue_ = cups_->dest->name;
-    progressed();
+    asking("when asked about " + queue_);
     cups_->info = cupsCopyDestInfo(cups_->http, cups_->dest);
-    if (!cups_->info)
-        failed("when asked about " + queue_, "cannot ask the print server about " + queue_);
+    if (!cups_->info) failed("cannot ask the print server about " + queue_);
 }
 
 std::optional<Media> PrintServer::media(double width, double height) {
     const bool turned = width > height;
     if (turned) std::swap(width, height);
     cups_size_t size{};
-    progressed();
+    asking("when asked for " + queue_ + "'s sheets");
     if (!cupsGetDestMediaBySize(
             cups_->http, cups_->dest, cups_->info, static_cast<int>(std::lround(width * 100)),
             static_cast<int>(std::lround(height * 100)), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
-        if (silent_) failed("when asked for " + queue_ + "'s sheets", "");
+        if (silent_) failed("");
         return std::nullopt;
     }
     return mediaOf(size, turned);
@@ -143,7 +162,7 @@ std::optional<Media> PrintServer::media(double width, double height) {
 Media PrintServer::defaultMedia() {
     // The user's own default for the queue, else the queue's.
     const char *name = cupsGetOption("media", cups_->dest->num_options, cups_->dest->options);
-    progressed();
+    asking("when asked for " + queue_ + "'s sheets");
     if (ipp_attribute_t *preset =
             name ? nullptr : cupsFindDestDefault(cups_->http, cups_->dest, cups_->info, "media"))
         name = ippGetString(preset, 0, nullptr);
@@ -152,7 +171,7 @@ Media PrintServer::defaultMedia() {
                                          CUPS_MEDIA_FLAGS_DEFAULT, &size)) &&
         !cupsGetDestMediaDefault(cups_->http, cups_->dest, cups_->info, CUPS_MEDIA_FLAGS_DEFAULT,
                                  &size))
-        failed("when asked for " + queue_ + "'s sheets", "cannot learn " + queue_ + "'s sheet");
+        failed("cannot learn " + queue_ + "'s sheet");
     Media media = mediaOf(size, false);
     // A sheet of a standard size is that size, though a queue may round it.
     if (const pwg_media_t *pwg = pwgMediaForPWG(size.media); pwg && pwg->width > 0) {
@@ -164,7 +183,7 @@ Media PrintServer::defaultMedia() {
 
 std::vector<std::string> PrintServer::mediaNames() {
     std::vector<std::string> names;
-    progressed();
+    asking("when asked for " + queue_ + "'s sheets");
     const int count =
         cupsGetDestMediaCount(cups_->http, cups_->dest, cups_->info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
@@ -199,7 +218,7 @@ int PrintServer::print(const std::string &pdf, const std::string &title,
     cupsFreeOptions(count, list);
 
     const std::string resource = "/printers/" + queue_;
-    progressed();
+    asking("while the paper was sent; nothing was printed");
     bool sent = cupsSendRequest(cups_->http, request, resource.c_str(),
                                 ippLength(request) + pdf.size()) == HTTP_STATUS_CONTINUE;
     ippDelete(request);
@@ -209,18 +228,15 @@ int PrintServer::print(const std::string &pdf, const std::string &title,
                                     std::min(kChunk, pdf.size() - at)) == HTTP_STATUS_CONTINUE;
         progressed();
     }
-    if (!sent)
-        failed("while the paper was sent; nothing was printed",
-               "cannot send the paper to " + queue_);
+    if (!sent) failed("cannot send the paper to " + queue_);
+    asking("after the paper was sent: look at the queue (lpstat -o " + queue_ +
+           ") before printing again");
     Answer answer(cupsGetResponse(cups_->http, resource.c_str()));
-    if (silent_)
-        failed("after the paper was sent: look at the queue (lpstat -o " + queue_ +
-                   ") before printing again",
-               "");
+    if (silent_) failed("");
     ipp_attribute_t *job =
         answer.ipp ? ippFindAttribute(answer.ipp, "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!answer.ipp || ippGetStatusCode(answer.ipp) > IPP_STATUS_OK_EVENTS_COMPLETE || !job)
-        failed("", queue_ + " did not take the paper");
+        failed(queue_ + " did not take the paper");
     return ippGetInteger(job, 0);
 }
 

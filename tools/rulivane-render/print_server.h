@@ -5,11 +5,15 @@
 // costs seconds.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,12 +37,22 @@ using JobOptions = std::vector<std::pair<std::string, std::string>>;
 
 class PrintServer {
   public:
-    // Connects to the server CUPS is set to use; throws PrintError.
+    // A server to be connected to, given up on after `silence` without
+    // an answer.
     explicit PrintServer(std::chrono::seconds silence);
     ~PrintServer();
     PrintServer(const PrintServer &) = delete;
     PrintServer &operator=(const PrintServer &) = delete;
 
+    // Runs `work`, calls of this server, on a thread of its own and waits
+    // for its result (or its PrintError). libcups gives up on a silent
+    // server in most of its waits but not in all: a server silent for
+    // longer than allowed all the same is reported on stderr, and the
+    // process ends with status 2, leaving the thread where it hangs.
+    template <class Work> auto run(Work work) -> decltype(work());
+
+    // Connects to the server CUPS is set to use; throws PrintError.
+    void connect();
     // Chooses a queue by name, or the default queue for an empty name;
     // throws PrintError when there is none.
     void choose(const std::string &queue);
@@ -60,19 +74,40 @@ class PrintServer {
 
   private:
     struct Cups;
-    // Throws the failure of a request: the server's silence `when` it was
-    // asked, or else `what` failed and why.
-    [[noreturn]] void failed(const std::string &when, const std::string &what) const;
-    // A request starts, or data moved: the silence starts again.
-    void progressed();
+    using Clock = std::chrono::steady_clock;
+    // A request starts (`when` says what it asks, for a message), or data
+    // moved: the silence starts again.
+    void asking(const std::string &when);
+    void progressed() { lastProgress_ = Clock::now(); }
     // Whether the server has been silent for longer than allowed.
     bool silentTooLong();
+    // The server's silence in words.
+    std::string silenceMessage() const;
+    // Throws the failure of a request: the server's silence, or else
+    // `what` failed and why.
+    [[noreturn]] void failed(const std::string &what) const;
+    // Ends the process when run()'s work has been silent too long.
+    [[noreturn]] void gaveUp() const;
 
     std::chrono::seconds silence_;
-    std::chrono::steady_clock::time_point lastProgress_;
-    bool silent_ = false;
+    std::atomic<Clock::time_point> lastProgress_{Clock::now()};
+    std::atomic<bool> silent_ = false;
+    mutable std::mutex mutex_; // guards when_
+    std::string when_;
     std::string queue_;
     std::unique_ptr<Cups> cups_;
 };
+
+template <class Work> auto PrintServer::run(Work work) -> decltype(work()) {
+    using Result = decltype(work());
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    std::future<Result> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    // libcups's own give-up comes first; this only after a moment more.
+    const auto limit = silence_ + std::chrono::milliseconds(500);
+    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (Clock::now() - lastProgress_.load() > limit) gaveUp();
+    return result.get();
+}
 
 } // namespace render
