@@ -110,7 +110,7 @@ Sheet build(const Values &values, double width, double height) {
 
 Kind calibrationKind() {
     return {"calibration",
-            "a sheet to measure a printer's scale by: 100 mm and 4 in bars across and down",
+            "bars of 100 mm and 4 in, across and down, to calibrate a printer",
             "--paper A4",
             {marginOption()},
             build};
