@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -143,6 +144,19 @@ TEST_F(RenderPrint, PrintsAtTrueSizeAndAsCalibrated) {
     RenderRun calibrated = runRender({"calibrate", "Q", "--measured", "99mm,102mm"});
     ASSERT_EQ(calibrated.status, 0) << calibrated.err;
     expectPrinted(print(engineering), 5 * 100 / 99.0, 5 * 100 / 102.0);
+    // The calibration sheet measures the printer as it is: its 100 mm bar
+    // across (the row just below it crosses its eleven ticks) is printed
+    // 100 mm long.
+    const std::string sheet = print({"calibration", "--printer", "Q"});
+    ASSERT_FALSE(sheet.empty());
+    const QImage picture = pdflines::picture(sheet, 1, kDpi);
+    std::optional<double> bar;
+    for (int row = 0; row < kDpi * 2 && !bar; ++row)
+        if (const auto ticks = pdflines::centres(picture, true, row, kDpi);
+            ticks.size() == 11 && ticks.back() - ticks.front() > 90)
+            bar = ticks.back() - ticks.front();
+    ASSERT_TRUE(bar) << "no 100 mm bar in the top two inches";
+    EXPECT_NEAR(*bar, 100, 0.03);
     calibrated = runRender({"calibrate", "Q", "--reset"});
     ASSERT_EQ(calibrated.status, 0) << calibrated.err;
     expectPrinted(print(engineering), 5, 5);

@@ -73,7 +73,10 @@ void Delivery::check(bool output, const std::string &format) const {
         fail("--calibrated-for goes with --format pdf, a file to print from elsewhere");
 }
 
-paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool landscape) {
+paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool landscape,
+                                bool corrected) {
+    if (calibratedFor_ && !corrected)
+        fail("--calibrated-for: the calibration sheet is printed as it is, to measure the printer");
     landscape_ = landscape;
     paperName_ = paper.value_or("A4");
     if (paper || !printer_) paper_ = *paper::sheetSize(paperName_);
@@ -121,7 +124,7 @@ paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool la
     media_ = said.page;
     const std::optional<std::string> queue =
         server_ ? std::optional(server_->queue()) : calibratedFor_;
-    if (queue) {
+    if (queue && corrected) {
         if (const std::optional<Correction> correction = correctionFor(*queue))
             scale_ = pageScale(*correction, page.width > page.height);
         else if (calibratedFor_)

@@ -37,8 +37,10 @@ class Delivery {
     // The paper's sheet: the one named, turned for landscape; without a
     // name the queue's own sheet with --printer, else A4. With --printer the
     // queue is chosen, asked for the sheet the pages go on and its edges,
-    // and its correction read.
-    paper::SheetSize open(const std::optional<std::string> &paper, bool landscape);
+    // and its correction read, unless `corrected` is false (the calibration
+    // sheet, which measures the printer as it is).
+    paper::SheetSize open(const std::optional<std::string> &paper, bool landscape,
+                          bool corrected = true);
     // The paper `make` makes on the sheet for a margin (mm): for the margin
     // asked, or with --printer a wider one where the printer cannot print
     // so near the edge: the printer's edge, and further where the ink (a

@@ -189,7 +189,7 @@ int renderKind(const QStringList &arguments) {
 
     const paper::SheetSize size =
         delivery.open(sheet.chosen("paper") ? std::optional(sheet.text("paper")) : std::nullopt,
-                      sheet.flag("landscape"));
+                      sheet.flag("landscape"), kind->name != "calibration");
     const bool margined = values.has("margin");
     const double asked = margined ? values.length("margin") : 0;
 
