@@ -28,6 +28,10 @@ struct SheetCase {
     double width, height;
 };
 
+void PrintTo(const SheetCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class CalibrationSheet : public testing::TestWithParam<SheetCase> {};
 
 TEST_P(CalibrationSheet, HasBarsOfTrueLengthAndWordsClearOfThem) {

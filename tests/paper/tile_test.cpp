@@ -189,6 +189,10 @@ struct CountCase {
     long rows, columns;
 };
 
+void PrintTo(const CountCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
 class TileCount : public testing::TestWithParam<CountCase> {};
 
 // On A4 with 5 mm edges and a 10 mm overlap a window is 184 x 271 mm and
