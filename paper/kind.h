@@ -33,5 +33,7 @@ Kind isometricKind();
 Kind hexKind();
 Kind linedKind();
 Kind staffKind();
+// The sheet to measure a printer's scale by: no paper, so not among kinds().
+Kind calibrationKind();
 
 } // namespace paper

@@ -9,7 +9,7 @@
 
 namespace paper {
 
-std::string pdf(const Document &document) {
+std::string pdf(const Document &document, PageScale scale) {
     PdfFile file;
     const int catalog = file.reserve(), pages = file.reserve();
     int font = 0;
@@ -21,7 +21,7 @@ std::string pdf(const Document &document) {
         const Sheet &sheet = document.sheets[index];
         if (!contentOf[index]) {
             bool usesFont = false;
-            const std::string content = pdfContent(sheet, usesFont);
+            const std::string content = pdfContent(sheet, usesFont, scale.across, scale.down);
             auto [known, fresh] = streams.try_emplace(content, 0);
             if (fresh) known->second = file.add(PdfFile::stream("", content));
             contentOf[index] = known->second;

@@ -8,6 +8,13 @@
 
 namespace paper {
 
-std::string pdf(const Document &document);
+// How much each page's drawing is stretched about the page's centre, across
+// and down: a printer that prints 100 mm as 99 mm across is given pages
+// stretched by 100/99 across, so that its paper comes out true.
+struct PageScale {
+    double across = 1, down = 1;
+};
+
+std::string pdf(const Document &document, PageScale scale = {});
 
 } // namespace paper

@@ -141,11 +141,14 @@ class Content {
 
 } // namespace
 
-std::string pdfContent(const Sheet &sheet, bool &usesFont) {
+std::string pdfContent(const Sheet &sheet, bool &usesFont, double across, double down) {
     Content content;
     std::string head;
-    // Points per mm, the origin at the top left, y down; round ends and joins.
-    for (double v : {72 / 25.4, 0.0, 0.0, -72 / 25.4, 0.0, sheet.height * 72 / 25.4}) {
+    // Points per mm, the origin at the top left, y down, stretched about the
+    // centre; round ends and joins.
+    const double k = 72 / 25.4, cx = sheet.width / 2, cy = sheet.height / 2;
+    for (double v : {k * across, 0.0, 0.0, -k * down, k * cx * (1 - across),
+                     k * (sheet.height - cy * (1 - down))}) {
         appendNumber(head, v, 6);
         head += ' ';
     }

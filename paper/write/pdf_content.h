@@ -8,7 +8,8 @@
 
 namespace paper {
 
-// usesFont is set when the page shows text (font /F1, Helvetica).
-std::string pdfContent(const Sheet &sheet, bool &usesFont);
+// usesFont is set when the page shows text (font /F1, Helvetica). The
+// drawing is stretched by across and down about the page's centre.
+std::string pdfContent(const Sheet &sheet, bool &usesFont, double across = 1, double down = 1);
 
 } // namespace paper

@@ -1,10 +1,12 @@
 #include "tools/rulivane-render/kind_command.h"
 
 #include "paper/units.h"
+#include "paper/write/number.h"
 #include "paper/write/listing.h"
 #include "paper/write/pdf.h"
 #include "paper/write/png.h"
 #include "paper/write/svg.h"
+#include "tools/rulivane-render/delivery.h"
 #include "tools/rulivane-render/drawn_kinds.h"
 
 #include <QCommandLineParser>
@@ -20,6 +22,7 @@ const std::vector<paper::Kind> &allKinds() {
         std::vector<paper::Kind> all = paper::kinds();
         for (paper::Kind &k : render::drawnKinds())
             all.push_back(std::move(k));
+        all.push_back(paper::calibrationKind());
         return all;
     }();
     return list;
@@ -31,7 +34,7 @@ namespace {
 std::vector<Option> sheetOptions(bool drawn) {
     std::vector<std::string> formats{"pdf", "svg", "png", "geometry"};
     if (drawn) formats.push_back("trace");
-    return {
+    std::vector<Option> specs{
         paper::textOption("paper", "NAME", std::string("the sheet: ") + paper::kSheetNames, "A4"),
         paper::flagOption("landscape", "turn the sheet"),
         paper::countOption("pages", "N identical pages (PDF and geometry)", "1", 1, 1000),
@@ -40,6 +43,9 @@ std::vector<Option> sheetOptions(bool drawn) {
         paper::countOption("dpi", "dots per inch of a PNG image", "300", 1, 4800),
         paper::textOption("o", "FILE", "the output file, - for standard output"),
     };
+    for (Option &spec : Delivery::options())
+        specs.push_back(std::move(spec));
+    return specs;
 }
 
 std::string help(const paper::Kind &kind, const std::vector<Option> &sheet) {
@@ -149,12 +155,12 @@ int renderKind(const QStringList &arguments) {
     } catch (const paper::Error &e) {
         fail(e.what());
     }
-    auto size = paper::sheetSize(sheet.text("paper"));
-    if (sheet.flag("landscape")) std::swap(size->width, size->height);
-    if (!sheet.given("o")) fail("no output: give -o FILE or -o -");
+    Delivery delivery(sheet);
+    delivery.check(sheet.given("o"), sheet.text("format"));
+    if (!sheet.given("o") && !delivery.printing()) fail("no output: give -o FILE or -o -");
     const std::string output = sheet.text("o");
 
-    std::string format = sheet.text("format");
+    std::string format = delivery.printing() ? "pdf" : sheet.text("format");
     if (format.empty()) {
         const auto dot = output.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : output.substr(dot + 1);
@@ -163,6 +169,7 @@ int renderKind(const QStringList &arguments) {
                 for (const std::string &f : s.choices)
                     if (f == extension) format = f;
         if (format.empty()) fail("cannot tell the format of '" + output + "': give --format");
+        delivery.check(true, format);
     }
     const long pages = sheet.count("pages");
     if (pages > 1 && format != "pdf" && format != "geometry")
@@ -180,9 +187,25 @@ int renderKind(const QStringList &arguments) {
         return renderWithoutKind(plain);
     }
 
+    const paper::SheetSize size =
+        delivery.open(sheet.chosen("paper") ? std::optional(sheet.text("paper")) : std::nullopt,
+                      sheet.flag("landscape"), kind->name != "calibration");
+    const bool margined = values.has("margin");
+    const double asked = margined ? values.length("margin") : 0;
+
     std::string bytes;
     try {
-        paper::Sheet page = kind->build(values, size->width, size->height);
+        paper::Sheet page = delivery.fitted(asked, [&](double margin) {
+            if (margined && margin != asked) values.set("margin", paper::number(margin, 2) + "mm");
+            return kind->build(values, size.width, size.height);
+        });
+        if (delivery.any()) {
+            delivery.deliver(delivery.pages(std::move(page), static_cast<std::size_t>(pages)),
+                             kind->name == "calibration" ? "calibration sheet"
+                                                         : kind->name + " paper",
+                             format, output);
+            return 0;
+        }
         if (format == "png") {
             // Text in an image needs Qt's fonts, and those an application.
             std::unique_ptr<QGuiApplication> application;

@@ -5,6 +5,9 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "paper/write/listing.h"
+#include "paper/write/helvetica.h"
+#include "tools/rulivane-render/calibration.h"
+#include "tools/rulivane-render/delivery.h"
 #include "tools/rulivane-render/drawn_kinds.h"
 #include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
@@ -50,7 +53,9 @@ const char kUsage[] =
     "                       [--line-width MINOR[,MAJOR]] [--color COLOR]\n"
     "                       [--major-color COLOR] [--labels]\n"
     "                       [--format png|svg|pdf|geometry|trace] -o FILE|-\n"
+    "       rulivane-render ... --printer [QUEUE]   (in place of -o FILE)\n"
     "       rulivane-render KIND [options] -o FILE|-   (see below)\n"
+    "       rulivane-render calibrate QUEUE --measured ACROSS,DOWN|--show|--reset\n"
     "\n"
     "Rules the graph paper of the given settings, as the Rulivane window shows\n"
     "it, into a file.\n"
@@ -79,6 +84,18 @@ const char kUsage[] =
     "  --major-color COLOR  the major lines' colour (default --color)\n"
     "  --labels          number the lines (PDF and SVG)\n"
     "  --help, --version\n"
+    "\n"
+    "True size on a printer (every kind takes these too):\n"
+    "  --printer [QUEUE] print on a CUPS queue (alone: the default queue) at 100 %,\n"
+    "                    corrected as calibrated, the margin widened to what the\n"
+    "                    printer can print; --paper defaults to the queue's sheet\n"
+    "  --timeout SECONDS how long a silent print server is waited for (default 6)\n"
+    "  --tile SHEET      split the paper over pages of SHEET, each inside its\n"
+    "                    printable area, with registration marks and its place\n"
+    "  --overlap LENGTH  what neighbouring tiles share (default 10mm)\n"
+    "  --calibrated-for QUEUE  a PDF corrected for QUEUE, to print from elsewhere\n"
+    "  calibration --printer QUEUE  prints the sheet to measure; then\n"
+    "  calibrate QUEUE --measured ACROSS,DOWN  stores what its bars measured\n"
     "\n"
     "Examples:\n"
     "  5 mm engineering paper on A4:\n"
@@ -281,12 +298,48 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// The paper as the engine's sheet: the pens as the PDF draws them, in mm
+// (one and two dots at --dpi without --line-width), and the labels as text
+// the PDF's labels are. Fails with one line beyond the engine's bounds.
+paper::Sheet drawnSheet(const Sheet &sheet, const Style &style, double pageWidth, double pageHeight,
+                        int dpi) {
+    const double mm = 25.4 / 72;
+    paper::Pen minor, major;
+    minor.width = style.minor.value_or(72.0 / dpi) * mm;
+    major.width = style.major.value_or(144.0 / dpi) * mm;
+    minor.color = rgbOf(style.minorColor);
+    major.color = rgbOf(style.majorColor);
+    major.level = paper::Level::Major;
+    paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
+    try {
+        render::drawInto(page, sheet.width, sheet.height, dpi,
+                         {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
+        if (style.labels) {
+            const double size = kLabelPoints * mm;
+            paper::Pen pen = major;
+            pen.level = paper::Level::Minor;
+            for (const Label &l : labels(sheet.width, sheet.height, kLabelGap / sheet.unit)) {
+                const double width = paper::helveticaWidth(paper::winAnsi(l.text)) * size;
+                page.add(paper::Text{{(sheet.left + l.x * sheet.unit) * mm - l.align * width / 2,
+                                      (sheet.top + l.y * sheet.unit) * mm + size / 3 -
+                                          paper::kCapHeight * size / 2},
+                                     size,
+                                     l.text},
+                         pen);
+            }
+        }
+    } catch (const paper::Error &e) {
+        fail(e.what());
+    }
+    return page;
+}
+
 } // namespace
 
 // The options of the renderer without a kind, read with QCommandLineParser
 // and handled in the order given, so that the first bad one is named.
 int renderWithoutKind(const QStringList &arguments) {
-    std::optional<std::string> ini, output;
+    std::optional<std::string> ini, output, paperName;
     std::vector<std::string> sets;
     std::optional<Format> format;
     int width = -1, height = -1, dpi = 300;
@@ -295,6 +348,8 @@ int renderWithoutKind(const QStringList &arguments) {
     SheetLengths lengths;
     Style style;
     std::optional<COLORREF> color, majorColor;
+    const std::vector<paper::Option> printing = Delivery::options();
+    paper::Values printingValues(printing);
     // A length greater than zero with its unit.
     auto length = [](std::string_view option, std::string_view text) {
         auto points = parseLength(text);
@@ -313,7 +368,7 @@ int renderWithoutKind(const QStringList &arguments) {
 
     QCommandLineParser parser;
     using Option = QCommandLineOption;
-    const QList<QCommandLineOption> options{
+    QList<QCommandLineOption> options{
         Option(QStringList{"h", "help"}),
         Option("version"),
         Option("ini", "", "FILE"),
@@ -332,6 +387,10 @@ int renderWithoutKind(const QStringList &arguments) {
         Option("labels"),
         Option(QStringList{"o", "output"}, "", "FILE"),
     };
+    for (const paper::Option &o : printing)
+        options.append(o.valueName.empty() ? Option(QString::fromStdString(o.name))
+                                           : Option(QString::fromStdString(o.name), "",
+                                                    QString::fromStdString(o.valueName)));
     parser.addOptions(options);
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
@@ -382,6 +441,7 @@ int renderWithoutKind(const QStringList &arguments) {
         } else if (name == "paper") {
             paper = paper::sheetSize(value());
             if (!paper) fail("--paper: unknown paper '" + text + "' (" + paper::kSheetNames + ")");
+            paperName = text;
         } else if (name == "dpi") {
             std::string_view text = value();
             auto n = parseInt(text);
@@ -416,19 +476,40 @@ int renderWithoutKind(const QStringList &arguments) {
             style.labels = true;
         } else if (name == "output") {
             output = std::string(value());
+        } else if (printingValues.has(name.toStdString())) {
+            try {
+                printingValues.set(name.toStdString(), text);
+            } catch (const paper::Error &e) {
+                fail(e.what());
+            }
         }
     }
 
-    if (!output) fail("no output: give -o FILE or -o -");
+    Delivery delivery(printingValues);
+    auto formatText = [&] { // in the order of Format
+        const char *names[] = {"png", "svg", "pdf", "trace", "geometry"};
+        return format ? std::string(names[static_cast<int>(*format)]) : std::string();
+    };
+    delivery.check(output.has_value(), formatText());
+    if (!output && !delivery.printing()) fail("no output: give -o FILE or -o -");
     if (paper && width >= 0) fail("give either --size or --paper, not both");
-    if (!paper && width < 0) fail("no size: give --size WxH or --paper NAME");
-    if (!paper && landscape) fail("--landscape goes with --paper");
+    if (delivery.any() && width >= 0)
+        fail("--printer, --tile and --calibrated-for go with --paper, not --size");
+    if (!paper && width < 0 && !delivery.printing())
+        fail("no size: give --size WxH or --paper NAME");
+    if (!paper && landscape && !delivery.printing()) fail("--landscape goes with --paper");
+    if (delivery.printing()) format = Format::Pdf;
     if (!format) {
         auto dot = output->rfind('.');
         if (*output == "-" || dot == std::string::npos)
             fail("cannot tell the format of '" + *output + "': give --format");
         format = formatNamed(std::string_view(*output).substr(dot + 1));
         if (!format) fail("cannot tell the format of '" + *output + "': give --format");
+        delivery.check(true, formatText());
+    }
+    if (delivery.any()) {
+        paper = delivery.open(paperName, landscape);
+        landscape = false;
     }
     style.minorColor = color.value_or(0);
     style.majorColor = majorColor.value_or(style.minorColor);
@@ -494,18 +575,38 @@ int renderWithoutKind(const QStringList &arguments) {
     // paper to scale the counts fitted to the lengths.
     const bool vector =
         *format == Format::Pdf || *format == Format::Svg || *format == Format::Geometry;
-    Sheet sheet;
-    sheet.width = width;
-    sheet.height = height;
-    sheet.unit = 72.0 / dpi;
-    if (style.given) {
-        if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
-        if (sheet.error.empty())
-            sheet = vector ? layOut(lengths, sheet, pageWidth, pageHeight, false)
-                           : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
-        if (!sheet.error.empty()) fail(sheet.error);
-    }
+    auto layOutArea = [&] {
+        Sheet sheet;
+        sheet.width = width;
+        sheet.height = height;
+        sheet.unit = 72.0 / dpi;
+        if (style.given) {
+            if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
+            if (sheet.error.empty())
+                sheet = vector
+                            ? layOut(lengths, sheet, pageWidth, pageHeight, false)
+                            : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
+            if (!sheet.error.empty()) fail(sheet.error);
+        }
+        return sheet;
+    };
 
+    if (delivery.any()) {
+        // Laid out again should the printer want a wider margin.
+        const double mm = 25.4 / 72, asked = marginOf(lengths) * mm;
+        paper::Sheet page = delivery.fitted(asked, [&](double margin) {
+            if (margin != asked) {
+                lengths.margin = margin / mm;
+                style.given = true;
+            }
+            return drawnSheet(layOutArea(), style, pageWidth, pageHeight, dpi);
+        });
+        delivery.deliver(delivery.pages(std::move(page), 1),
+                         LinLog ? "lin-log paper" : "polar paper", formatText(),
+                         output.value_or(""));
+        return 0;
+    }
+    const Sheet sheet = layOutArea();
     std::string bytes;
     switch (*format) {
     case Format::Trace: {
@@ -539,26 +640,13 @@ int renderWithoutKind(const QStringList &arguments) {
     case Format::Png:
         bytes = renderPng(width, height, dpi, style, sheet);
         break;
-    case Format::Geometry: {
-        // The pens as the PDF draws them, in mm; one and two dots at --dpi
-        // without --line-width.
-        const double mm = 25.4 / 72;
-        paper::Pen minor, major;
-        minor.width = style.minor.value_or(72.0 / dpi) * mm;
-        major.width = style.major.value_or(144.0 / dpi) * mm;
-        minor.color = rgbOf(style.minorColor);
-        major.color = rgbOf(style.majorColor);
-        major.level = paper::Level::Major;
-        paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
+    case Format::Geometry:
         try {
-            render::drawInto(page, sheet.width, sheet.height, dpi,
-                             {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
-            bytes = paper::listing({page});
+            bytes = paper::listing({drawnSheet(sheet, style, pageWidth, pageHeight, dpi)});
         } catch (const paper::Error &e) {
             fail(e.what());
         }
         break;
-    }
     }
     writeOutput(*output, bytes);
     return 0;
@@ -570,6 +658,12 @@ int main(int argc, char **argv) {
     QStringList arguments;
     for (int a = 0; a < argc; ++a)
         arguments << QString::fromLocal8Bit(argv[a]);
+    if (arguments.size() > 1 && arguments[1] == "calibrate") return calibrate(arguments);
+    // --printer alone, before another option or at the end: the default queue.
+    for (qsizetype a = 1; a < arguments.size(); ++a)
+        if (arguments[a] == "--printer" &&
+            (a + 1 == arguments.size() || arguments[a + 1].startsWith('-')))
+            arguments[a] = "--printer=";
     if (arguments.size() > 1 && !arguments[1].startsWith('-')) return renderKind(arguments);
     return renderWithoutKind(arguments);
 }

@@ -60,12 +60,14 @@ Sheet vectorUnit(const SheetLengths &lengths, double pageWidth, double pageHeigh
     return sheet;
 }
 
+double marginOf(const SheetLengths &lengths) {
+    return lengths.margin ? *lengths.margin : lengths.cell || lengths.cycle ? 72 / 25.4 * 10 : 0;
+}
+
 Sheet layOut(const SheetLengths &lengths, Sheet sheet, double pageWidth, double pageHeight,
              bool wholeUnits) {
     const double u = sheet.unit;
-    const double margin = lengths.margin                  ? *lengths.margin
-                          : lengths.cell || lengths.cycle ? 72 / 25.4 * 10
-                                                          : 0;
+    const double margin = marginOf(lengths);
     const long roomX = std::lround(std::floor((pageWidth - 2 * margin) / u + 1e-6));
     const long roomY = std::lround(std::floor((pageHeight - 2 * margin) / u + 1e-6));
     if (roomX < 1 || roomY < 1) {

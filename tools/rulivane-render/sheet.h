@@ -11,6 +11,10 @@ struct SheetLengths {
     std::optional<double> cell, cycle, margin; // points
 };
 
+// The blank border (points): --margin, else 10 mm with a cell or a cycle,
+// else none.
+double marginOf(const SheetLengths &lengths);
+
 struct Sheet {
     double unit = 1;           // points a device unit
     int width = 0, height = 0; // the area DrawGraph rules, in device units
