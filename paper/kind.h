@@ -33,5 +33,9 @@ Kind isometricKind();
 Kind hexKind();
 Kind linedKind();
 Kind staffKind();
+Kind smithKind();
+Kind probabilityKind();
+Kind weibullKind();
+Kind ternaryKind();
 
 } // namespace paper
