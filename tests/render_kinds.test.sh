@@ -102,6 +102,6 @@ bad "no output" dot
 check "a unitless pitch names the option and what it wants" \
     bash -c "'$R' dot --pitch 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --pitch wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
 check "an unknown kind lists the kinds" \
-    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'dot, isometric, hex, lined, staff, linlog, polar'"
+    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'dot, isometric, hex, lined, staff, smith, probability, weibull, ternary, linlog, polar'"
 
 finish

@@ -321,6 +321,10 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                         throw Error("text in a PNG image needs the fonts of a Qt application");
                     QFont font(QStringLiteral("Helvetica"));
                     font.setPixelSize(std::max(1, static_cast<int>(std::lround(g.size * scale))));
+                    // Glyphs hinted to whole pixels, as a picture of two
+                    // colours needs them: a thin stem is not lost between
+                    // pixels.
+                    font.setStyleStrategy(QFont::NoAntialias);
                     const QString text = QString::fromStdString(g.text);
                     QImage probe(1, 1, QImage::Format_Alpha8);
                     QRectF box;

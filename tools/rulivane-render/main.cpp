@@ -5,9 +5,12 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "paper/write/listing.h"
+#include "paper/write/pdf.h"
+#include "paper/write/raster.h"
+#include "paper/write/svg.h"
 #include "tools/rulivane-render/drawn_kinds.h"
+#include "tools/rulivane-render/drawn_labels.h"
 #include "tools/rulivane-render/kind_command.h"
-#include "tools/rulivane-render/labels.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
 #include "win16/gdi/mono_image.h"
@@ -76,7 +79,8 @@ const char kUsage[] =
     "                    pixels, at least one, in a PNG)\n"
     "  --color COLOR     the lines' colour, #rrggbb or an SVG colour name\n"
     "  --major-color COLOR  the major lines' colour (default --color)\n"
-    "  --labels          number the lines (PDF and SVG)\n"
+    "  --labels          number the lines, making room for them if the margin is\n"
+    "                    too small\n"
     "  --help, --version\n"
     "\n"
     "Examples:\n"
@@ -93,8 +97,15 @@ const char kUsage[] =
 
 enum class Format { Png, Svg, Pdf, Trace, Geometry };
 
-// Labels: their size, and their distance from the lines they name (points).
-const double kLabelPoints = 7, kLabelGap = 72 / 25.4 * 1.5;
+// Labels: 7 points high, and their distances in proportion.
+const double kMm = 25.4 / 72;
+paper::LabelStyle labelStyle() {
+    paper::LabelStyle style;
+    style.size = 7 * kMm;
+    style.gap = style.size * 0.6;
+    style.spacing = style.size / 5;
+    return style;
+}
 
 // A sheet's size in points, to the hundredth of a point.
 QSizeF pointsOf(const paper::SheetSize &mm) {
@@ -205,10 +216,48 @@ void restyle(DeviceContext &dc, const Style &style, double unit) {
     dc.restylePen(2, units(style.major, 2), style.majorColor);
 }
 
+// The words placed on the picture as the engine rules text, the lines
+// cleared under them.
+void paintWords(QImage &image, int dpi, const std::vector<paper::Label> &words, QRgb color) {
+    paper::Sheet texts{image.width() * 25.4 / dpi, image.height() * 25.4 / dpi, {}, {}};
+    paper::Pen ink;
+    ink.color = {static_cast<std::uint8_t>(qRed(color)), static_cast<std::uint8_t>(qGreen(color)),
+                 static_cast<std::uint8_t>(qBlue(color))};
+    render::Words style;
+    style.style = labelStyle();
+    const double pixels = dpi / 25.4;
+    {
+        QPainter painter(&image);
+        for (const paper::Rect &b : render::addWords(texts, words, ink, style))
+            painter.fillRect(
+                QRectF(b.left * pixels, b.top * pixels, b.width() * pixels, b.height() * pixels),
+                Qt::white);
+    }
+    const auto application = fontsFor(texts);
+    try {
+        paper::Raster raster(texts, dpi);
+        const int band = 64;
+        std::vector<std::uint8_t> bits(raster.stride() * band);
+        const int w = std::min(raster.width(), image.width());
+        for (int top = 0; top < std::min(raster.height(), image.height()); top += band) {
+            const int rows = std::min(band, std::min(raster.height(), image.height()) - top);
+            raster.band(top, rows, bits.data());
+            for (int r = 0; r < rows; ++r) {
+                const std::uint8_t *row = bits.data() + raster.stride() * r;
+                for (int x = 0; x < w; ++x)
+                    if (row[x >> 3] >> (7 - (x & 7)) & 1) image.setPixel(x, top + r, color);
+            }
+        }
+    } catch (const paper::Error &e) {
+        fail(e.what());
+    }
+}
+
 // The sheet in the style's widths and colours: ruled on a colour picture,
 // then kept in white and the lines' colours only: black and white in one
 // bit a pixel, other colours in a palette of just them.
-QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
+QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet,
+                   const std::vector<paper::Label> &words) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) fail("the image is too large to hold in memory");
     image.fill(Qt::white);
@@ -224,6 +273,7 @@ QImage styledImage(int width, int height, int dpi, const Style &style, const She
         DeleteDC(hdc);
     }
     auto rgb = [](COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    if (!words.empty()) paintWords(image, dpi, words, rgb(style.majorColor));
     QList<QRgb> palette{qRgb(255, 255, 255)};
     for (QRgb c : {rgb(style.minorColor), rgb(style.majorColor)})
         if (!palette.contains(c)) palette.append(c);
@@ -234,7 +284,8 @@ QImage styledImage(int width, int height, int dpi, const Style &style, const She
                                        palette, Qt::ThresholdDither);
 }
 
-std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
+std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet,
+                      const std::vector<paper::Label> &words) {
     QImage mono;
     if (!style.given) {
         // Black and white needs one bit a pixel; a large sheet is ruled a
@@ -244,7 +295,7 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
         });
         if (mono.isNull()) fail("the image is too large to hold in memory");
     } else {
-        mono = styledImage(width, height, dpi, style, sheet);
+        mono = styledImage(width, height, dpi, style, sheet, words);
     }
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
@@ -411,8 +462,8 @@ int renderWithoutKind(const QStringList &arguments) {
     style.majorColor = majorColor.value_or(style.minorColor);
     style.given = lengths.cell || lengths.cycle || lengths.margin || style.minor || color ||
                   majorColor || style.labels;
-    if (style.labels && *format != Format::Pdf && *format != Format::Svg)
-        fail("--labels goes with --format pdf or svg");
+    if (style.labels && *format == Format::Trace)
+        fail("--labels goes with --format png, svg, pdf or geometry");
     if ((style.minor || color || majorColor) && *format == Format::Trace)
         fail("--line-width, --color and --major-color go with --format png, svg or pdf");
 
@@ -465,67 +516,85 @@ int renderWithoutKind(const QStringList &arguments) {
     sheet.width = width;
     sheet.height = height;
     sheet.unit = 72.0 / dpi;
+    // The labels, and the margin widened for them where they need it.
+    render::Words words;
+    words.labels = style.labels;
+    words.style = labelStyle();
+    std::vector<paper::Label> placed;
     if (style.given) {
-        if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
-        if (sheet.error.empty())
-            sheet = vector ? layOut(lengths, sheet, pageWidth, pageHeight, false)
-                           : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
+        auto lay = [&](const SheetLengths &l) {
+            Sheet s = sheet;
+            if (vector) s = vectorUnit(l, pageWidth, pageHeight);
+            if (s.error.empty())
+                s = vector ? layOut(l, s, pageWidth, pageHeight, false)
+                           : layOut(l, s, width * s.unit, height * s.unit, true);
+            return s;
+        };
+        sheet = style.labels
+                    ? render::layOutWithWords(lengths, lengths.cell || lengths.cycle ? 10 / kMm : 0,
+                                              lay, pageWidth * kMm, pageHeight * kMm, words, placed)
+                    : lay(lengths);
         if (!sheet.error.empty()) fail(sheet.error);
     }
+    // The pens as the PDF draws them, in mm; one and two dots at --dpi
+    // without --line-width.
+    paper::Pen minor, major;
+    minor.width = style.minor.value_or(72.0 / dpi) * kMm;
+    major.width = style.major.value_or(144.0 / dpi) * kMm;
+    minor.color = rgbOf(style.minorColor);
+    major.color = rgbOf(style.majorColor);
+    major.level = paper::Level::Major;
+    // The paper through the engine: what the listing lists, with its labels.
+    auto engineSheet = [&] {
+        paper::Sheet page{pageWidth * kMm, pageHeight * kMm, {}, {}};
+        render::drawInto(page, sheet.width, sheet.height, dpi, render::placementOf(sheet), minor,
+                         major);
+        render::addWords(page, placed, major, words);
+        return page;
+    };
 
     std::string bytes;
-    switch (*format) {
-    case Format::Trace: {
-        HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
-        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
-        DeleteDC(hdc);
-        break;
-    }
-    case Format::Pdf:
-    case Format::Svg: {
-        auto dc = std::make_unique<VectorFileDc>(*format == Format::Pdf ? VectorFileDc::Format::Pdf
-                                                                        : VectorFileDc::Format::Svg,
-                                                 width, height, pageWidth, pageHeight);
-        VectorFileDc *file = dc.get();
-        if (style.given) {
-            // Without --line-width the pens keep their one and two dots at --dpi.
-            if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
-            restyle(*dc, style, sheet.unit);
-            file->place(sheet.unit, sheet.left, sheet.top);
-            file->setLabelFont(kLabelPoints, style.majorColor);
-            if (style.labels)
-                for (const Label &l : labels(sheet.width, sheet.height, kLabelGap / sheet.unit))
-                    file->label(l.x, l.y, l.text, l.align);
+    try {
+        switch (*format) {
+        case Format::Trace: {
+            HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
+            DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+            DeleteDC(hdc);
+            break;
         }
-        HDC hdc = addDeviceContext(std::move(dc));
-        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
-        bytes = file->finish();
-        DeleteDC(hdc);
-        break;
-    }
-    case Format::Png:
-        bytes = renderPng(width, height, dpi, style, sheet);
-        break;
-    case Format::Geometry: {
-        // The pens as the PDF draws them, in mm; one and two dots at --dpi
-        // without --line-width.
-        const double mm = 25.4 / 72;
-        paper::Pen minor, major;
-        minor.width = style.minor.value_or(72.0 / dpi) * mm;
-        major.width = style.major.value_or(144.0 / dpi) * mm;
-        minor.color = rgbOf(style.minorColor);
-        major.color = rgbOf(style.majorColor);
-        major.level = paper::Level::Major;
-        paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
-        try {
-            render::drawInto(page, sheet.width, sheet.height, dpi,
-                             {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
-            bytes = paper::listing({page});
-        } catch (const paper::Error &e) {
-            fail(e.what());
+        case Format::Pdf:
+        case Format::Svg: {
+            if (style.labels) {
+                // Text that can be found and copied, as the engine writes it.
+                const paper::Sheet page = engineSheet();
+                bytes = *format == Format::Pdf ? paper::pdf({page}) : paper::svg(page);
+                break;
+            }
+            auto dc = std::make_unique<VectorFileDc>(
+                *format == Format::Pdf ? VectorFileDc::Format::Pdf : VectorFileDc::Format::Svg,
+                width, height, pageWidth, pageHeight);
+            VectorFileDc *file = dc.get();
+            if (style.given) {
+                // Without --line-width the pens keep their one and two dots at --dpi.
+                if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
+                restyle(*dc, style, sheet.unit);
+                file->place(sheet.unit, sheet.left, sheet.top);
+            }
+            HDC hdc = addDeviceContext(std::move(dc));
+            DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+            bytes = file->finish();
+            DeleteDC(hdc);
+            break;
         }
-        break;
-    }
+        case Format::Png:
+            bytes = renderPng(width, height, dpi, style, sheet, placed);
+            break;
+        case Format::Geometry:
+            bytes = paper::listing({engineSheet()});
+            break;
+        }
+    } catch (const paper::Error &e) {
+        fail(e.what());
     }
     writeOutput(*output, bytes);
     return 0;
