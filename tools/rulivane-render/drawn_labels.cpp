@@ -3,9 +3,12 @@
 #include "paper/axis.h"
 #include "paper/units.h"
 #include "paper/write/helvetica.h"
+#include "paper/write/raster.h"
+#include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +118,49 @@ std::vector<paper::Rect> addWords(paper::Sheet &page, const std::vector<paper::L
     // Polar paper's numbers sit on the paper: its lines give way to them.
     paper::clearUnder(page, clear);
     return clear;
+}
+
+void paintWords(QImage &image, int dpi, const std::vector<paper::Label> &words, QRgb color,
+                const paper::LabelStyle &style) {
+    const double mm = 25.4 / dpi; // a pixel
+    paper::Sheet texts{image.width() * mm, image.height() * mm, {}, {}};
+    paper::Pen ink;
+    ink.color = {static_cast<std::uint8_t>(qRed(color)), static_cast<std::uint8_t>(qGreen(color)),
+                 static_cast<std::uint8_t>(qBlue(color))};
+    Words placing;
+    placing.style = style;
+    const std::vector<paper::Rect> cleared = addWords(texts, words, ink, placing);
+    // A picture of a palette takes its colours' indexes.
+    const bool indexed = !image.colorTable().isEmpty();
+    auto put = [&](int x, int y, QRgb c) {
+        if (indexed)
+            image.setPixel(x, y, static_cast<uint>(image.colorTable().indexOf(c)));
+        else
+            image.setPixel(x, y, c);
+    };
+    if (indexed &&
+        (!image.colorTable().contains(color) || !image.colorTable().contains(qRgb(255, 255, 255))))
+        throw paper::Error("the labels' colour is not one of the picture's");
+    for (const paper::Rect &b : cleared)
+        for (int y = std::max(0, static_cast<int>(std::ceil(b.top / mm - 0.5)));
+             y < std::min(image.height(), static_cast<int>(std::ceil(b.bottom / mm - 0.5))); ++y)
+            for (int x = std::max(0, static_cast<int>(std::ceil(b.left / mm - 0.5)));
+                 x < std::min(image.width(), static_cast<int>(std::ceil(b.right / mm - 0.5))); ++x)
+                put(x, y, qRgb(255, 255, 255));
+    const auto application = fontsFor(texts);
+    paper::Raster raster(texts, dpi);
+    const int band = 64, rowsTotal = std::min(raster.height(), image.height());
+    const int w = std::min(raster.width(), image.width());
+    std::vector<std::uint8_t> bits(raster.stride() * band);
+    for (int top = 0; top < rowsTotal; top += band) {
+        const int rows = std::min(band, rowsTotal - top);
+        raster.band(top, rows, bits.data());
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t *row = bits.data() + raster.stride() * static_cast<std::size_t>(r);
+            for (int x = 0; x < w; ++x)
+                if (row[x >> 3] >> (7 - (x & 7)) & 1) put(x, top + r, color);
+        }
+    }
 }
 
 } // namespace render

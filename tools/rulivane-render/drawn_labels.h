@@ -9,6 +9,8 @@
 #include "tools/rulivane-render/recorded_sheet.h"
 #include "tools/rulivane-render/sheet.h"
 
+#include <QImage>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,5 +44,11 @@ Sheet layOutWithWords(SheetLengths lengths, double margin,
 // lines away under them; returns the boxes cleared.
 std::vector<paper::Rect> addWords(paper::Sheet &page, const std::vector<paper::Label> &words,
                                   const paper::Pen &ink, const Words &style);
+
+// Paints the words onto a picture at `dpi` in `color` (a colour of its
+// palette, if it has one) as the engine rules text, the picture cleared
+// under them.
+void paintWords(QImage &image, int dpi, const std::vector<paper::Label> &words, QRgb color,
+                const paper::LabelStyle &style);
 
 } // namespace render

@@ -6,7 +6,6 @@
 #include "src/subs.h"
 #include "paper/write/listing.h"
 #include "paper/write/pdf.h"
-#include "paper/write/raster.h"
 #include "paper/write/svg.h"
 #include "tools/rulivane-render/drawn_kinds.h"
 #include "tools/rulivane-render/drawn_labels.h"
@@ -216,48 +215,10 @@ void restyle(DeviceContext &dc, const Style &style, double unit) {
     dc.restylePen(2, units(style.major, 2), style.majorColor);
 }
 
-// The words placed on the picture as the engine rules text, the lines
-// cleared under them.
-void paintWords(QImage &image, int dpi, const std::vector<paper::Label> &words, QRgb color) {
-    paper::Sheet texts{image.width() * 25.4 / dpi, image.height() * 25.4 / dpi, {}, {}};
-    paper::Pen ink;
-    ink.color = {static_cast<std::uint8_t>(qRed(color)), static_cast<std::uint8_t>(qGreen(color)),
-                 static_cast<std::uint8_t>(qBlue(color))};
-    render::Words style;
-    style.style = labelStyle();
-    const double pixels = dpi / 25.4;
-    {
-        QPainter painter(&image);
-        for (const paper::Rect &b : render::addWords(texts, words, ink, style))
-            painter.fillRect(
-                QRectF(b.left * pixels, b.top * pixels, b.width() * pixels, b.height() * pixels),
-                Qt::white);
-    }
-    const auto application = fontsFor(texts);
-    try {
-        paper::Raster raster(texts, dpi);
-        const int band = 64;
-        std::vector<std::uint8_t> bits(raster.stride() * band);
-        const int w = std::min(raster.width(), image.width());
-        for (int top = 0; top < std::min(raster.height(), image.height()); top += band) {
-            const int rows = std::min(band, std::min(raster.height(), image.height()) - top);
-            raster.band(top, rows, bits.data());
-            for (int r = 0; r < rows; ++r) {
-                const std::uint8_t *row = bits.data() + raster.stride() * r;
-                for (int x = 0; x < w; ++x)
-                    if (row[x >> 3] >> (7 - (x & 7)) & 1) image.setPixel(x, top + r, color);
-            }
-        }
-    } catch (const paper::Error &e) {
-        fail(e.what());
-    }
-}
-
 // The sheet in the style's widths and colours: ruled on a colour picture,
 // then kept in white and the lines' colours only: black and white in one
 // bit a pixel, other colours in a palette of just them.
-QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet,
-                   const std::vector<paper::Label> &words) {
+QImage styledImage(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) fail("the image is too large to hold in memory");
     image.fill(Qt::white);
@@ -273,7 +234,6 @@ QImage styledImage(int width, int height, int dpi, const Style &style, const She
         DeleteDC(hdc);
     }
     auto rgb = [](COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    if (!words.empty()) paintWords(image, dpi, words, rgb(style.majorColor));
     QList<QRgb> palette{qRgb(255, 255, 255)};
     for (QRgb c : {rgb(style.minorColor), rgb(style.majorColor)})
         if (!palette.contains(c)) palette.append(c);
@@ -295,7 +255,12 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
         });
         if (mono.isNull()) fail("the image is too large to hold in memory");
     } else {
-        mono = styledImage(width, height, dpi, style, sheet, words);
+        mono = styledImage(width, height, dpi, style, sheet);
+        if (!words.empty()) {
+            // The labels in the major lines' colour, one of the picture's.
+            const paper::Rgb ink = rgbOf(style.majorColor);
+            render::paintWords(mono, dpi, words, qRgb(ink.r, ink.g, ink.b), labelStyle());
+        }
     }
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
