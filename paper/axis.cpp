@@ -123,9 +123,11 @@ std::vector<double> printedPercents(Scale scale, double lo, double hi) {
         for (double v : lower)
             all.push_back(100 - v);
     }
+    std::sort(all.begin(), all.end());
     std::vector<double> kept;
     for (double v : all)
-        if (v >= lo - 1e-12 && v <= hi + 1e-12) kept.push_back(v);
+        if (v >= lo - 1e-12 && v <= hi + 1e-12 && (kept.empty() || !same(kept.back(), v)))
+            kept.push_back(v);
     return kept;
 }
 
@@ -161,6 +163,9 @@ const char *nameOf(Scale scale) {
 
 double inverseNormal(double p) {
     if (!(p > 0 && p < 1)) throw std::domain_error("inverseNormal wants 0 < p < 1");
+    // The upper half by symmetry: 1 - p is exact there, and the lower
+    // tail's distribution function keeps its precision.
+    if (p > 0.5) return -inverseNormal(1 - p);
     // One step of Halley's method on the normal distribution function
     // (from the complementary error function) takes Acklam's start to
     // the precision of a double.
