@@ -79,12 +79,13 @@ std::vector<Option> rangeOptions(const std::string &name, const std::string &fro
             textOption(name + "-to", "VALUE", toHelp)};
 }
 
+LabelStyle labelStyle(double size) {
+    // A label under the x axis clears one left of the y axis at their corner.
+    return {size, size * 0.65, size * 0.25};
+}
+
 LabelStyle labelStyle(const Values &values) {
-    LabelStyle style;
-    if (values.has("label-size")) style.size = values.length("label-size");
-    style.gap = style.size * 0.6;
-    style.spacing = style.size / 5;
-    return style;
+    return labelStyle(values.has("label-size") ? values.length("label-size") : LabelStyle{}.size);
 }
 
 Axis readAxis(const Values &values, const std::string &name, Scale scale) {

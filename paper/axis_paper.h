@@ -24,10 +24,11 @@ std::vector<Option> rangeOptions(const std::string &name, const std::string &fro
 
 // The labels' size and their distances, from --label-size.
 struct LabelStyle {
-    double size = 2.5;    // mm
-    double gap = 1.5;     // between a line and its label
-    double spacing = 0.5; // the least room between two labels
+    double size = 2.5;     // mm
+    double gap = 1.5;      // between a line and its label
+    double spacing = 0.75; // the least room between two labels: about a space
 };
+LabelStyle labelStyle(double size);
 LabelStyle labelStyle(const Values &values);
 
 // The axis `name` ("x" or "y") of a paper, from the options named after

@@ -83,12 +83,11 @@ Text textAt(double x, double y, int anchor, double size, const std::string &word
 Text textBeside(Point p, double dx, double dy, double gap, double size, const std::string &words) {
     Text text{{0, 0}, size, words};
     const Rect box = textBox(text);
-    // How far the box reaches from its centre back towards p.
-    double back = 1e300;
-    if (dx > 1e-12) back = std::min(back, -box.left / dx);
-    if (dx < -1e-12) back = std::min(back, -box.right / dx);
-    if (dy > 1e-12) back = std::min(back, -box.top / dy);
-    if (dy < -1e-12) back = std::min(back, -box.bottom / dy);
+    // How far the box reaches from its centre back along the direction:
+    // its nearest corner, so that all of it lies `gap` beyond the line
+    // across the direction through p.
+    const double back =
+        -std::min(box.left * dx, box.right * dx) - std::min(box.top * dy, box.bottom * dy);
     text.centre = {p.x + (gap + back) * dx, p.y + (gap + back) * dy};
     return text;
 }

@@ -28,8 +28,8 @@ struct Label {
 Text textAt(double x, double y, int anchor, double size, const std::string &words);
 
 // A label `size` mm high beside the point p in the direction (dx, dy) (a
-// unit vector on the sheet): the nearest point of its box along that
-// direction `gap` mm from p.
+// unit vector on the sheet): all of its box `gap` mm or more beyond the
+// line through p across that direction.
 Text textBeside(Point p, double dx, double dy, double gap, double size, const std::string &words);
 
 // Keeps, in order of rank (ties in the order given), each label whose box

@@ -49,12 +49,12 @@ TEST_P(DrawnKinds, ThePdfAndThePngShowTheListing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, DrawnKinds,
-    testing::Values("linlog", "linlog --x log --x-cycles 3 --y-major 5 --major-color red",
-                    "linlog --cell 5mm --dash 1mm,0.5mm", "polar --radials 36",
-                    "polar --circle-scale log --radial-scale log --cycle 30mm",
-                    "polar --labels --radials 12",
-                    "linlog --x log --x-cycles 3 --labels --x-title Frequency --y-title Gain",
-                    "linlog --x reciprocal --y probability --labels"),
+    testing::Values(
+        "linlog", "linlog --x log --x-cycles 3 --y-major 5 --major-color red",
+        "linlog --cell 5mm --dash 1mm,0.5mm", "polar --radials 36",
+        "polar --circle-scale log --radial-scale log --cycle 30mm", "polar --labels --radials 12",
+        "linlog --x log --x-cycles 3 --labels --x-title Frequency --y-title Gain --margin 15mm",
+        "linlog --x reciprocal --y probability --labels"),
     [](const auto &info) {
         return std::string(info.param).substr(0, std::string(info.param).find(' ')) +
                std::to_string(info.index);

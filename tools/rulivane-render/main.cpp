@@ -96,14 +96,10 @@ const char kUsage[] =
 
 enum class Format { Png, Svg, Pdf, Trace, Geometry };
 
-// Labels: 7 points high, and their distances in proportion.
+// Labels 7 points high.
 const double kMm = 25.4 / 72;
 paper::LabelStyle labelStyle() {
-    paper::LabelStyle style;
-    style.size = 7 * kMm;
-    style.gap = style.size * 0.6;
-    style.spacing = style.size / 5;
-    return style;
+    return paper::labelStyle(7 * kMm);
 }
 
 // A sheet's size in points, to the hundredth of a point.
