@@ -1,8 +1,10 @@
 #include "paper/write/raster.h"
 
 #include "paper/units.h"
+#include "paper/write/helvetica.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -326,27 +328,26 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                     // pixels.
                     font.setStyleStrategy(QFont::NoAntialias);
                     const QString text = QString::fromStdString(g.text);
-                    QImage probe(1, 1, QImage::Format_Alpha8);
-                    QRectF box;
-                    {
-                        QPainter measure(&probe);
-                        measure.setFont(font);
-                        box = measure.boundingRect(QRectF(), Qt::AlignCenter, text);
-                    }
-                    const int w = static_cast<int>(std::ceil(box.width())) + 2;
-                    const int rows = static_cast<int>(std::ceil(box.height())) + 2;
+                    // The middle of the capitals at the text's centre, as a
+                    // PDF and an SVG place it.
+                    const QFontMetricsF metrics(font);
+                    const double advance = metrics.horizontalAdvance(text);
+                    const int w = static_cast<int>(std::ceil(advance)) + 4;
+                    const int rows =
+                        static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())) + 2;
                     QImage image(w, rows, QImage::Format_Alpha8);
                     image.fill(0);
                     {
                         QPainter painter(&image);
                         painter.setFont(font);
                         painter.setPen(Qt::black);
-                        painter.drawText(QRectF(0, 0, w, rows), Qt::AlignCenter, text);
+                        painter.drawText(QPointF(2, 1 + metrics.ascent()), text);
                     }
                     Item item(Item::Type::Mask, pattern);
                     item.columns = w;
-                    item.ax = std::round(g.centre.x * scale - w / 2.0);
-                    item.ay = std::round(g.centre.y * scale - rows / 2.0);
+                    const double baseline = (g.centre.y + kCapHeight * g.size / 2) * scale;
+                    item.ax = std::round(g.centre.x * scale - advance / 2 - 2);
+                    item.ay = std::round(baseline - 1 - metrics.ascent());
                     for (int y = 0; y < rows; ++y)
                         for (int x = 0; x < w; ++x)
                             item.mask.push_back(image.constScanLine(y)[x] >= 128);
