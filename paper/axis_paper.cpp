@@ -79,6 +79,16 @@ std::vector<Option> rangeOptions(const std::string &name, const std::string &fro
             textOption(name + "-to", "VALUE", toHelp)};
 }
 
+std::vector<Option> ruledOptions(std::vector<Option> own,
+                                 const std::vector<std::vector<Option>> &groups) {
+    for (const auto &group : groups)
+        own.insert(own.end(), group.begin(), group.end());
+    for (const Option &o :
+         {marginOption(), lineWidthOption(), colorOption(), majorColorOption(), dashOption()})
+        own.push_back(o);
+    return own;
+}
+
 LabelStyle labelStyle(double size) {
     // A label under the x axis clears one left of the y axis at their corner.
     return {size, size * 0.65, size * 0.25};

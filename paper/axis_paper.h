@@ -22,6 +22,11 @@ std::vector<Option> titleOptions();
 std::vector<Option> rangeOptions(const std::string &name, const std::string &fromHelp,
                                  const std::string &toHelp);
 
+// A kind's options: its own, then those of each group, then the margin and
+// the lines' widths, colours and dash.
+std::vector<Option> ruledOptions(std::vector<Option> own,
+                                 const std::vector<std::vector<Option>> &groups);
+
 // The labels' size and their distances, from --label-size.
 struct LabelStyle {
     double size = 2.5;     // mm

@@ -211,23 +211,15 @@ Sheet build(const Values &values, double width, double height) {
 } // namespace
 
 Kind smithKind() {
-    std::vector<Option> options{
-        lengthOption("diameter", "the chart's diameter (default: as large as fits)"),
-        flagOption("admittance", "overlay the admittance chart (the same turned half a turn)"),
-        {"admittance-color",
-         Option::Type::Color,
-         "COLOR",
-         "the admittance chart's colour",
-         "#2f6fd0",
-         {},
-         1,
-         1},
-    };
-    for (const Option &o : labelOptions())
-        options.push_back(o);
-    for (const Option &o :
-         {marginOption(), lineWidthOption(), colorOption(), majorColorOption(), dashOption()})
-        options.push_back(o);
+    Option admittanceColor = colorOption();
+    admittanceColor.name = "admittance-color";
+    admittanceColor.help = "the admittance chart's colour";
+    admittanceColor.fallback = "#2f6fd0";
+    const std::vector<Option> options = ruledOptions(
+        {lengthOption("diameter", "the chart's diameter (default: as large as fits)"),
+         flagOption("admittance", "overlay the admittance chart (the same turned half a turn)"),
+         admittanceColor},
+        {labelOptions()});
     return {"smith", "the Smith chart of impedances, with the admittance chart if asked",
             "--diameter 150mm --labels", options, build};
 }

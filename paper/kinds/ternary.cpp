@@ -119,19 +119,17 @@ Sheet build(const Values &values, double width, double height) {
 } // namespace
 
 Kind ternaryKind() {
-    std::vector<Option> options{
-        countOption("divisions", "equal steps from one side to the opposite corner", "10", 1, 1000),
-        majorEveryOption("every Nth line of each family is a major line (default: every 10 "
-                         "percent, or 50 with 10 divisions)"),
-        textOption("a-title", "TEXT", "the name of the part at the top corner"),
-        textOption("b-title", "TEXT", "the name of the part at the bottom left corner"),
-        textOption("c-title", "TEXT", "the name of the part at the bottom right corner"),
-    };
-    for (const Option &o : labelOptions())
-        options.push_back(o);
-    for (const Option &o :
-         {marginOption(), lineWidthOption(), colorOption(), majorColorOption(), dashOption()})
-        options.push_back(o);
+    const std::vector<Option> options = ruledOptions(
+        {
+            countOption("divisions", "equal steps from one side to the opposite corner", "10", 1,
+                        1000),
+            majorEveryOption("every Nth line of each family is a major line (default: every 10 "
+                             "percent, or 50 with 10 divisions)"),
+            textOption("a-title", "TEXT", "the name of the part at the top corner"),
+            textOption("b-title", "TEXT", "the name of the part at the bottom left corner"),
+            textOption("c-title", "TEXT", "the name of the part at the bottom right corner"),
+        },
+        {labelOptions()});
     return {"ternary", "an equilateral triangle of three parts, each from 0 to 100 percent",
             "--divisions 10 --labels", options, build};
 }

@@ -20,20 +20,17 @@ Sheet build(const Values &values, double width, double height) {
 } // namespace
 
 Kind weibullKind() {
-    std::vector<Option> options{
-        countOption("cycles", "x axis: its decades", "3", 1, 30),
-        countOption("x-cycles", "the same as --cycles", "", 1, 30),
-        countOption("x-divisions", "x axis: lines in each decade, counting both ends", "10", 2,
-                    1000),
-        textOption("x-from", "VALUE", "x axis: the power of ten at its left end (default 1)"),
-    };
-    for (const auto &group : {rangeOptions("y", "the percentage failed at the bottom (default 0.1)",
-                                           "the percentage failed at the top (default 99.9)"),
-                              labelOptions(), titleOptions()})
-        options.insert(options.end(), group.begin(), group.end());
-    for (const Option &o :
-         {marginOption(), lineWidthOption(), colorOption(), majorColorOption(), dashOption()})
-        options.push_back(o);
+    const std::vector<Option> options = ruledOptions(
+        {
+            countOption("cycles", "x axis: its decades", "3", 1, 30),
+            countOption("x-cycles", "the same as --cycles", "", 1, 30),
+            countOption("x-divisions", "x axis: lines in each decade, counting both ends", "10", 2,
+                        1000),
+            textOption("x-from", "VALUE", "x axis: the power of ten at its left end (default 1)"),
+        },
+        {rangeOptions("y", "the percentage failed at the bottom (default 0.1)",
+                      "the percentage failed at the top (default 99.9)"),
+         labelOptions(), titleOptions()});
     return {"weibull", "Weibull paper: y = ln(-ln(1 - F)) in percent with 63.2 % marked, x log",
             "--cycles 4 --labels", options, build};
 }

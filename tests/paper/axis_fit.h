@@ -10,11 +10,24 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 constexpr double kFormula = 0.05; // mm: how near a line lies to its formula's place
+
+// The normal quantile by bisection on the distribution function: slow,
+// and sure.
+inline double quantile(double p) {
+    if (p > 0.5) return -quantile(1 - p); // where the distribution function keeps its digits
+    double lo = -40, hi = 40;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (0.5 * std::erfc(-mid / std::numbers::sqrt2) < p ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
 
 // The least-squares line y = a + b x through the points, and the point
 // farthest from it.

@@ -1,6 +1,7 @@
 // The axis transforms against values worked out here from their formulas,
 // the lines each scale carries, and how labels read.
 #include "paper/axis.h"
+#include "tests/paper/axis_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 #include <numbers>
 
 namespace {
-
-// The normal quantile by bisection on the distribution function: slow,
-// and sure.
-double quantile(double p) {
-    if (p > 0.5) return -quantile(1 - p); // where the distribution function keeps its digits
-    double lo = -40, hi = 40;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (lo + hi) / 2;
-        (0.5 * std::erfc(-mid / std::numbers::sqrt2) < p ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
-}
 
 TEST(InverseNormal, IsTheNormalQuantileToTheLastDigits) {
     // Published quantiles, and the symmetric ones.

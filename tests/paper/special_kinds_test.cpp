@@ -18,16 +18,6 @@
 
 namespace {
 
-double quantile(double p) {
-    if (p > 0.5) return -quantile(1 - p); // where the distribution function keeps its digits
-    double lo = -40, hi = 40;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (lo + hi) / 2;
-        (0.5 * std::erfc(-mid / std::numbers::sqrt2) < p ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
-}
-
 // ----------------------------------------------------------------- Smith
 
 struct Stroke {
