@@ -85,7 +85,9 @@ template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[
             // Lin and log as the window rules them; the other scales by
             // their formulas.
             specs.push_back(paper::choiceOption(f.option, paper::scaleNames(),
-                                                std::string(i < 5 ? "x" : "y") + " axis: its scale",
+                                                std::string(i < 5 ? "x" : "y") +
+                                                    " axis: its scale (lin and log as the "
+                                                    "window rules them, the others by formula)",
                                                 s.Default ? "lin" : "log"));
         else
             specs.push_back(
@@ -192,7 +194,7 @@ paper::Sheet build(bool polar, const paper::Values &values, double width, double
 } // namespace
 
 std::vector<paper::Kind> drawnKinds() {
-    return {{"linlog", "the program's lin-log paper: each axis linear or logarithmic",
+    return {{"linlog", "lin-log paper; reciprocal, sqrt, probability, weibull by formula",
              "--x log --x-cycles 3 --cell 5mm", fieldOptions(kLinLog, false),
              [](const paper::Values &v, double w, double h) { return build(false, v, w, h); }},
             {"polar", "the program's polar paper: circles and radials, each lin or log",

@@ -348,7 +348,7 @@ int renderWithoutKind(const QStringList &arguments) {
         if (name == "help") {
             std::fputs(kUsage, stdout);
             for (const paper::Kind &k : allKinds())
-                std::printf("  %-10s %s\n             e.g. rulivane-render %s %s -o %s.pdf\n",
+                std::printf("  %-11s %s\n              e.g. rulivane-render %s %s -o %s.pdf\n",
                             k.name.c_str(), k.summary.c_str(), k.name.c_str(), k.example.c_str(),
                             k.name.c_str());
             return 0;
