@@ -4,7 +4,6 @@
 #include "paper/write/helvetica.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,9 +22,8 @@ constexpr double kMostAxisLines = 100000;
 std::optional<double> number(const std::string &text) {
     if (text.empty() || text.size() > 40) return std::nullopt;
     char *end = nullptr;
-    errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno || *end || !std::isfinite(value) ||
+    if (*end || !(std::fabs(value) <= 1e300) ||
         text.find_first_not_of("0123456789.-+eE") != std::string::npos)
         return std::nullopt;
     return value;
@@ -37,7 +35,7 @@ double valueOf(const Values &values, const std::string &option, double fallback)
     if (!values.has(option) || !values.given(option)) return fallback;
     const std::string &text = values.text(option);
     const auto value = number(text);
-    if (!value) refuse(option, "a number", text);
+    if (!value) refuse(option, "a number no larger than 1e300", text);
     return *value;
 }
 
@@ -172,6 +170,11 @@ Axis readAxis(const Values &values, const std::string &name, Scale scale) {
     if (axis.from == axis.to)
         throw Error("--" + to + " wants a value other than --" + from + "'s " +
                     valueText(axis.from));
+    // The span of the values, and of what the scale rules evenly, a number.
+    if (!std::isfinite(axis.to - axis.from) ||
+        !std::isfinite(transformed(scale, axis.to) - transformed(scale, axis.from)))
+        throw Error("--" + from + " and --" + to + " are too far apart for a " + nameOf(scale) +
+                    " axis");
     return axis;
 }
 
