@@ -2,7 +2,6 @@
 
 #include "paper/axis.h"
 #include "paper/units.h"
-#include "paper/write/helvetica.h"
 #include "paper/write/raster.h"
 #include "tools/rulivane-render/kind_command.h"
 #include "tools/rulivane-render/labels.h"
@@ -18,8 +17,9 @@ namespace {
 
 constexpr double kMm = 25.4 / 72; // mm a point
 
-// Titles are placed before every label.
+// Titles are placed before every label, a quarter larger.
 constexpr int kTitleRank = -1000000;
+constexpr double kTitleScale = 1.25;
 
 // The rank of a number's label: the rounder first.
 int rankOf(const std::string &text) {
@@ -51,7 +51,7 @@ std::vector<paper::Label> drawnWords(const Sheet &area, const Placement &placeme
             highest = std::min(highest, paper::textBox(text).top);
         }
     // The titles: x centred under the labels, y above the top left corner.
-    const double titleSize = size * 1.25;
+    const double titleSize = size * kTitleScale;
     const double gap = words.style.gap;
     if (!words.xTitle.empty())
         out.push_back(
@@ -71,15 +71,26 @@ Sheet layOutWithWords(SheetLengths lengths, double margin,
                       const std::function<Sheet(const SheetLengths &)> &layOut, double width,
                       double height, const Words &words, std::vector<paper::Label> &placed) {
     if (!lengths.margin) lengths.margin = margin;
+    const double edge = words.style.spacing; // kept from the sheet's edge
+    for (const std::string *title : {&words.xTitle, &words.yTitle})
+        if (paper::textBox({{0, 0}, words.style.size * kTitleScale, *title}).width() >
+            width - 2 * edge) {
+            Sheet refused;
+            refused.error =
+                "the title '" + *title + "' is wider than the sheet: take a shorter one";
+            return refused;
+        }
     bool widened = false;
     for (int pass = 0;; ++pass) {
-        const Sheet area = layOut(lengths);
+        Sheet area = layOut(lengths);
+        if (!area.error.empty() && widened)
+            area.error = "the labels and titles leave no room for the paper on the sheet: take a "
+                         "larger sheet or shorter titles";
         if (!area.error.empty()) return area;
         placed = drawnWords(area, placementOf(area), words);
         double over = 0;
         for (const paper::Label &l : placed) {
             const paper::Rect box = paper::textBox(l.text);
-            const double edge = words.style.gap; // kept from the sheet's edge
             over = std::max({over, edge - box.left, box.right - (width - edge), edge - box.top,
                              box.bottom - (height - edge)});
         }
@@ -101,7 +112,7 @@ std::vector<paper::Rect> addWords(paper::Sheet &page, const std::vector<paper::L
                                   const paper::Pen &ink, const Words &style) {
     paper::Pen pen = ink;
     pen.dash.clear();
-    const double edge = style.style.gap; // kept from the sheet's edge
+    const double edge = style.style.spacing; // kept from the sheet's edge
     for (const paper::Label &l : words) {
         const paper::Rect box = paper::textBox(l.text);
         if (l.rank == kTitleRank &&
