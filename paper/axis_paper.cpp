@@ -186,7 +186,7 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
     const LabelStyle style = labelStyle(values);
     const std::string xTitle = values.has("x-title") ? values.text("x-title") : "";
     const std::string yTitle = values.has("y-title") ? values.text("y-title") : "";
-    const double titleSize = style.size * 1.25;
+    const double titleSize = style.titleSize();
 
     // Room for the labels and titles, as wide as the labels of the grid
     // that is left need: worked out again until it stays the same.

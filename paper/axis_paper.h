@@ -29,10 +29,12 @@ std::vector<Option> ruledOptions(std::vector<Option> own,
 
 // The labels' size and their distances, from --label-size.
 struct LabelStyle {
-    double size = 2.5;     // mm
-    double gap = 1.5;      // between a line and its label
-    double spacing = 0.75; // the least room between two labels: about a space
+    double size = 2.5;      // mm
+    double gap = 1.625;     // between a line and its label
+    double spacing = 0.625; // the least room between two labels: about a space
+    double titleSize() const { return size * 1.25; }
 };
+// Labels `size` mm high, their distances in proportion.
 LabelStyle labelStyle(double size);
 LabelStyle labelStyle(const Values &values);
 

@@ -32,7 +32,7 @@ Sheet build(const Values &values, double width, double height) {
     if (values.given("major-every")) every = values.count("major-every");
     const bool labels = values.flag("labels");
     const LabelStyle style = labelStyle(values);
-    const double titleSize = style.size * 1.25;
+    const double titleSize = style.titleSize();
 
     const std::string titleA = values.text("a-title"), titleB = values.text("b-title"),
                       titleC = values.text("c-title");

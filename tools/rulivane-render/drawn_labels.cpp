@@ -17,9 +17,8 @@ namespace {
 
 constexpr double kMm = 25.4 / 72; // mm a point
 
-// Titles are placed before every label, a quarter larger.
+// Titles are placed before every label.
 constexpr int kTitleRank = -1000000;
-constexpr double kTitleScale = 1.25;
 
 // The rank of a number's label: the rounder first.
 int rankOf(const std::string &text) {
@@ -51,7 +50,7 @@ std::vector<paper::Label> drawnWords(const Sheet &area, const Placement &placeme
             highest = std::min(highest, paper::textBox(text).top);
         }
     // The titles: x centred under the labels, y above the top left corner.
-    const double titleSize = size * kTitleScale;
+    const double titleSize = words.style.titleSize();
     const double gap = words.style.gap;
     if (!words.xTitle.empty())
         out.push_back(
@@ -73,8 +72,7 @@ Sheet layOutWithWords(SheetLengths lengths, double margin,
     if (!lengths.margin) lengths.margin = margin;
     const double edge = words.style.spacing; // kept from the sheet's edge
     for (const std::string *title : {&words.xTitle, &words.yTitle})
-        if (paper::textBox({{0, 0}, words.style.size * kTitleScale, *title}).width() >
-            width - 2 * edge) {
+        if (paper::textBox({{0, 0}, words.style.titleSize(), *title}).width() > width - 2 * edge) {
             Sheet refused;
             refused.error =
                 "the title '" + *title + "' is wider than the sheet: take a shorter one";
