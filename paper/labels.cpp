@@ -122,8 +122,11 @@ std::vector<Rect> placeLabels(Sheet &sheet, const std::vector<Label> &labels, co
     return boxes;
 }
 
-void clearUnder(Sheet &sheet, const std::vector<Rect> &boxes) {
-    if (boxes.empty()) return;
+void clearUnder(Sheet &sheet, const std::vector<Rect> &tight, double pad) {
+    if (tight.empty()) return;
+    std::vector<Rect> boxes;
+    for (const Rect &b : tight)
+        boxes.push_back({b.left - pad, b.top - pad, b.right + pad, b.bottom + pad});
     auto removedAt = [&](Point p) {
         return std::any_of(boxes.begin(), boxes.end(), [&](const Rect &b) { return inside(b, p); });
     };

@@ -40,7 +40,7 @@ std::vector<Rect> placeLabels(Sheet &sheet, const std::vector<Label> &labels, co
                               const Rect &bounds, double spacing);
 
 // Cuts the lines, circles and arcs of the sheet away where they pass
-// through one of the boxes.
-void clearUnder(Sheet &sheet, const std::vector<Rect> &boxes);
+// through one of the boxes, each grown by `pad` mm on every side.
+void clearUnder(Sheet &sheet, const std::vector<Rect> &boxes, double pad = 0);
 
 } // namespace paper

@@ -196,12 +196,7 @@ Sheet build(const Values &values, double width, double height) {
             }
         // The lines give way to the labels on the chart.
         Sheet texts{width, height, {}, {}};
-        const std::vector<Rect> boxes = placeLabels(texts, all, ink, area, style.spacing);
-        std::vector<Rect> padded;
-        for (const Rect &b : boxes)
-            padded.push_back({b.left - style.spacing / 2, b.top - style.spacing / 2,
-                              b.right + style.spacing / 2, b.bottom + style.spacing / 2});
-        clearUnder(sheet, padded);
+        clearUnder(sheet, placeLabels(texts, all, ink, area, style.spacing), style.spacing / 2);
         for (const Shape &s : texts.shapes)
             sheet.add(s.geometry, texts.penOf(s));
     }
