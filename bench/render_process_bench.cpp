@@ -54,12 +54,33 @@ void WholeProcess(benchmark::State &state, std::vector<std::string> kind,
 const std::vector<std::string> kPdf{"--paper", "A4", "--format", "pdf"};
 const std::vector<std::string> kPng{"--paper", "A4", "--dpi", "600", "--format", "png"};
 
+// Each kind by a name, and its words on the command line.
+struct Kind {
+    const char *name;
+    std::vector<std::string> words;
+};
+const Kind kKinds[] = {
+    {"dot", {"dot"}},
+    {"isometric", {"isometric"}},
+    {"hex", {"hex"}},
+    {"lined", {"lined"}},
+    {"staff", {"staff"}},
+    {"linlog", {"linlog"}},
+    {"polar", {"polar"}},
+    {"smith", {"smith"}},
+    {"smith-admittance-labels", {"smith", "--admittance", "--labels"}},
+    {"probability-log-labels", {"probability", "--x", "log", "--labels"}},
+    {"weibull-labels", {"weibull", "--labels"}},
+    {"ternary-labels", {"ternary", "--labels"}},
+    {"linlog-reciprocal-labels", {"linlog", "--x", "reciprocal", "--y", "log", "--labels"}},
+};
+
 void Register() {
-    for (const char *kind : {"dot", "isometric", "hex", "lined", "staff", "linlog", "polar"})
+    for (const Kind &kind : kKinds)
         for (const auto *format : {&kPdf, &kPng}) {
-            std::vector<std::string> args{kind};
+            std::vector<std::string> args = kind.words;
             args.insert(args.end(), format->begin(), format->end());
-            const std::string name = std::string("WholeProcess/") + kind +
+            const std::string name = std::string("WholeProcess/") + kind.name +
                                      (format == &kPdf ? "/A4-pdf" : "/A4-600dpi-png");
             benchmark::RegisterBenchmark(name.c_str(), WholeProcess, args, *format)
                 ->UseManualTime()

@@ -3,8 +3,9 @@
 namespace paper {
 
 const std::vector<Kind> &kinds() {
-    static const std::vector<Kind> list{dotKind(), isometricKind(), hexKind(), linedKind(),
-                                        staffKind()};
+    static const std::vector<Kind> list{dotKind(),         isometricKind(), hexKind(),
+                                        linedKind(),       staffKind(),     smithKind(),
+                                        probabilityKind(), weibullKind(),   ternaryKind()};
     return list;
 }
 

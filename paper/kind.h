@@ -33,6 +33,10 @@ Kind isometricKind();
 Kind hexKind();
 Kind linedKind();
 Kind staffKind();
+Kind smithKind();
+Kind probabilityKind();
+Kind weibullKind();
+Kind ternaryKind();
 // The sheet to measure a printer's scale by: no paper, so not among kinds().
 Kind calibrationKind();
 

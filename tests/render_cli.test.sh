@@ -84,7 +84,7 @@ bad "a margin that leaves no room" --paper A5 --margin 80mm -o "$T/out.png"
 bad "a cell smaller than a pixel" --paper A4 --cell 0.01mm -o "$T/out.png"
 bad "an unknown colour" --paper A4 --color bluish -o "$T/out.png"
 bad "a short hex colour" --paper A4 --major-color '#12345' -o "$T/out.png"
-bad "labels in a picture" --paper A4 --labels -o "$T/out.png"
+bad "labels in a trace" --paper A4 --labels --format trace -o "$T/out.png"
 bad "lines wider than the cells they rule" --paper A4 --set LINLOG.XMAJOR=32767 \
     --line-width 500pt -o "$T/out.png"
 bad "polar radials wider than their cells" --size 2000x2000 --set TYPE.LINLOG=0 \
@@ -112,6 +112,21 @@ p = subprocess.run(['$R', '--size', '300x300', '--format', 'png', '-o', '-'], st
                    stderr=subprocess.PIPE)
 sys.exit(not (p.returncode == 2 and
               p.stderr == b'rulivane-render: cannot write to standard output: Broken pipe\\n'))"
+
+# Labels on a page without a margin: the margin is widened for them, in
+# one line on stderr, and they are text in a PDF and ink in a picture.
+"$R" --paper A4 --set LINLOG.XLIN=0 --labels -o "$T/labels.pdf" 2>"$T/err"
+check "labels without a margin: written" test $? -eq 0
+check "labels without a margin: one line says the margin is widened" \
+    bash -c "test \$(wc -l <'$T/err') -eq 1 && grep -q 'margin is widened to [0-9.]* mm' '$T/err'"
+check "labels without a margin: the cycle numbers are text on the page" \
+    bash -c "pdftotext -layout '$T/labels.pdf' - | tr -d ' ' | grep -q '^123456781234567812345678'"
+"$R" --paper A4 --set LINLOG.XLIN=0 --labels -o "$T/labels.png" 2>"$T/err"
+check "labels in a picture: written" test $? -eq 0
+check "labels in a picture: the same one line, nothing from Qt" \
+    bash -c "test \$(wc -l <'$T/err') -eq 1 && grep -q 'margin is widened' '$T/err'"
+"$R" --paper A4 --set LINLOG.XLIN=0 --cycle 50mm --labels -o "$T/room.pdf" 2>"$T/err"
+check "labels with room enough: nothing on stderr" test ! -s "$T/err"
 
 # Paper to scale in a picture: colours in a palette of just them, the
 # ruling in whole pixels (the measurements are in render_scale_test).

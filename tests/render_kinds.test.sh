@@ -9,7 +9,7 @@ T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
 . "$(dirname "$0")/lib.sh"
 
-for kind in dot isometric hex lined staff linlog polar; do
+for kind in dot isometric hex lined staff smith probability weibull ternary linlog polar; do
     "$R" $kind --paper A4 -o "$T/$kind.pdf" &&
         "$R" $kind --paper A4 -o "$T/$kind.svg" &&
         "$R" $kind --paper A5 --dpi 100 -o "$T/$kind.png" &&
@@ -40,7 +40,7 @@ check "--dash reaches the listing and the PDF" \
 
 # The help: the kinds, each with an example; each kind's own options.
 "$R" --help >"$T/help"
-for kind in dot isometric hex lined staff linlog polar; do
+for kind in dot isometric hex lined staff smith probability weibull ternary linlog polar; do
     check "--help lists $kind with an example" grep -q "e.g. rulivane-render $kind " "$T/help"
 done
 check "the examples in --help work" bash -c "cd '$T' && grep 'e.g. rulivane-render' help | sed 's/.*e.g. rulivane-render//' | while read -r line; do '$R' \$line || exit 1; done"
@@ -60,6 +60,34 @@ check "polar --radials 12: 12 major radials" \
 check "linlog's trace is the renderer's own without a kind" cmp -s "$T/kind.trace" "$T/plain.trace"
 check "--cell makes linlog's cells exactly that long" \
     bash -c "'$R' linlog --cell 5mm --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 {print \$2}' | sort -n | awk 'NR > 1 {d = \$1 - p; if (d < 4.99 || d > 5.01) bad = 1} {p = \$1} END {exit bad}'"
+
+# The special papers: labels as text, in pictures too; lin-log paper with
+# other scales by formula, lin and log alone still the program's ruling.
+for kind in smith probability weibull ternary; do
+    "$R" $kind --labels --paper A5 -o "$T/$kind-labels.pdf" &&
+        "$R" $kind --labels --paper A6 --dpi 150 -o "$T/$kind-labels.png" 2>"$T/err"
+    check "$kind --labels: PDF and PNG written, nothing on stderr" \
+        bash -c "test $? -eq 0 && test ! -s '$T/err'"
+done
+check "smith --labels: the reactances are text in the PDF" \
+    bash -c "pdftotext '$T/smith-labels.pdf' - | grep -qx 'j0.5'"
+check "weibull --labels: 63.2 is text in the PDF" \
+    bash -c "pdftotext '$T/weibull-labels.pdf' - | grep -qx '63.2'"
+check "probability --x log --cycles 3: four decade lines across" \
+    bash -c "test \$('$R' probability --x log --cycles 3 --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 && \$7 == \"major\"' | wc -l) -eq 4"
+"$R" linlog --x reciprocal --y log --y-cycles 3 --labels --format geometry -o "$T/arrhenius.txt"
+check "linlog --x reciprocal: true values under the lines, 1 to 10" \
+    bash -c "grep -q '^text .* 1\$' '$T/arrhenius.txt' && grep -q '^text .* 10\$' '$T/arrhenius.txt' && grep -q '^text .* 1000\$' '$T/arrhenius.txt'"
+"$R" linlog --x log --x-from 10 --x-cycles 4 --labels --format geometry -o "$T/hertz.txt"
+check "linlog --x-from 10: the decades read 10 to 100000" \
+    bash -c "grep -q '^text .* 10\$' '$T/hertz.txt' && grep -q '^text .* 100000\$' '$T/hertz.txt'"
+check "linlog --labels: text in the listing and a title" \
+    bash -c "'$R' linlog --x log --labels --x-title Frequency --format geometry -o - | grep -q '^text .* Frequency\$'"
+check "linlog --x log --labels keeps the program's ruling" \
+    bash -c "cmp <('$R' linlog --x log --format geometry -o - | grep -v '^text') <('$R' linlog --x log --labels --format geometry -o - | grep -v '^text')"
+"$R" linlog --x log --labels --margin 0.1mm --format geometry -o "$T/widened.txt" 2>"$T/err"
+check "linlog --labels with no margin: widened, said in one line" \
+    bash -c "test \$(wc -l <'$T/err') -eq 1 && grep -q 'margin is widened' '$T/err'"
 
 # The renderer without a kind: the listing, and --set's keys.
 check "--format geometry without a kind" \
@@ -99,9 +127,28 @@ bad "too few divisions a cycle" linlog --x-divisions 1 -o "$T/out.pdf"
 bad "several pages in an SVG" dot --pages 2 --format svg -o "$T/out.pdf"
 bad "an unknown format" dot --format gif -o "$T/out.pdf"
 bad "no output" dot
+bad "a zero diameter" smith --diameter 0mm -o "$T/out.pdf"
+bad "a diameter larger than the sheet" smith --diameter 30cm -o "$T/out.pdf"
+bad "--cycles 0" probability --x log --cycles 0 -o "$T/out.pdf"
+bad "negative cycles" weibull --cycles -3 -o "$T/out.pdf"
+bad "--divisions 0" ternary --divisions 0 -o "$T/out.pdf"
+bad "an unknown --x scale of probability paper" probability --x reciprocal -o "$T/out.pdf"
+bad "an unknown --y scale" linlog --y logit -o "$T/out.pdf"
+bad "a probability of 0" probability --y-from 0 -o "$T/out.pdf"
+bad "a probability of 100" linlog --y probability --y-to 100 -o "$T/out.pdf"
+bad "a probability beyond 100" weibull --y-to 150 -o "$T/out.pdf"
+bad "a log axis from no power of ten" linlog --x log --x-from 3 -o "$T/out.pdf"
+bad "a reciprocal axis across 0" linlog --x reciprocal --x-from -1 --x-to 1 -o "$T/out.pdf"
+bad "a reciprocal axis beyond the numbers" linlog --x reciprocal --x-from 1e-320 -o "$T/out.pdf"
+bad "a range beyond the numbers" linlog --x-from 1e308 --x-to -1e308 -o "$T/out.pdf"
+bad "a trace of a paper by formula" linlog --x sqrt --format trace -o "$T/out.pdf"
+bad "a trace with labels" linlog --labels --format trace -o "$T/out.pdf"
+bad "--cell on a paper by formula" linlog --x reciprocal --cell 5mm -o "$T/out.pdf"
 check "a unitless pitch names the option and what it wants" \
     bash -c "'$R' dot --pitch 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --pitch wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
+check "an unknown --x scale names the scales" \
+    bash -c "'$R' linlog --x loglog -o '$T/out.pdf' 2>&1 | grep -q 'lin or log or reciprocal or sqrt or probability or weibull'"
 check "an unknown kind lists the kinds" \
-    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'dot, isometric, hex, lined, staff, linlog, polar'"
+    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'dot, isometric, hex, lined, staff, smith, probability, weibull, ternary, linlog, polar'"
 
 finish

@@ -297,4 +297,47 @@ TEST_F(PaperToScale, LabelsAreTextInAStandardFont) {
     EXPECT_NE(bytes->find("sans-serif"), std::string::npos);
 }
 
+TEST_F(PaperToScale, LabelsInAPictureLeaveItsRulingAsItWas) {
+    // With room enough for them, the labels go beside the grid and change
+    // no pixel of it; polar paper's numbers on the paper clear its lines.
+    for (const std::string paper :
+         {"--set LINLOG.XLIN=0 --margin 15mm", "--color navy "
+                                               "--major-color red --margin 12mm"}) {
+        SCOPED_TRACE(paper);
+        const std::string plain = dir / "plain.png", labelled = dir / "labelled.png";
+        render("--paper A5 --dpi 150 " + paper, plain);
+        render("--paper A5 --dpi 150 --labels " + paper, labelled);
+        const QImage a =
+            QImage(QString::fromStdString(plain)).convertToFormat(QImage::Format_RGB32);
+        const QImage b =
+            QImage(QString::fromStdString(labelled)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), b.size());
+        int left = a.width(), right = -1, top = a.height(), bottom = -1;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != qRgb(255, 255, 255)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_LT(left, right);
+        long inside = 0, beside = 0, below = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y)) continue;
+                if (x >= left && x <= right && y >= top && y <= bottom) ++inside;
+                beside += x < left;
+                below += y > bottom;
+                if (x < left || y > bottom) {
+                    // A label takes the major lines' colour.
+                    EXPECT_EQ(b.pixel(x, y), paper.find("red") != std::string::npos
+                                                 ? qRgb(255, 0, 0)
+                                                 : qRgb(0, 0, 0));
+                }
+            }
+        EXPECT_EQ(inside, 0);
+        EXPECT_GT(beside, 20);
+        EXPECT_GT(below, 20);
+    }
+}
+
 } // namespace

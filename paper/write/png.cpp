@@ -43,6 +43,9 @@ bool encode(Raster &raster, double dpi, std::string &out, BandQueue &bands, cons
     const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // Every index the raster writes is one of the palette's: libpng need
+    // not look at each pixel of a palette shorter than its depth allows.
+    png_set_check_for_invalid_index(png, 0);
     // The fastest deflate: a page is mostly white, and even so finds the
     // rows that repeat.
     png_set_compression_level(png, 1);

@@ -1,8 +1,10 @@
 #include "paper/write/raster.h"
 
 #include "paper/units.h"
+#include "paper/write/helvetica.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -63,6 +65,8 @@ struct Raster::Item {
     // h, from angle start through sweep radians (2 pi: whole). Disc: centre
     // a, radius r. Mask: its top left pixel at a, `columns` wide.
     double ax = 0, ay = 0, bx = 0, by = 0, h = 0, r = 0, start = 0, sweep = 0;
+    // A ring's cosines and sines of its start and end, worked out once.
+    double c0 = 1, s0 = 0, c1 = 1, s1 = 0;
     // A capsule's body on the row e below a: between ax + e kAlong and
     // that + wAlong (along the line), and ax + e kAcross -+ wAcross (across).
     double kAlong = 0, wAlong = 0, kAcross = 0, wAcross = 0;
@@ -145,9 +149,7 @@ int Raster::Item::spans(double y, Span *out) const {
             // Angles count counter-clockwise as seen, y up: the point x of
             // the row is at (x - ax, ay - y). A wedge up to half a turn is
             // where both its sides' half planes meet.
-            auto wedge = [&](double from, double through) {
-                const double c0 = std::cos(from), s0 = std::sin(from);
-                const double c1 = std::cos(from + through), s1 = std::sin(from + through);
+            auto wedge = [&](double c0, double s0, double c1, double s1) {
                 const double up = ay - y;
                 Span w{-1e300, 1e300};
                 // cross(u0, P) = c0 up - s0 (x - ax) >= 0; cross(P, u1) = (x - ax) s1 - up c1 >= 0
@@ -158,9 +160,9 @@ int Raster::Item::spans(double y, Span *out) const {
             Span allowed[2];
             int ways = 1;
             if (sweep <= kPi) {
-                allowed[0] = wedge(start, sweep);
+                allowed[0] = wedge(c0, s0, c1, s1);
             } else {
-                const Span gap = wedge(start + sweep, 2 * kPi - sweep);
+                const Span gap = wedge(c1, s1, c0, s0);
                 if (gap.right <= gap.left) {
                     allowed[0] = {-1e300, 1e300};
                 } else {
@@ -175,8 +177,8 @@ int Raster::Item::spans(double y, Span *out) const {
                           std::min(ring[i].right, allowed[k].right)});
         }
         // Round ends.
-        for (double angle : {start, start + sweep})
-            keep(disc(ax + r * std::cos(angle), ay - r * std::sin(angle), h, y));
+        keep(disc(ax + r * c0, ay - r * s0, h, y));
+        keep(disc(ax + r * c1, ay - r * s1, h, y));
         return n;
     }
     case Type::Mask:
@@ -321,28 +323,31 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                         throw Error("text in a PNG image needs the fonts of a Qt application");
                     QFont font(QStringLiteral("Helvetica"));
                     font.setPixelSize(std::max(1, static_cast<int>(std::lround(g.size * scale))));
+                    // Glyphs hinted to whole pixels, as a picture of two
+                    // colours needs them: a thin stem is not lost between
+                    // pixels.
+                    font.setStyleStrategy(QFont::NoAntialias);
                     const QString text = QString::fromStdString(g.text);
-                    QImage probe(1, 1, QImage::Format_Alpha8);
-                    QRectF box;
-                    {
-                        QPainter measure(&probe);
-                        measure.setFont(font);
-                        box = measure.boundingRect(QRectF(), Qt::AlignCenter, text);
-                    }
-                    const int w = static_cast<int>(std::ceil(box.width())) + 2;
-                    const int rows = static_cast<int>(std::ceil(box.height())) + 2;
+                    // The middle of the capitals at the text's centre, as a
+                    // PDF and an SVG place it.
+                    const QFontMetricsF metrics(font);
+                    const double advance = metrics.horizontalAdvance(text);
+                    const int w = static_cast<int>(std::ceil(advance)) + 4;
+                    const int rows =
+                        static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())) + 2;
                     QImage image(w, rows, QImage::Format_Alpha8);
                     image.fill(0);
                     {
                         QPainter painter(&image);
                         painter.setFont(font);
                         painter.setPen(Qt::black);
-                        painter.drawText(QRectF(0, 0, w, rows), Qt::AlignCenter, text);
+                        painter.drawText(QPointF(2, 1 + metrics.ascent()), text);
                     }
                     Item item(Item::Type::Mask, pattern);
                     item.columns = w;
-                    item.ax = std::round(g.centre.x * scale - w / 2.0);
-                    item.ay = std::round(g.centre.y * scale - rows / 2.0);
+                    const double baseline = (g.centre.y + kCapHeight * g.size / 2) * scale;
+                    item.ax = std::round(g.centre.x * scale - advance / 2 - 2);
+                    item.ay = std::round(baseline - 1 - metrics.ascent());
                     for (int y = 0; y < rows; ++y)
                         for (int x = 0; x < w; ++x)
                             item.mask.push_back(image.constScanLine(y)[x] >= 128);
@@ -365,10 +370,25 @@ void Raster::add(Item item) {
         top = std::min(item.ay, item.by) - item.h;
         bottom = std::max(item.ay, item.by) + item.h;
         break;
-    case Item::Type::Ring:
-        top = item.ay - item.r - item.h;
-        bottom = item.ay + item.r + item.h;
+    case Item::Type::Ring: {
+        item.c0 = std::cos(item.start), item.s0 = std::sin(item.start);
+        item.c1 = std::cos(item.start + item.sweep), item.s1 = std::sin(item.start + item.sweep);
+        // An arc reaches as far up and down as its ends, or its circle's
+        // top and bottom where it passes them.
+        double high = item.ay - item.r, low = item.ay + item.r;
+        if (item.sweep < 2 * kPi) {
+            auto passes = [&](double angle) {
+                return std::fmod(std::fmod(angle - item.start, 2 * kPi) + 2 * kPi, 2 * kPi) <=
+                       item.sweep;
+            };
+            const double y0 = item.ay - item.r * item.s0, y1 = item.ay - item.r * item.s1;
+            high = passes(kPi / 2) ? high : std::min(y0, y1);
+            low = passes(3 * kPi / 2) ? low : std::max(y0, y1);
+        }
+        top = high - item.h;
+        bottom = low + item.h;
         break;
+    }
     case Item::Type::Disc:
         top = item.ay - item.r;
         bottom = item.ay + item.r;

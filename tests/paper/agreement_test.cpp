@@ -67,6 +67,12 @@ class Agreement : public testing::TestWithParam<KindCase> {};
 
 TEST_P(Agreement, ThePdfAndThePngShowTheListing) {
     const KindCase &c = GetParam();
+    // Labels in an image need Qt's fonts.
+    static int argc = 1;
+    static char name[] = "paper_test";
+    static char *argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+    if (!QGuiApplication::instance()) application = std::make_unique<QGuiApplication>(argc, argv);
     expectAgreement(makeSheet(c.kind, c.options), c.kind);
 }
 
@@ -77,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"hex", {{"pitch", "7mm"}}},
                     KindCase{"hex", {{"orientation", "pointy"}, {"dash", "1mm,0.6mm"}}},
                     KindCase{"lined", {{"margin-line", "30mm"}, {"major-color", "red"}}},
-                    KindCase{"staff", {}}),
+                    KindCase{"staff", {}},
+                    KindCase{"smith", {{"labels", "1"}, {"admittance", "1"}}},
+                    KindCase{"probability", {{"labels", "1"}, {"x", "log"}, {"x-title", "Time"}}},
+                    KindCase{"weibull", {{"labels", "1"}, {"y-title", "Failed (%)"}}},
+                    KindCase{"ternary", {{"labels", "1"}, {"a-title", "Sand"}}}),
     [](const auto &info) { return std::string(info.param.kind) + std::to_string(info.index); });
 
 TEST(Agreement, EveryShapeDashedAndColoured) {

@@ -1,8 +1,10 @@
 #include "tools/rulivane-render/drawn_kinds.h"
 
+#include "paper/axis_paper.h"
 #include "paper/layout.h"
 #include "src/draw.h"
 #include "src/global.h"
+#include "tools/rulivane-render/drawn_labels.h"
 #include "tools/rulivane-render/sheet.h"
 #include "win16/gdi/recording_dc.h"
 
@@ -76,9 +78,17 @@ template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[
             help = (i < 5 ? "circles: " : "radials: ") + help;
         else
             help = (i < 5 ? "x axis: " : "y axis: ") + help;
-        if (f.least == 0)
+        if (f.least == 0 && polar)
             specs.push_back(
                 paper::choiceOption(f.option, {"lin", "log"}, help, s.Default ? "lin" : "log"));
+        else if (f.least == 0)
+            // Lin and log as the window rules them; the other scales by
+            // their formulas.
+            specs.push_back(paper::choiceOption(f.option, paper::scaleNames(),
+                                                std::string(i < 5 ? "x" : "y") +
+                                                    " axis: its scale (lin and log as the "
+                                                    "window rules them, the others by formula)",
+                                                s.Default ? "lin" : "log"));
         else
             specs.push_back(
                 paper::countOption(f.option, help, std::to_string(s.Default), f.least, 32767));
@@ -93,6 +103,17 @@ template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[
           paper::marginOption(), paper::lineWidthOption(), paper::colorOption(),
           paper::majorColorOption(), paper::dashOption()})
         specs.push_back(spec);
+    auto add = [&](const std::vector<Option> &more) {
+        specs.insert(specs.end(), more.begin(), more.end());
+    };
+    add(paper::labelOptions());
+    if (!polar) {
+        add(paper::titleOptions());
+        add(paper::rangeOptions("x", "x axis: the value at its left end (log: a power of ten)",
+                                "x axis: the value at its right end (not log)"));
+        add(paper::rangeOptions("y", "y axis: the value at its bottom (log: a power of ten)",
+                                "y axis: the value at its top (not log)"));
+    }
     return specs;
 }
 
@@ -110,9 +131,32 @@ template <std::size_t N> void applyFields(const Field (&fields)[N], const paper:
     Rlog = !Rlin;
 }
 
+// Whether a lin-log paper is one the window cannot rule: an axis of
+// another scale, or a range of true values.
+bool byFormula(const paper::Values &values) {
+    if (!values.has("x-from")) return false;
+    for (const char *axis : {"x", "y"})
+        if (values.text(axis) != "lin" && values.text(axis) != "log") return true;
+    for (const char *option : {"x-from", "x-to", "y-from", "y-to"})
+        if (values.chosen(option)) return true;
+    return false;
+}
+
+paper::Sheet ruledByFormula(const paper::Values &values, double width, double height) {
+    for (const char *option : {"cell", "cycle"})
+        if (values.chosen(option))
+            throw paper::Error(std::string("--") + option +
+                               " goes with lin and log axes "
+                               "without --x-from, --x-to, --y-from or --y-to");
+    const paper::Axis x = paper::readAxis(values, "x", paper::scaleNamed(values.text("x")));
+    const paper::Axis y = paper::readAxis(values, "y", paper::scaleNamed(values.text("y")));
+    return paper::axisPaper(values, x, y, width, height);
+}
+
 // The settings record from the options, the counts fitted to --cell and
-// --cycle, and DrawGraph's ruling placed on the sheet.
+// --cycle, and DrawGraph's ruling placed on the sheet with its labels.
 paper::Sheet build(bool polar, const paper::Values &values, double width, double height) {
+    if (!polar && byFormula(values)) return ruledByFormula(values, width, height);
     SetBuiltinDefaults();
     LinLog = !polar;
     Polar = polar;
@@ -126,20 +170,31 @@ paper::Sheet build(bool polar, const paper::Values &values, double width, double
     if (values.given("cycle")) lengths.cycle = values.length("cycle") * points;
     lengths.margin = values.length("margin") * points;
     const double pageWidth = width * points, pageHeight = height * points;
-    Sheet area = vectorUnit(lengths, pageWidth, pageHeight);
-    if (area.error.empty()) area = layOut(lengths, area, pageWidth, pageHeight, false);
+    Words words;
+    words.labels = values.flag("labels");
+    words.style = paper::labelStyle(values);
+    if (values.has("x-title"))
+        words.xTitle = values.text("x-title"), words.yTitle = values.text("y-title");
+    std::vector<paper::Label> placed;
+    const Sheet area = layOutWithWords(
+        lengths, *lengths.margin,
+        [&](const SheetLengths &l) {
+            Sheet a = vectorUnit(l, pageWidth, pageHeight);
+            return a.error.empty() ? layOut(l, a, pageWidth, pageHeight, false) : a;
+        },
+        width, height, words, placed);
     if (!area.error.empty()) throw paper::Error(area.error);
     paper::Sheet page{width, height, {}, {}};
-    drawInto(page, area.width, area.height, 300,
-             {area.unit / points, area.left / points, area.top / points}, paper::minorPen(values),
+    drawInto(page, area.width, area.height, 300, placementOf(area), paper::minorPen(values),
              paper::majorPen(values));
+    addWords(page, placed, paper::majorPen(values), words);
     return page;
 }
 
 } // namespace
 
 std::vector<paper::Kind> drawnKinds() {
-    return {{"linlog", "the program's lin-log paper: each axis linear or logarithmic",
+    return {{"linlog", "lin-log paper; reciprocal, sqrt, probability, weibull by formula",
              "--x log --x-cycles 3 --cell 5mm", fieldOptions(kLinLog, false),
              [](const paper::Values &v, double w, double h) { return build(false, v, w, h); }},
             {"polar", "the program's polar paper: circles and radials, each lin or log",
@@ -149,6 +204,16 @@ std::vector<paper::Kind> drawnKinds() {
 
 bool isDrawn(const paper::Kind &kind) {
     return kind.name == "linlog" || kind.name == "polar";
+}
+
+std::string traceRefusal(const paper::Values &values) {
+    if (values.has("x-from") && byFormula(values))
+        return "--format trace goes with lin and log axes without --x-from, --x-to, --y-from or "
+               "--y-to";
+    for (const char *option : {"labels", "x-title", "y-title"})
+        if (values.has(option) && values.chosen(option))
+            return std::string("--") + option + " goes with --format pdf, svg, png or geometry";
+    return "";
 }
 
 QStringList plainArguments(const paper::Kind &kind, const paper::Values &values) {

@@ -17,6 +17,10 @@ std::vector<paper::Kind> drawnKinds();
 // Whether a kind is drawn by DrawGraph.
 bool isDrawn(const paper::Kind &kind);
 
+// Why these values make no trace of the program's drawing calls (the
+// paper is ruled by formula, or has words beside it), or nothing.
+std::string traceRefusal(const paper::Values &values);
+
 // The renderer's arguments without a kind that rule the same paper: how
 // these kinds make a trace of the program's drawing calls.
 QStringList plainArguments(const paper::Kind &kind, const paper::Values &values);

@@ -92,6 +92,25 @@ std::string help(const paper::Kind &kind, const std::vector<Option> &sheet) {
 
 } // namespace
 
+std::unique_ptr<QGuiApplication> fontsFor(const paper::Sheet &page) {
+    for (const paper::Shape &s : page.shapes)
+        if (std::holds_alternative<paper::Text>(s.geometry)) {
+            static int argc = 1;
+            static char program[] = "rulivane-render";
+            static char *argv[] = {program, nullptr};
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // The renderer says what goes wrong in one line of its own: Qt's
+            // notes (a missing runtime folder) are not for its users.
+            qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+                    if (type == QtCriticalMsg || type == QtFatalMsg)
+                        std::fprintf(stderr, "rulivane-render: %s\n", m.toLocal8Bit().constData());
+                });
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return nullptr;
+}
+
 int renderKind(const QStringList &arguments) {
     const std::string name = arguments[1].toStdString();
     const paper::Kind *kind = paper::findKind(allKinds(), name);
@@ -178,6 +197,7 @@ int renderKind(const QStringList &arguments) {
     if (drawn && format == "trace") {
         // The program's drawing calls: the renderer without a kind.
         if (values.chosen("dash")) fail("--dash goes with --format pdf, svg, png or geometry");
+        if (const std::string why = render::traceRefusal(values); !why.empty()) fail(why);
         QStringList plain{arguments[0]};
         plain << render::plainArguments(*kind, values) << "--paper"
               << QString::fromStdString(sheet.text("paper")) << "--dpi"
@@ -207,16 +227,7 @@ int renderKind(const QStringList &arguments) {
             return 0;
         }
         if (format == "png") {
-            // Text in an image needs Qt's fonts, and those an application.
-            std::unique_ptr<QGuiApplication> application;
-            for (const paper::Shape &s : page.shapes)
-                if (std::holds_alternative<paper::Text>(s.geometry) && !application) {
-                    static int argc = 1;
-                    static char program[] = "rulivane-render";
-                    static char *argv[] = {program, nullptr};
-                    qputenv("QT_QPA_PLATFORM", "offscreen");
-                    application = std::make_unique<QGuiApplication>(argc, argv);
-                }
+            const auto application = fontsFor(page);
             bytes = paper::png(page, static_cast<double>(sheet.count("dpi")));
         } else if (format == "svg") {
             bytes = paper::svg(page);

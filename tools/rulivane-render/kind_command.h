@@ -3,7 +3,10 @@
 
 #include "paper/kind.h"
 
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -18,5 +21,8 @@ int renderKind(const QStringList &arguments);
 // and exit status 2; the output written whole or not at all.
 [[noreturn]] void fail(const std::string &message);
 void writeOutput(const std::string &path, const std::string &bytes);
+// Text in an image needs Qt's fonts, and those an application: one for a
+// page with text, or nothing.
+std::unique_ptr<QGuiApplication> fontsFor(const paper::Sheet &page);
 // The renderer without a kind, for the arguments given.
 int renderWithoutKind(const QStringList &arguments);

@@ -5,12 +5,13 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "paper/write/listing.h"
-#include "paper/write/helvetica.h"
+#include "paper/write/pdf.h"
+#include "paper/write/svg.h"
 #include "tools/rulivane-render/calibration.h"
 #include "tools/rulivane-render/delivery.h"
 #include "tools/rulivane-render/drawn_kinds.h"
+#include "tools/rulivane-render/drawn_labels.h"
 #include "tools/rulivane-render/kind_command.h"
-#include "tools/rulivane-render/labels.h"
 #include "tools/rulivane-render/placed_dc.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
@@ -82,7 +83,8 @@ const char kUsage[] =
     "                    pixels, at least one, in a PNG)\n"
     "  --color COLOR     the lines' colour, #rrggbb or an SVG colour name\n"
     "  --major-color COLOR  the major lines' colour (default --color)\n"
-    "  --labels          number the lines (PDF and SVG)\n"
+    "  --labels          number the lines, making room for them if the margin is\n"
+    "                    too small\n"
     "  --help, --version\n"
     "\n"
     "True size on a printer (every kind takes these too):\n"
@@ -111,8 +113,11 @@ const char kUsage[] =
 
 enum class Format { Png, Svg, Pdf, Trace, Geometry };
 
-// Labels: their size, and their distance from the lines they name (points).
-const double kLabelPoints = 7, kLabelGap = 72 / 25.4 * 1.5;
+// Labels 7 points high.
+const double kMm = 25.4 / 72;
+paper::LabelStyle labelStyle() {
+    return paper::labelStyle(7 * kMm);
+}
 
 // A sheet's size in points, to the hundredth of a point.
 QSizeF pointsOf(const paper::SheetSize &mm) {
@@ -274,7 +279,8 @@ QImage styledImage(int width, int height, int dpi, const Style &style, const She
     return image;
 }
 
-std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet) {
+std::string renderPng(int width, int height, int dpi, const Style &style, const Sheet &sheet,
+                      const std::vector<paper::Label> &words) {
     QImage mono;
     if (!style.given) {
         // Black and white needs one bit a pixel; a large sheet is ruled a
@@ -285,6 +291,11 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
         if (mono.isNull()) fail("the image is too large to hold in memory");
     } else {
         mono = styledImage(width, height, dpi, style, sheet);
+        if (!words.empty()) {
+            // The labels in the major lines' colour, one of the picture's.
+            const paper::Rgb ink = rgbOf(style.majorColor);
+            render::paintWords(mono, dpi, words, qRgb(ink.r, ink.g, ink.b), labelStyle());
+        }
     }
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
@@ -296,42 +307,6 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
         if (!mono.save(&buffer, "PNG")) fail("cannot encode the PNG image");
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-// The paper as the engine's sheet: the pens as the PDF draws them, in mm
-// (one and two dots at --dpi without --line-width), and the labels as text
-// the PDF's labels are. Fails with one line beyond the engine's bounds.
-paper::Sheet drawnSheet(const Sheet &sheet, const Style &style, double pageWidth, double pageHeight,
-                        int dpi) {
-    const double mm = 25.4 / 72;
-    paper::Pen minor, major;
-    minor.width = style.minor.value_or(72.0 / dpi) * mm;
-    major.width = style.major.value_or(144.0 / dpi) * mm;
-    minor.color = rgbOf(style.minorColor);
-    major.color = rgbOf(style.majorColor);
-    major.level = paper::Level::Major;
-    paper::Sheet page{pageWidth * mm, pageHeight * mm, {}, {}};
-    try {
-        render::drawInto(page, sheet.width, sheet.height, dpi,
-                         {sheet.unit * mm, sheet.left * mm, sheet.top * mm}, minor, major);
-        if (style.labels) {
-            const double size = kLabelPoints * mm;
-            paper::Pen pen = major;
-            pen.level = paper::Level::Minor;
-            for (const Label &l : labels(sheet.width, sheet.height, kLabelGap / sheet.unit)) {
-                const double width = paper::helveticaWidth(paper::winAnsi(l.text)) * size;
-                page.add(paper::Text{{(sheet.left + l.x * sheet.unit) * mm - l.align * width / 2,
-                                      (sheet.top + l.y * sheet.unit) * mm + size / 3 -
-                                          paper::kCapHeight * size / 2},
-                                     size,
-                                     l.text},
-                         pen);
-            }
-        }
-    } catch (const paper::Error &e) {
-        fail(e.what());
-    }
-    return page;
 }
 
 } // namespace
@@ -418,7 +393,7 @@ int renderWithoutKind(const QStringList &arguments) {
         if (name == "help") {
             std::fputs(kUsage, stdout);
             for (const paper::Kind &k : allKinds())
-                std::printf("  %-10s %s\n             e.g. rulivane-render %s %s -o %s.pdf\n",
+                std::printf("  %-11s %s\n              e.g. rulivane-render %s %s -o %s.pdf\n",
                             k.name.c_str(), k.summary.c_str(), k.name.c_str(), k.example.c_str(),
                             k.name.c_str());
             return 0;
@@ -515,8 +490,8 @@ int renderWithoutKind(const QStringList &arguments) {
     style.majorColor = majorColor.value_or(style.minorColor);
     style.given = lengths.cell || lengths.cycle || lengths.margin || style.minor || color ||
                   majorColor || style.labels;
-    if (style.labels && *format != Format::Pdf && *format != Format::Svg)
-        fail("--labels goes with --format pdf or svg");
+    if (style.labels && *format == Format::Trace)
+        fail("--labels goes with --format png, svg, pdf or geometry");
     if ((style.minor || color || majorColor) && *format == Format::Trace)
         fail("--line-width, --color and --major-color go with --format png, svg or pdf");
 
@@ -575,78 +550,114 @@ int renderWithoutKind(const QStringList &arguments) {
     // paper to scale the counts fitted to the lengths.
     const bool vector =
         *format == Format::Pdf || *format == Format::Svg || *format == Format::Geometry;
+    // The labels, and the margin widened for them where they need it.
+    render::Words words;
+    words.labels = style.labels;
+    words.style = labelStyle();
+    std::vector<paper::Label> placed;
     auto layOutArea = [&] {
         Sheet sheet;
         sheet.width = width;
         sheet.height = height;
         sheet.unit = 72.0 / dpi;
+        placed.clear();
         if (style.given) {
-            if (vector) sheet = vectorUnit(lengths, pageWidth, pageHeight);
-            if (sheet.error.empty())
-                sheet = vector
-                            ? layOut(lengths, sheet, pageWidth, pageHeight, false)
-                            : layOut(lengths, sheet, width * sheet.unit, height * sheet.unit, true);
+            auto lay = [&](const SheetLengths &l) {
+                Sheet s = sheet;
+                if (vector) s = vectorUnit(l, pageWidth, pageHeight);
+                if (s.error.empty())
+                    s = vector ? layOut(l, s, pageWidth, pageHeight, false)
+                               : layOut(l, s, width * s.unit, height * s.unit, true);
+                return s;
+            };
+            sheet =
+                style.labels
+                    ? render::layOutWithWords(lengths, lengths.cell || lengths.cycle ? 10 / kMm : 0,
+                                              lay, pageWidth * kMm, pageHeight * kMm, words, placed)
+                    : lay(lengths);
             if (!sheet.error.empty()) fail(sheet.error);
         }
         return sheet;
     };
+    // The pens as the PDF draws them, in mm; one and two dots at --dpi
+    // without --line-width.
+    paper::Pen minor, major;
+    minor.width = style.minor.value_or(72.0 / dpi) * kMm;
+    major.width = style.major.value_or(144.0 / dpi) * kMm;
+    minor.color = rgbOf(style.minorColor);
+    major.color = rgbOf(style.majorColor);
+    major.level = paper::Level::Major;
+    // The paper through the engine: what the listing lists, with its labels.
+    auto engineSheet = [&](const Sheet &sheet) {
+        paper::Sheet page{pageWidth * kMm, pageHeight * kMm, {}, {}};
+        render::drawInto(page, sheet.width, sheet.height, dpi, render::placementOf(sheet), minor,
+                         major);
+        render::addWords(page, placed, major, words);
+        return page;
+    };
 
     if (delivery.any()) {
         // Laid out again should the printer want a wider margin.
-        const double mm = 25.4 / 72, asked = marginOf(lengths) * mm;
-        paper::Sheet page = delivery.fitted(asked, [&](double margin) {
-            if (margin != asked) {
-                lengths.margin = margin / mm;
-                style.given = true;
-            }
-            return drawnSheet(layOutArea(), style, pageWidth, pageHeight, dpi);
-        });
-        delivery.deliver(delivery.pages(std::move(page), 1),
-                         LinLog ? "lin-log paper" : "polar paper", formatText(),
-                         output.value_or(""));
+        const double asked = marginOf(lengths) * kMm;
+        try {
+            paper::Sheet page = delivery.fitted(asked, [&](double margin) {
+                if (margin != asked) {
+                    lengths.margin = margin / kMm;
+                    style.given = true;
+                }
+                return engineSheet(layOutArea());
+            });
+            delivery.deliver(delivery.pages(std::move(page), 1),
+                             LinLog ? "lin-log paper" : "polar paper", formatText(),
+                             output.value_or(""));
+        } catch (const paper::Error &e) {
+            fail(e.what());
+        }
         return 0;
     }
     const Sheet sheet = layOutArea();
     std::string bytes;
-    switch (*format) {
-    case Format::Trace: {
-        HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
-        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
-        DeleteDC(hdc);
-        break;
-    }
-    case Format::Pdf:
-    case Format::Svg: {
-        auto dc = std::make_unique<VectorFileDc>(*format == Format::Pdf ? VectorFileDc::Format::Pdf
-                                                                        : VectorFileDc::Format::Svg,
-                                                 width, height, pageWidth, pageHeight);
-        VectorFileDc *file = dc.get();
-        if (style.given) {
-            // Without --line-width the pens keep their one and two dots at --dpi.
-            if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
-            restyle(*dc, style, sheet.unit);
-            file->place(sheet.unit, sheet.left, sheet.top);
-            file->setLabelFont(kLabelPoints, style.majorColor);
-            if (style.labels)
-                for (const Label &l : labels(sheet.width, sheet.height, kLabelGap / sheet.unit))
-                    file->label(l.x, l.y, l.text, l.align);
+    try {
+        switch (*format) {
+        case Format::Trace: {
+            HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
+            DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+            DeleteDC(hdc);
+            break;
         }
-        HDC hdc = addDeviceContext(std::move(dc));
-        DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
-        bytes = file->finish();
-        DeleteDC(hdc);
-        break;
-    }
-    case Format::Png:
-        bytes = renderPng(width, height, dpi, style, sheet);
-        break;
-    case Format::Geometry:
-        try {
-            bytes = paper::listing({drawnSheet(sheet, style, pageWidth, pageHeight, dpi)});
-        } catch (const paper::Error &e) {
-            fail(e.what());
+        case Format::Pdf:
+        case Format::Svg: {
+            if (style.labels) {
+                // Text that can be found and copied, as the engine writes it.
+                const paper::Sheet page = engineSheet(sheet);
+                bytes = *format == Format::Pdf ? paper::pdf({page}) : paper::svg(page);
+                break;
+            }
+            auto dc = std::make_unique<VectorFileDc>(
+                *format == Format::Pdf ? VectorFileDc::Format::Pdf : VectorFileDc::Format::Svg,
+                width, height, pageWidth, pageHeight);
+            VectorFileDc *file = dc.get();
+            if (style.given) {
+                // Without --line-width the pens keep their one and two dots at --dpi.
+                if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
+                restyle(*dc, style, sheet.unit);
+                file->place(sheet.unit, sheet.left, sheet.top);
+            }
+            HDC hdc = addDeviceContext(std::move(dc));
+            DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
+            bytes = file->finish();
+            DeleteDC(hdc);
+            break;
         }
-        break;
+        case Format::Png:
+            bytes = renderPng(width, height, dpi, style, sheet, placed);
+            break;
+        case Format::Geometry:
+            bytes = paper::listing({engineSheet(sheet)});
+            break;
+        }
+    } catch (const paper::Error &e) {
+        fail(e.what());
     }
     writeOutput(*output, bytes);
     return 0;

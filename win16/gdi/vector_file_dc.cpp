@@ -30,15 +30,6 @@ bool VectorFileDc::placed() const {
            scaleY_ != pageHeight_ / height_;
 }
 
-void VectorFileDc::label(double x, double y, const std::string &text, int align) {
-    labels_.push_back({x, y, text, align});
-}
-
-void VectorFileDc::setLabelFont(double size, COLORREF color) {
-    labelSize_ = size;
-    labelColor_ = color;
-}
-
 int VectorFileDc::deviceCaps(int index) const {
     switch (index) {
     case HORZRES:
@@ -140,15 +131,6 @@ std::string hexColor(COLORREF c) {
     return text;
 }
 
-// How far a label's text reaches in ems: the advance widths of the
-// standard sans-serif font's digits and signs.
-double textWidth(const std::string &text) {
-    double w = 0;
-    for (char c : text)
-        w += c == '.' ? 0.278 : c == '-' ? 0.333 : 0.556;
-    return w;
-}
-
 std::string deflate(const std::string &data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
@@ -179,7 +161,6 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
     std::set<const Stroke *> drawn;
 
     Text t(false);
-    if (!labels_.empty()) t.out += "q\n";
     if (placed())
         t.out +=
             format("%.9g 0 0 %.9g %.9g %.9g cm\n", scaleX_, -scaleY_, left_, pageHeight_ - top_);
@@ -236,7 +217,6 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         }
         if (any) t.op("S\n");
     }
-    if (!labels_.empty()) t.out += "Q\n" + pdfLabels();
     const std::string stream = deflate(t.out);
 
     std::string file = "%PDF-1.4\n";
@@ -250,10 +230,8 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         xobjects += "/S" + std::to_string(k + 1) + " " + std::to_string(k + 5) + " 0 R";
     object("<</Type/Catalog/Pages 2 0 R>>");
     object("<</Type/Pages/Kids[3 0 R]/Count 1>>");
-    const std::string font =
-        labels_.empty() ? "" : "/Font<</F1 " + std::to_string(shapeVectors.size() + 5) + " 0 R>>";
     object(format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
-           "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") + font +
+           "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
            ">>/Contents 4 0 R>>");
     object("<</Length " + std::to_string(stream.size()) + "/Filter/FlateDecode>>stream\n" + stream +
            "\nendstream\n");
@@ -264,8 +242,6 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
                       std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
                "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream\n");
     }
-    if (!labels_.empty())
-        object("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
     const std::size_t xref = file.size();
     file += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (std::size_t offset : offsets) {
@@ -314,36 +290,7 @@ std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
                          pageWidth_ / scaleX_, pageHeight_ / scaleY_);
     else
         header += format(" viewBox=\"0 0 %g %g\">\n", width_, height_);
-    return header + "<g fill=\"none\" stroke=\"#000\">\n" + body + "</g>\n" + svgLabels() +
-           "</svg>\n";
-}
-
-// Each label placed on the page in points, its baseline below the middle of
-// its digits by a third of the size.
-std::string VectorFileDc::pdfLabels() const {
-    std::string out =
-        format("BT /F1 %g Tf %.4g %.4g %.4g rg\n", labelSize_, (labelColor_ & 0xFF) / 255.0,
-               ((labelColor_ >> 8) & 0xFF) / 255.0, ((labelColor_ >> 16) & 0xFF) / 255.0);
-    for (const Label &l : labels_) {
-        const double x =
-            left_ + l.x * scaleX_ - (l.align + 1) / 2.0 * textWidth(l.text) * labelSize_;
-        const double y = pageHeight_ - top_ - l.y * scaleY_ - labelSize_ / 3;
-        out += format("1 0 0 1 %.2f %.2f Tm", x, y) + " (" + l.text + ") Tj\n";
-    }
-    return out + "ET\n";
-}
-
-std::string VectorFileDc::svgLabels() const {
-    if (labels_.empty()) return "";
-    const double size = labelSize_ / scaleY_;
-    std::string out = "<g font-family=\"Helvetica, Arial, sans-serif\"" +
-                      format(" font-size=\"%.4g\"", size) + " fill=\"" + hexColor(labelColor_) +
-                      "\">\n";
-    const char *anchor[] = {"start", "middle", "end"};
-    for (const Label &l : labels_)
-        out += format("<text x=\"%.1f\" y=\"%.1f\"", l.x, l.y + size / 3) + " text-anchor=\"" +
-               anchor[l.align + 1] + "\">" + l.text + "</text>\n";
-    return out + "</g>\n";
+    return header + "<g fill=\"none\" stroke=\"#000\">\n" + body + "</g>\n</svg>\n";
 }
 
 std::string VectorFileDc::finish() {

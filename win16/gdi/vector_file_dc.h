@@ -1,11 +1,11 @@
 // A device context that writes the drawing as a compact vector file, PDF or
 // SVG. Only what the program draws is supported: lines and unfilled
-// ellipses, and a renderer's labels beside them. Strokes are kept until
-// finish(), which writes each distinct stroke once (the widest of a place:
-// drawn over it, the others cannot be seen), strokes of one pen in one
-// path, and in a PDF every set of equal line segments as one shape placed
-// again and again, so that the deflated page holds little more than its
-// spacing.
+// ellipses (the renderer's labels go through the paper engine). Strokes are
+// kept until finish(), which writes each distinct stroke once (the widest
+// of a place: drawn over it, the others cannot be seen), strokes of one pen
+// in one path, and in a PDF every set of equal line segments as one shape
+// placed again and again, so that the deflated page holds little more than
+// its spacing.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
@@ -33,12 +33,6 @@ class VectorFileDc final : public DeviceContext {
     // page's top left corner on, in place of the whole page.
     void place(double points, double left, double top);
 
-    // Text in a standard sans-serif font of `size` points and colour `color`,
-    // its digits' middle at (x, y) in device units; `align` -1 puts its left
-    // end there, 0 its centre, 1 its right end.
-    void label(double x, double y, const std::string &text, int align);
-    void setLabelFont(double size, COLORREF color);
-
     // The complete file.
     std::string finish();
 
@@ -48,26 +42,16 @@ class VectorFileDc final : public DeviceContext {
 
   private:
     using Stroke = StrokeList::Stroke;
-    struct Label {
-        double x, y;
-        std::string text;
-        int align;
-    };
 
     std::string pdf(const std::vector<Stroke> &strokes) const;
     std::string svg(const std::vector<Stroke> &strokes) const;
-    std::string pdfLabels() const;
     bool placed() const; // by place(), not over the whole page
-    std::string svgLabels() const;
 
     Format format_;
     int width_, height_;
     double pageWidth_, pageHeight_;
     double scaleX_, scaleY_, left_ = 0, top_ = 0; // points a device unit; the origin
     StrokeList strokes_;
-    std::vector<Label> labels_;
-    double labelSize_ = 7;
-    COLORREF labelColor_ = 0;
 };
 
 } // namespace win16::gdi

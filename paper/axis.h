@@ -1,0 +1,75 @@
+// Axis transforms: how far along an axis a value lies on linear, log,
+// reciprocal, square-root, normal-probability and Weibull paper, and the
+// lines such an axis carries, each with its true value for a label.
+#pragma once
+
+#include "paper/sheet.h"
+
+#include <string>
+#include <vector>
+
+namespace paper {
+
+enum class Scale { Linear, Log, Reciprocal, Sqrt, Probability, Weibull };
+
+// The scales by the names the command line takes: lin, log, reciprocal,
+// sqrt, probability, weibull.
+const std::vector<std::string> &scaleNames();
+Scale scaleNamed(const std::string &name);
+const char *nameOf(Scale scale);
+
+// The inverse of the standard normal distribution function: the z with
+// P(Z <= z) = p, for 0 < p < 1; accurate to about 1e-15.
+double inverseNormal(double p);
+
+// The value a scale rules evenly: v on a linear axis, log10 v, 1 / v,
+// sqrt v, the normal quantile of v percent, ln(-ln(1 - v percent)).
+double transformed(Scale scale, double value);
+
+struct Axis {
+    Scale scale = Scale::Linear;
+    // The values at the start (left or bottom) and at the end of the axis;
+    // percent on probability and Weibull axes. A log axis ends `cycles`
+    // decades after `from`.
+    double from = 0, to = 1;
+    long majors = 10, minors = 10;   // linear: major divisions, each in minors
+    long cycles = 1, divisions = 10; // log: lines a cycle, counting both ends
+
+    // Where a value lies: 0 at `from`, 1 at `to`.
+    double fraction(double value) const;
+};
+
+// A line across the axis at `value`; labelled ones carry their text and a
+// rank (lower first) for when not every label has room.
+struct Tick {
+    double value = 0;
+    Level level = Level::Minor;
+    bool labelled = false;
+    std::string text;
+    int rank = 0;
+};
+
+// The lines of an axis `length` mm long, from `from` to `to`, both ends
+// among them as major lines:
+// - linear: the major and minor divisions, majors labelled;
+// - log: each cycle's lines, a major line at each decade, and labels on
+//   the lines whose value is a whole multiple of its decade;
+// - probability and Weibull: the values printed papers carry (0.01 ... 1,
+//   2, 5, 10, 20, ... 98, 99 ... 99.99 percent; Weibull's 63.2 percent),
+//   major and labelled, with round minor values between them as far as
+//   they stay 1 mm apart;
+// - reciprocal and square root: round values at least 10 mm apart, finer
+//   where the scale stretches, major and labelled, and minor lines between
+//   them at least 1.2 mm apart.
+std::vector<Tick> ticks(const Axis &axis, double length);
+
+// A value as its label shows it: at most six significant digits, no
+// trailing zeros, no exponent between 1e-6 and 1e9.
+std::string valueText(double value);
+
+// How round a value is, for choosing among labels that collide: 0 for 0,
+// then tens before fives before twos before the rest, larger powers of ten
+// first (100 before 10 before 50 before 20 before 1 before 5 before 3).
+int roundness(double value);
+
+} // namespace paper

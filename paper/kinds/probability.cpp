@@ -1,0 +1,42 @@
+// Normal probability paper: y on the normal probability scale (the normal
+// quantile of the percentage), labelled in percent; x linear, or
+// logarithmic for log-normal data.
+#include "paper/axis_paper.h"
+#include "paper/kind.h"
+
+namespace paper {
+
+namespace {
+
+Sheet build(const Values &values, double width, double height) {
+    const Axis x = readAxis(values, "x", values.text("x") == "log" ? Scale::Log : Scale::Linear);
+    const Axis y = readAxis(values, "y", Scale::Probability);
+    return axisPaper(values, x, y, width, height);
+}
+
+} // namespace
+
+Kind probabilityKind() {
+    const std::vector<Option> options = ruledOptions(
+        {
+            choiceOption("x", {"lin", "log"},
+                         "the x axis: linear, or logarithmic (log-normal paper)", "lin"),
+            countOption("x-major", "x axis: major divisions when linear", "10", 1, 1000),
+            countOption("x-minor", "x axis: minor divisions in each major one", "10", 1, 1000),
+            countOption("cycles", "x axis: cycles (decades) when logarithmic", "3", 1, 30),
+            countOption("x-cycles", "the same as --cycles", "", 1, 30),
+            countOption("x-divisions", "x axis: lines in each cycle, counting both ends", "10", 2,
+                        1000),
+        },
+        {rangeOptions("x",
+                      "x axis: the value at its left end (log: a power of ten; default 0, log 1)",
+                      "x axis: the value at its right end when linear (default x-from plus "
+                      "x-major)"),
+         rangeOptions("y", "the percentage at the bottom (default 0.01)",
+                      "the percentage at the top (default 99.99)"),
+         labelOptions(), titleOptions()});
+    return {"probability", "normal probability paper: y in percent on the normal scale",
+            "--x log --cycles 3 --labels", options, build};
+}
+
+} // namespace paper
