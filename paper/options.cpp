@@ -220,7 +220,19 @@ Option majorEveryOption(const std::string &help) {
     return countOption("major-every", help, "", 1, 10000);
 }
 
-Pen minorPen(const Values &values) {
+namespace {
+
+// A line wider than the pitch would cover its neighbours, and ruling it
+// would cost its width times every line: such a pen is refused.
+Pen narrowerThanPitch(const Values &values, Pen pen) {
+    if (values.has("pitch") && pen.width > values.length("pitch"))
+        throw Error("--line-width: lines " + millimetres(pen.width) +
+                    " wide are wider than the pitch (" + millimetres(values.length("pitch")) +
+                    "): give thinner lines or a larger pitch");
+    return pen;
+}
+
+Pen basePen(const Values &values) {
     Pen pen;
     pen.width = values.lengths("line-width").at(0);
     pen.color = values.color("color");
@@ -232,14 +244,20 @@ Pen minorPen(const Values &values) {
     return pen;
 }
 
+} // namespace
+
+Pen minorPen(const Values &values) {
+    return narrowerThanPitch(values, basePen(values));
+}
+
 Pen majorPen(const Values &values) {
-    Pen pen = minorPen(values);
+    Pen pen = basePen(values);
     const auto widths = values.lengths("line-width");
     pen.width = widths.size() > 1 ? widths[1] : 2 * widths[0];
     if (values.has("major-color") && values.given("major-color"))
         pen.color = values.color("major-color");
     pen.level = Level::Major;
-    return pen;
+    return narrowerThanPitch(values, pen);
 }
 
 } // namespace paper

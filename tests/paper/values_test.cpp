@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"isometric", {{"major-every", "0"}}, "--major-every wants a whole number from 1"},
         Refusal{"isometric", {{"line-width", "0.1mm,0.2mm,0.3mm"}}, "--line-width wants up to 2"},
         Refusal{"hex", {{"line-width", "0.1mm,0.2mm"}}, "--line-width wants a length"},
+        Refusal{"hex", {{"pitch", "1mm"}, {"line-width", "1.5mm"}}, "wider than the pitch (1 mm)"},
+        Refusal{"isometric", {{"pitch", "1mm"}, {"line-width", "0.6mm"}}, "lines 1.2 mm wide are"},
         Refusal{"lined", {{"dash", "1mm,0mm"}}, "--dash wants"},
         Refusal{"lined", {{"color", "bluish"}}, "--color wants #rrggbb or an SVG colour name"},
         Refusal{"lined", {{"margin-line", "5mm"}}, "--margin-line wants a length inside"},
