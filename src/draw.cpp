@@ -16,11 +16,17 @@
 // is drawn in runs: of the consecutive strokes that land on the same place
 // only the first and the last of its division are drawn. All lines are
 // black, so the picture is the same; only the count of calls differs.
+//
+// What is worked out once serves again: the steps of a logarithmic cycle
+// are the same in every cycle, and a rim point holds for the angles near it
+// that land on the same pixel. The calls are those of the full arithmetic.
 #include "draw.h"
 
 #include "global.h"
 
 #include <math.h>
+
+#include <vector>
 
 #define TWOPI 6.283185307179586
 
@@ -51,6 +57,24 @@ template <class KEY> static long NextStroke(long j, long last, KEY Key) {
 }
 
 #define NEXT(j, last, key) (dense ? NextStroke(j, last, key) : (j) + 1)
+
+// The steps of a logarithmic cycle of `divisions`, log10(1 + 9 j /
+// (divisions - 1)) for j = 0 .. divisions - 1: each worked out when first
+// asked for and kept for the other cycles (negative until then).
+struct LOGSTEPS {
+    WORD divisions;
+    std::vector<double> step;
+};
+
+static LOGSTEPS LogSteps(WORD divisions) {
+    return LOGSTEPS{divisions, std::vector<double>(divisions, -1.0)};
+}
+
+static double LogStep(LOGSTEPS &steps, long j) {
+    double &s = steps.step[j];
+    if (s < 0) s = log10(1.0 + j * 9.0 / (WORD)(steps.divisions - 1));
+    return s;
+}
 
 // One axis of lin-log paper: majors + 1 major lines; after each but the
 // last, the minors of its division or cycle at Position(base, j) for
@@ -119,13 +143,13 @@ static void DrawLinLog(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t 
         RuleAxis(
             hdc, hpen, hPen, X_Major, X_Minor, xMargin,
             [&](int16_t base, long j) { return (int16_t)(base + (j + 1) * xLittle); }, vertical);
-    else if (xRuled)
+    else if (xRuled) {
+        LOGSTEPS steps = LogSteps(X_CycleDivisions);
         RuleAxis(
             hdc, hpen, hPen, X_Cycles, X_CycleDivisions, xMargin,
-            [&](int16_t base, long j) {
-                return (int16_t)(base + xBig * log10(1.0 + 9.0 * j / (WORD)(X_CycleDivisions - 1)));
-            },
+            [&](int16_t base, long j) { return (int16_t)(base + xBig * LogStep(steps, j)); },
             vertical);
+    }
 
     // Horizontal lines, bottom to top, each from its left end to its right end.
     auto horizontal = [&](int16_t y) {
@@ -136,22 +160,44 @@ static void DrawLinLog(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t 
         RuleAxis(
             hdc, hpen, hPen, Y_Major, Y_Minor, cyClient - yMargin,
             [&](int16_t base, long j) { return (int16_t)(base - (j + 1) * yLittle); }, horizontal);
-    else if (yRuled)
+    else if (yRuled) {
+        LOGSTEPS steps = LogSteps(Y_CycleDivisions);
         RuleAxis(
             hdc, hpen, hPen, Y_Cycles, Y_CycleDivisions, cyClient - yMargin,
-            [&](int16_t base, long j) {
-                return (int16_t)(base - yBig * log10(1.0 + 9.0 * j / (WORD)(Y_CycleDivisions - 1)));
-            },
+            [&](int16_t base, long j) { return (int16_t)(base - yBig * LogStep(steps, j)); },
             horizontal);
+    }
 }
+
+// The distance from v to the nearer edge of [floor v, floor v + 1): values
+// nearer than that truncate as v does.
+static double FromEdge(double v) {
+    double below = v - floor(v);
+    return below < 1.0 - below ? below : 1.0 - below;
+}
+
+// The rim point last worked out, and the angles lo .. hi that are sure to
+// land on it: the rim moves at most `radius` units a radian, so an angle
+// nearer than the point's distance from the edges of its pixel lands there
+// too. A margin far wider than the rounding of sin and cos is kept.
+struct RIM {
+    double lo, hi;
+    POINT p;
+};
 
 // The point of the rim at angle theta (clockwise on the surface from the
 // direction to the right), the sum with the centre truncated toward zero.
-static POINT Rim(POINT center, int16_t radius, double theta) {
-    POINT p;
-    p.x = (int16_t)(radius * cos(theta) + center.x);
-    p.y = (int16_t)(radius * sin(theta) + center.y);
-    return p;
+static POINT Rim(RIM &near, POINT center, int16_t radius, double theta) {
+    if (theta >= near.lo && theta <= near.hi) return near.p;
+    double x = radius * cos(theta) + center.x;
+    double y = radius * sin(theta) + center.y;
+    double edge = (FromEdge(x) < FromEdge(y) ? FromEdge(x) : FromEdge(y)) - 1e-9;
+    double reach = radius > 0 ? edge / radius : HUGE_VAL;
+    near.lo = theta - reach;
+    near.hi = theta + reach;
+    near.p.x = (int16_t)x;
+    near.p.y = (int16_t)y;
+    return near.p;
 }
 
 static DWORD PointKey(POINT p) {
@@ -175,6 +221,8 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
     center.x = cxClient / 2;
     center.y = cyClient / 2;
     radius = cxClient < cyClient ? center.x : center.y;
+    RIM near = {1.0, 0.0, center}; // no angle yet
+    auto rim = [&](double theta) { return Rim(near, center, radius, theta); };
     SelectObject(hdc, GetStockObject(NULL_BRUSH));
 
     if (Mlin && M_Major != 0 && M_Minor != 0) {
@@ -197,9 +245,8 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         double radix = 0.0, base = 0.0;
         RECT r = {center.x, center.y, center.x, center.y};
         dense = (double)M_Cycles * M_CycleDivisions > DenseStrokes;
-        auto Radix = [&](long j) {
-            return log10(1.0 + j * 9.0 / (WORD)(M_CycleDivisions - 1)) * mBig + base;
-        };
+        LOGSTEPS steps = LogSteps(M_CycleDivisions);
+        auto Radix = [&](long j) { return LogStep(steps, j) * mBig + base; };
         auto Box = [&](double v) {
             return RECT{(int16_t)(center.x - v), (int16_t)(center.y - v), (int16_t)(center.x + v),
                         (int16_t)(center.y + v)};
@@ -230,13 +277,11 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         dense = (double)R_Major * (R_Minor - 1) > DenseStrokes;
         for (long i = 0; i < R_Major; i++) {
             SelectObject(hdc, hpen);
-            Radial(hdc, Rim(center, radius, i * rBig), center);
+            Radial(hdc, rim(i * rBig), center);
             SelectObject(hdc, hPen);
-            auto key = [&](long j) {
-                return PointKey(Rim(center, radius, i * rBig + j * rLittle));
-            };
+            auto key = [&](long j) { return PointKey(rim(i * rBig + j * rLittle)); };
             for (long j = 1; j <= R_Minor - 1; j = NEXT(j, R_Minor - 1, key))
-                Radial(hdc, Rim(center, radius, i * rBig + j * rLittle), center);
+                Radial(hdc, rim(i * rBig + j * rLittle), center);
         }
     } else if (!Rlin && R_Cycles != 0 && R_CycleDivisions >= 2) {
         // Logarithmic radials: counting the cycles down from the full turn,
@@ -244,19 +289,18 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         double rBig = TWOPI / R_Cycles;
         double radix = 0.0, base = 0.0;
         dense = (double)R_Cycles * (R_CycleDivisions - 1) > DenseStrokes;
-        auto Radix = [&](long j) {
-            return base - log10(1.0 + j * 9.0 / (WORD)(R_CycleDivisions - 1)) * rBig;
-        };
-        auto key = [&](long j) { return PointKey(Rim(center, radius, Radix(j))); };
+        LOGSTEPS steps = LogSteps(R_CycleDivisions);
+        auto Radix = [&](long j) { return base - LogStep(steps, j) * rBig; };
+        auto key = [&](long j) { return PointKey(rim(Radix(j))); };
         for (long i = R_Cycles;; i--) {
             SelectObject(hdc, hpen);
-            Radial(hdc, Rim(center, radius, i * rBig), center);
+            Radial(hdc, rim(i * rBig), center);
             SelectObject(hdc, hPen);
             if (i == 0) break;
             base = radix;
             for (long j = 1; j <= R_CycleDivisions - 1; j = NEXT(j, R_CycleDivisions - 1, key)) {
                 radix = Radix(j);
-                Radial(hdc, Rim(center, radius, radix), center);
+                Radial(hdc, rim(radix), center);
             }
         }
     }
