@@ -84,10 +84,8 @@ class ImageBits {
             uchar *row = bits_ + y * stride_;
             if constexpr (!Mono) {
                 uint32_t *p = reinterpret_cast<uint32_t *>(row) + x;
-                if (len == 1)
+                for (uint32_t *end = p + len; p < end; ++p) // short, as a rule
                     *p = value_;
-                else
-                    std::fill_n(p, len, value_);
             } else {
                 if (len == 1) return put(row[x >> 3], static_cast<uchar>(0x80 >> (x & 7)));
                 const int last = x + len - 1;

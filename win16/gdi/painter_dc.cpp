@@ -31,43 +31,56 @@ long ceilDiv(long a, long b) { // b > 0
 // The pixels of a line from `from` towards `to`, the end point excluded, as
 // Bresenham's algorithm chooses them: one pixel for each step k along the
 // longer axis, the other coordinate moved by (2 k minor + major) / (2 major)
-// rounded down. They are given a row at a time, in the order walked, as
-// row(y, first column, last column); only rows rowLo .. rowHi are given,
-// the steps that reach them worked out, not walked to.
-template <class Row> void lineRows(POINT from, POINT to, long rowLo, long rowHi, Row row) {
-    const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    // The rows wanted, as distances from the first row towards the last.
-    const long lo = std::max(0L, sy > 0 ? rowLo - from.y : from.y - rowHi);
-    const long hi = sy > 0 ? rowHi - from.y : from.y - rowLo;
-    if (hi < lo) return;
-    long first = 0, last = major - 1;
-    if (!xMajor) {
-        first = lo, last = std::min(last, hi);
-    } else if (minor == 0) {
-        if (lo > 0) return;
-    } else {
-        first = std::max(first, ceilDiv(2 * major * lo - major, 2 * minor));
-        last = std::min(last, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+// rounded down. They are given a row at a time, in the order walked: only
+// rows rowLo .. rowHi, the steps that reach them worked out, not walked to.
+class LineRows {
+  public:
+    LineRows(POINT from, POINT to, long rowLo, long rowHi) : from_(from) {
+        const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+        sx_ = from.x < to.x ? 1 : -1, sy_ = from.y < to.y ? 1 : -1;
+        shallow_ = dx >= dy;
+        const long major = shallow_ ? dx : dy, minor = shallow_ ? dy : dx;
+        // The rows wanted, as distances from the first row towards the last.
+        const long lo = std::max(0L, sy_ > 0 ? rowLo - from.y : from.y - rowHi);
+        const long hi = sy_ > 0 ? rowHi - from.y : from.y - rowLo;
+        k_ = 0, last_ = major - 1;
+        if (hi < lo) {
+            last_ = -1;
+        } else if (!shallow_) {
+            k_ = lo, last_ = std::min(last_, hi);
+        } else if (minor == 0) {
+            if (lo > 0) last_ = -1;
+        } else {
+            k_ = std::max(k_, ceilDiv(2 * major * lo - major, 2 * minor));
+            last_ = std::min(last_, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+        }
+        // m and the remainder of its division, stepped without dividing.
+        twoMajor_ = 2 * major, twoMinor_ = 2 * minor;
+        m_ = (k_ * twoMinor_ + major) / twoMajor_, rem_ = (k_ * twoMinor_ + major) % twoMajor_;
     }
-    if (first > last) return;
-    // m and the remainder of its division, stepped without dividing.
-    const long twoMajor = 2 * major, twoMinor = 2 * minor;
-    long m = (first * twoMinor + major) / twoMajor, rem = (first * twoMinor + major) % twoMajor;
-    // A row ends at each step of a steep line, else where m moves on.
-    long start = first;
-    for (long k = first; k <= last; ++k) {
-        rem += twoMinor;
-        if (xMajor && rem < twoMajor && k < last) continue;
-        const long a = xMajor ? start : m, b = xMajor ? k : m;
-        const int x1 = static_cast<int>(from.x + sx * a), x2 = static_cast<int>(from.x + sx * b);
-        row(static_cast<int>(from.y + sy * (xMajor ? m : k)), std::min(x1, x2), std::max(x1, x2));
-        if (rem >= twoMajor) rem -= twoMajor, ++m;
-        start = k + 1;
+
+    // The next row y and its columns lo .. hi; false after the last.
+    bool next(int &y, int &lo, int &hi) {
+        if (k_ > last_) return false;
+        long start = k_;
+        // A row ends at each step of a steep line, else where m moves on.
+        for (rem_ += twoMinor_; shallow_ && rem_ < twoMajor_ && k_ < last_; rem_ += twoMinor_)
+            ++k_;
+        const int x1 = static_cast<int>(from_.x + sx_ * (shallow_ ? start : m_));
+        const int x2 = static_cast<int>(from_.x + sx_ * (shallow_ ? k_ : m_));
+        y = static_cast<int>(from_.y + sy_ * (shallow_ ? m_ : k_));
+        lo = std::min(x1, x2), hi = std::max(x1, x2);
+        if (rem_ >= twoMajor_) rem_ -= twoMajor_, ++m_;
+        ++k_;
+        return true;
     }
-}
+
+  private:
+    POINT from_;
+    int sx_, sy_;
+    bool shallow_;
+    long k_, last_, m_, rem_, twoMajor_, twoMinor_;
+};
 
 // A line of a pen w > 1 pixels wide, cut to clip: each pixel of the line
 // widened to a w x w square from w / 2 up and left of it. A row is covered
@@ -97,17 +110,38 @@ template <class Put> void wideLine(POINT from, POINT to, int w, const QRect &cli
         const int right = std::min(std::max(oldest.hi, newest.hi) - reach + w - 1, rightmost);
         if (left <= right) put(left, r, right - left + 1);
     };
-    bool walked = false;
-    lineRows(from, to, clip.top() + reach - w + 1, clip.bottom() + reach,
-             [&](int y, int lo, int hi) {
-                 ring[static_cast<std::size_t>(next)] = Columns{lo, hi};
-                 next = next + 1 == w ? 0 : next + 1;
-                 if (held < w) ++held;
-                 lastRow = sy > 0 ? y - reach : y - reach + w - 1;
-                 rowRun(lastRow, held);
-                 walked = true;
-             });
-    if (!walked) return;
+    LineRows rows(from, to, top + reach - w + 1, bottom + reach);
+    if (w == 2) {
+        // Each row's run over this row of the line and the one walked before.
+        const int shift = sy > 0 ? -1 : 0;
+        int y, lo, hi;
+        if (!rows.next(y, lo, hi)) return;
+        int r = y + shift, left = lo - 1, right = hi;
+        for (;;) {
+            if (r >= top && r <= bottom && left <= rightmost && right >= leftmost) {
+                const int a = std::max(left, leftmost), b = std::min(right, rightmost);
+                put(a, r, b - a + 1);
+            }
+            const int prevLo = lo, prevHi = hi;
+            if (!rows.next(y, lo, hi)) break;
+            r = y + shift, left = std::min(lo, prevLo) - 1, right = std::max(hi, prevHi);
+        }
+        // The last row, covered by the last row of the line alone.
+        r += sy, left = lo - 1, right = hi;
+        if (r >= top && r <= bottom && left <= rightmost && right >= leftmost) {
+            const int a = std::max(left, leftmost), b = std::min(right, rightmost);
+            put(a, r, b - a + 1);
+        }
+        return;
+    }
+    for (int y, lo, hi; rows.next(y, lo, hi);) {
+        ring[static_cast<std::size_t>(next)] = Columns{lo, hi};
+        next = next + 1 == w ? 0 : next + 1;
+        if (held < w) ++held;
+        lastRow = sy > 0 ? y - reach : y - reach + w - 1;
+        rowRun(lastRow, held);
+    }
+    if (held == 0) return;
     // The last rows, covered by fewer and fewer of the last rows walked.
     for (int i = 1; i < w; ++i)
         rowRun(lastRow + sy * i, std::min(held, w - i));
