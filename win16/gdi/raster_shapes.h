@@ -24,6 +24,10 @@ namespace win16::gdi {
 
 namespace raster {
 
+// The Qt whose raster engine's arithmetic this mirrors, as QT_VERSION has it
+// (major and minor; its tests compare with that Qt's painter).
+constexpr int kMirroredQt = 0x060400;
+
 // a / b rounded down, b > 0.
 inline int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
