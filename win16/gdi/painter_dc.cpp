@@ -35,7 +35,7 @@ long ceilDiv(long a, long b) { // b > 0
 // rows rowLo .. rowHi, the steps that reach them worked out, not walked to.
 class LineRows {
   public:
-    LineRows(POINT from, POINT to, long rowLo, long rowHi) : from_(from) {
+    LineRows(POINT from, POINT to, long rowLo, long rowHi) {
         const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
         sx_ = from.x < to.x ? 1 : -1, sy_ = from.y < to.y ? 1 : -1;
         shallow_ = dx >= dy;
@@ -54,32 +54,40 @@ class LineRows {
             k_ = std::max(k_, ceilDiv(2 * major * lo - major, 2 * minor));
             last_ = std::min(last_, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
         }
-        // m and the remainder of its division, stepped without dividing.
+        // m and the remainder of its division, stepped without dividing, and
+        // the pixel of step k.
         twoMajor_ = 2 * major, twoMinor_ = 2 * minor;
-        m_ = (k_ * twoMinor_ + major) / twoMajor_, rem_ = (k_ * twoMinor_ + major) % twoMajor_;
+        const long m = (k_ * twoMinor_ + major) / twoMajor_;
+        rem_ = (k_ * twoMinor_ + major) % twoMajor_;
+        x_ = static_cast<int>(from.x + sx_ * (shallow_ ? k_ : m));
+        y_ = static_cast<int>(from.y + sy_ * (shallow_ ? m : k_));
     }
 
     // The next row y and its columns lo .. hi; false after the last.
     bool next(int &y, int &lo, int &hi) {
         if (k_ > last_) return false;
-        long start = k_;
-        // A row ends at each step of a steep line, else where m moves on.
-        for (rem_ += twoMinor_; shallow_ && rem_ < twoMajor_ && k_ < last_; rem_ += twoMinor_)
-            ++k_;
-        const int x1 = static_cast<int>(from_.x + sx_ * (shallow_ ? start : m_));
-        const int x2 = static_cast<int>(from_.x + sx_ * (shallow_ ? k_ : m_));
-        y = static_cast<int>(from_.y + sy_ * (shallow_ ? m_ : k_));
-        lo = std::min(x1, x2), hi = std::max(x1, x2);
-        if (rem_ >= twoMajor_) rem_ -= twoMajor_, ++m_;
-        ++k_;
+        y = y_;
+        if (!shallow_) { // a row at each step
+            lo = hi = x_;
+            ++k_, y_ += sy_;
+            if ((rem_ += twoMinor_) >= twoMajor_) rem_ -= twoMajor_, x_ += sx_;
+            return true;
+        }
+        // Along the row until m moves on.
+        const int first = x_;
+        while ((rem_ += twoMinor_) < twoMajor_ && k_ < last_)
+            ++k_, x_ += sx_;
+        lo = std::min(first, x_), hi = std::max(first, x_);
+        if (rem_ >= twoMajor_) rem_ -= twoMajor_, y_ += sy_;
+        ++k_, x_ += sx_;
         return true;
     }
 
   private:
-    POINT from_;
     int sx_, sy_;
     bool shallow_;
-    long k_, last_, m_, rem_, twoMajor_, twoMinor_;
+    long k_, last_, rem_, twoMajor_, twoMinor_;
+    int x_, y_; // the pixel of step k
 };
 
 // A line of a pen w > 1 pixels wide, cut to clip: each pixel of the line
