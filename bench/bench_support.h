@@ -5,13 +5,19 @@
 // holds.
 #pragma once
 
+#include "src/draw.h"
 #include "src/global.h"
+#include "win16/gdi/painter_dc.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +79,24 @@ inline const Size kSizes[] = {
     {"4K", 3840, 2160, 96},
     {"A4 600 dpi", 4960, 7015, 600},
 };
+
+inline std::string Named(int paper, const Size &size) {
+    return Papers()[static_cast<std::size_t>(paper)].name + ", " + size.name;
+}
+
+// The window's paint of the settings in force: its surface cleared to white
+// and the paper ruled, on a second thread while DrawGraph draws where
+// `alongside`, as the window does.
+inline void PaintWindow(QImage &surface, int dpi, bool alongside = true) {
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    auto dc = std::make_unique<win16::gdi::PainterDc>(painter, surface.size(),
+                                                      win16::gdi::PainterDc::Surface::Raster, dpi);
+    if (alongside) dc->ruleAlongside();
+    HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
+    DrawGraph(hdc, static_cast<int16_t>(surface.width()), static_cast<int16_t>(surface.height()));
+    DeleteDC(hdc);
+}
 
 inline double Seconds(const std::function<void()> &f) {
     const auto start = std::chrono::steady_clock::now();

@@ -50,7 +50,7 @@ const Size &SizeOf(const benchmark::State &state) {
 }
 
 std::string Label(const benchmark::State &state) {
-    return Papers()[static_cast<std::size_t>(state.range(0))].name + ", " + SizeOf(state).name;
+    return Named(static_cast<int>(state.range(0)), SizeOf(state));
 }
 
 void Window(benchmark::State &state) {
@@ -59,20 +59,11 @@ void Window(benchmark::State &state) {
     QImage surface(size.width, size.height, QImage::Format_RGB32);
     auto paint = [&](int paper) {
         UsePaper(paper);
-        return [&surface, size] {
-            surface.fill(Qt::white);
-            QPainter painter(&surface);
-            auto dc = std::make_unique<PainterDc>(painter, QSize(size.width, size.height),
-                                                  PainterDc::Surface::Raster);
-            dc->ruleAlongside();
-            HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
-            DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
-            DeleteDC(hdc);
-        };
+        PaintWindow(surface, size.dpi);
     };
     const int paper = static_cast<int>(state.range(0));
-    InTurn(state, [&] { paint(paper)(); },
-           {{"x_clear", [&] { surface.fill(Qt::white); }}, {"x_default", [&] { paint(0)(); }}});
+    InTurn(state, [&] { paint(paper); },
+           {{"x_clear", [&] { surface.fill(Qt::white); }}, {"x_default", [&] { paint(0); }}});
 }
 
 void Page(benchmark::State &state) {

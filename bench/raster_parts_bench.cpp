@@ -57,7 +57,7 @@ bool InPart(const StrokeList &list, const StrokeList::Stroke &s, Part part) {
 void Strokes(benchmark::State &state, Part part) {
     const int paper = static_cast<int>(state.range(0));
     const Size &size = kSizes[0];
-    state.SetLabel(Papers()[static_cast<std::size_t>(paper)].name + ", " + size.name);
+    state.SetLabel(Named(paper, size));
     const std::unique_ptr<RecordingDc> recording = Recorded(paper, size);
     const StrokeList &list = recording->strokes();
     std::vector<StrokeList::Stroke> strokes;
@@ -104,26 +104,17 @@ void Outlines(benchmark::State &state) {
 void Alongside(benchmark::State &state) {
     const int paper = static_cast<int>(state.range(0));
     const Size &size = kSizes[state.range(1)];
-    state.SetLabel(Papers()[static_cast<std::size_t>(paper)].name + ", " + size.name);
+    state.SetLabel(Named(paper, size));
     UsePaper(paper);
     QImage surface(size.width, size.height, QImage::Format_RGB32);
-    auto paint = [&](bool alongside) {
-        surface.fill(Qt::white);
-        QPainter painter(&surface);
-        auto dc = std::make_unique<PainterDc>(painter, QSize(size.width, size.height),
-                                              PainterDc::Surface::Raster);
-        if (alongside) dc->ruleAlongside();
-        HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
-        DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
-        DeleteDC(hdc);
-    };
-    InTurn(state, [&] { paint(true); }, {{"x_calling", [&] { paint(false); }}});
+    InTurn(state, [&] { PaintWindow(surface, size.dpi, true); },
+           {{"x_calling", [&] { PaintWindow(surface, size.dpi, false); }}});
 }
 
 void InParts(benchmark::State &state) {
     const int paper = static_cast<int>(state.range(0));
     const Size &size = kSizes[state.range(1)];
-    state.SetLabel(Papers()[static_cast<std::size_t>(paper)].name + ", " + size.name);
+    state.SetLabel(Named(paper, size));
     const std::unique_ptr<RecordingDc> recording = Recorded(paper, size);
     auto rule = [&](int parts) {
         const QImage page =
@@ -136,7 +127,7 @@ void InParts(benchmark::State &state) {
 void OneBit(benchmark::State &state) {
     const int paper = static_cast<int>(state.range(0));
     const Size &size = kSizes[state.range(1)];
-    state.SetLabel(Papers()[static_cast<std::size_t>(paper)].name + ", " + size.name);
+    state.SetLabel(Named(paper, size));
     UsePaper(paper);
     auto draw = [&](HDC hdc) {
         DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
@@ -147,16 +138,7 @@ void OneBit(benchmark::State &state) {
     };
     auto thirtyTwo = [&] {
         QImage image(size.width, size.height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            auto dc = std::make_unique<PainterDc>(painter, QSize(size.width, size.height),
-                                                  PainterDc::Surface::Raster, size.dpi);
-            dc->ruleAlongside();
-            HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
-            draw(hdc);
-            DeleteDC(hdc);
-        }
+        PaintWindow(image, size.dpi);
         const QImage page = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         benchmark::DoNotOptimize(page.constBits());
     };
