@@ -1,13 +1,20 @@
-// DrawGraph into a 1920 x 1080 window-sized image (ruled on the calling
-// thread, and alongside as the window rules it), into a context that keeps
-// nothing (DrawGraph's own cost) and into the trace context, for the
-// default papers and the densest settings the dialogs accept; and the
-// printer context's page of the densest polar paper at 600 dpi into a PDF.
-// Each paper into an image is also given as a ratio to clearing the same
-// image (x_clear), measured in the same run.
+// Every paper at the sizes of a 1080p screen, a 4K screen and an A4 page at
+// 600 dpi, three ways:
+//   Window  as the window paints it: a 32-bit surface cleared to white, the
+//           strokes ruled on a second thread while DrawGraph draws;
+//   Page    as the renderer rules a black-and-white PNG's page, one bit a
+//           pixel, before it is encoded;
+//   Render  the whole rulivane-render process writing the PNG.
+// Each case is timed in turn with a clear of the same frame and with the
+// default paper at the same size, and reports x_clear and x_default: the
+// ratios of the medians (for Render, "clear" is the process ruling a blank
+// paper). Also DrawGraph's own cost on a context that keeps nothing, the
+// trace context, and the printer context's densest pages into a PDF.
+#include "bench/bench_support.h"
 #include "src/draw.h"
 #include "src/global.h"
 #include "tests/support/pdf_spool.h"
+#include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/gdi/trace_dc.h"
@@ -17,112 +24,104 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
+using namespace bench;
 using win16::gdi::PainterDc;
 using win16::gdi::PrinterDc;
 using win16::gdi::PrintSpool;
 using win16::gdi::TraceDc;
-using Clock = std::chrono::steady_clock;
 
-constexpr WORD kMost = 32767; // the largest count the dialogs accept
-
-void Paper(int kind) {
-    SetBuiltinDefaults();
-    switch (kind) {
-    case 0: // linear lin-log
-        break;
-    case 1: // logarithmic lin-log
-        Xlin = Ylin = 0;
-        break;
-    case 2: // linear polar
-        LinLog = 0;
-        break;
-    case 3: // logarithmic polar
-        LinLog = 0;
-        Mlin = Rlin = 0;
-        break;
-    case 4: // heavy polar
-        LinLog = 0;
-        R_Major = R_Minor = M_Major = M_Minor = 200;
-        break;
-    case 5: // linear lin-log, every count at its largest
-        X_Major = X_Minor = Y_Major = Y_Minor = kMost;
-        break;
-    case 6: // logarithmic lin-log, every count at its largest
-        Xlin = Ylin = 0;
-        X_Cycles = X_CycleDivisions = Y_Cycles = Y_CycleDivisions = kMost;
-        break;
-    case 7: // linear polar, every count at its largest
-        LinLog = 0;
-        R_Major = R_Minor = M_Major = M_Minor = kMost;
-        break;
-    case 8: // logarithmic polar, every count at its largest
-        LinLog = 0;
-        Mlin = Rlin = 0;
-        R_Cycles = R_CycleDivisions = M_Cycles = M_CycleDivisions = kMost;
-        break;
-    }
+const Size &SizeOf(const benchmark::State &state) {
+    return kSizes[state.range(1)];
 }
 
-const char *const kNames[] = {"linear-linlog",    "log-linlog",         "linear-polar",
-                              "log-polar",        "heavy-polar",        "linear-linlog-32767",
-                              "log-linlog-32767", "linear-polar-32767", "log-polar-32767"};
-
-// Seconds to clear a 1920 x 1080 image: the best of many tries.
-double ClearSeconds() {
-    static const double seconds = [] {
-        QImage image(1920, 1080, QImage::Format_RGB32);
-        double best = 1e9;
-        for (int i = 0; i < 200; ++i) {
-            const auto start = Clock::now();
-            image.fill(Qt::white);
-            benchmark::DoNotOptimize(image.constBits());
-            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        return best;
-    }();
-    return seconds;
+std::string Label(const benchmark::State &state) {
+    return Named(static_cast<int>(state.range(0)), SizeOf(state));
 }
 
-void Clear(benchmark::State &state) {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+void Window(benchmark::State &state) {
+    const Size &size = SizeOf(state);
+    state.SetLabel(Label(state));
+    QImage surface(size.width, size.height, QImage::Format_RGB32);
+    auto paint = [&](int paper) {
+        UsePaper(paper);
+        PaintWindow(surface, size.dpi);
+    };
+    const int paper = static_cast<int>(state.range(0));
+    InTurn(state, [&] { paint(paper); },
+           {{"x_clear", [&] { surface.fill(Qt::white); }}, {"x_default", [&] { paint(0); }}});
 }
 
-// Second argument 1: as the window paints, the strokes ruled on a second
-// thread while DrawGraph draws; 0: ruled on the calling thread.
-void ToImage(benchmark::State &state) {
-    Paper(static_cast<int>(state.range(0)));
-    const bool alongside = state.range(1) != 0;
-    state.SetLabel(std::string(kNames[state.range(0)]) + (alongside ? ", ruled alongside" : ""));
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    const double clear = ClearSeconds();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        auto dc =
-            std::make_unique<PainterDc>(painter, QSize(1920, 1080), PainterDc::Surface::Raster);
-        if (alongside) dc->ruleAlongside();
-        HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
-        DrawGraph(hdc, 1920, 1080);
-        DeleteDC(hdc);
-        painter.end();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+void Page(benchmark::State &state) {
+    const Size &size = SizeOf(state);
+    state.SetLabel(Label(state));
+    auto rule = [size](int paper) {
+        UsePaper(paper);
+        const QImage page = win16::gdi::monoImage(size.width, size.height, size.dpi, [&](HDC hdc) {
+            DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
+        });
+        benchmark::DoNotOptimize(page.constBits());
+    };
+    const int paper = static_cast<int>(state.range(0));
+    QImage blank(size.width, size.height, QImage::Format_Mono);
+    InTurn(state, [&] { rule(paper); },
+           {{"x_clear", [&] { blank.fill(0); }}, {"x_default", [&] { rule(0); }}});
+}
+
+// Runs the renderer on the settings in force and waits for it.
+void Renderer(const Size &size) {
+    std::vector<std::string> args = {RULIVANE_RENDER};
+    if (size.dpi == 600)
+        args.insert(args.end(), {"--paper", "A4", "--dpi", "600"});
+    else
+        args.insert(args.end(),
+                    {"--size", std::to_string(size.width) + "x" + std::to_string(size.height)});
+    for (const SETTING &s : Settings) {
+        const int value = s.Flag ? *s.Flag : *s.Count;
+        args.push_back("--set");
+        args.push_back(std::string(s.Section) + "." + s.Key + "=" + std::to_string(value));
     }
-    state.counters["x_clear"] =
-        benchmark::Counter(seconds / clear, benchmark::Counter::kAvgIterations);
+    args.insert(args.end(), {"--format", "png", "-o", "/dev/null"});
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start the renderer");
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the renderer failed");
+}
+
+void Render(benchmark::State &state) {
+    const Size &size = SizeOf(state);
+    state.SetLabel(Label(state));
+    const int paper = static_cast<int>(state.range(0));
+    auto render = [&](int p) {
+        UsePaper(p);
+        Renderer(size);
+    };
+    auto blank = [&] {
+        SetBuiltinDefaults();
+        X_Major = Y_Major = 0; // nothing to rule
+        Renderer(size);
+    };
+    InTurn(state, [&] { render(paper); }, {{"x_clear", blank}, {"x_default", [&] { render(0); }}});
 }
 
 // A context that keeps nothing: DrawGraph's own cost, its calls included.
@@ -133,24 +132,26 @@ class NullDc final : public win16::gdi::DeviceContext {
 };
 
 void ToNothing(benchmark::State &state) {
-    Paper(static_cast<int>(state.range(0)));
-    state.SetLabel(kNames[state.range(0)]);
-    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    UsePaper(static_cast<int>(state.range(0)));
+    state.SetLabel(Label(state));
+    const Size &size = SizeOf(state);
     for (auto _ : state) {
         HDC hdc = win16::gdi::addDeviceContext(std::make_unique<NullDc>());
-        DrawGraph(hdc, static_cast<int16_t>(w), static_cast<int16_t>(h));
+        DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         DeleteDC(hdc);
     }
 }
 
 void ToTrace(benchmark::State &state) {
-    Paper(static_cast<int>(state.range(0)));
-    state.SetLabel(kNames[state.range(0)]);
+    UsePaper(static_cast<int>(state.range(0)));
+    state.SetLabel(Label(state));
+    const Size &size = SizeOf(state);
     std::string out;
     for (auto _ : state) {
         out.clear();
-        HDC hdc = win16::gdi::addDeviceContext(std::make_unique<TraceDc>(out, 1920, 1080));
-        DrawGraph(hdc, 1920, 1080);
+        HDC hdc =
+            win16::gdi::addDeviceContext(std::make_unique<TraceDc>(out, size.width, size.height));
+        DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         DeleteDC(hdc);
         benchmark::DoNotOptimize(out.data());
     }
@@ -158,8 +159,8 @@ void ToTrace(benchmark::State &state) {
 }
 
 void PrintPdf(benchmark::State &state) {
-    Paper(static_cast<int>(state.range(0)));
-    state.SetLabel(kNames[state.range(0)]);
+    UsePaper(static_cast<int>(state.range(0)));
+    state.SetLabel(Papers()[static_cast<std::size_t>(state.range(0))].name);
     QByteArray pdf;
     for (auto _ : state) {
         pdf.clear();
@@ -174,16 +175,24 @@ void PrintPdf(benchmark::State &state) {
     state.counters["bytes"] = static_cast<double>(pdf.size());
 }
 
-BENCHMARK(Clear)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToImage)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ToNothing)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1920}, {1080}})
-    ->Args({7, 4960, 7015})
-    ->Args({8, 4960, 7015})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ToTrace)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintPdf)->Arg(2)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Every paper at every size.
+void EveryPaper(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"paper", "size"});
+    for (int size = 0; size < static_cast<int>(std::size(kSizes)); ++size)
+        for (int paper = 0; paper < static_cast<int>(Papers().size()); ++paper)
+            b->Args({paper, size});
+}
+
+BENCHMARK(Window)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Page)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Render)->Apply(EveryPaper)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToNothing)->Apply(EveryPaper)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToTrace)->Apply(EveryPaper)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPdf)
+    ->Arg(2)
+    ->Arg(kFirstDense + 4)
+    ->Arg(kFirstDense + 7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

@@ -16,11 +16,17 @@
 // is drawn in runs: of the consecutive strokes that land on the same place
 // only the first and the last of its division are drawn. All lines are
 // black, so the picture is the same; only the count of calls differs.
+//
+// What is worked out once serves again: the steps of a logarithmic cycle
+// are the same in every cycle, and a rim point holds for the angles near it
+// that land on the same pixel. The calls are those of the full arithmetic.
 #include "draw.h"
 
 #include "global.h"
 
 #include <math.h>
+
+#include <vector>
 
 #define TWOPI 6.283185307179586
 
@@ -29,9 +35,13 @@ long DenseStrokes = 1000000L;
 // In a dense family, the next stroke worth drawing after stroke j: the first
 // whose Key differs from j's, else the last stroke (always drawn: the next
 // major stroke stands on it), else last + 1 to end the loop. Keys change in
-// runs, so the search gallops ahead and then halves.
-template <class KEY> static long NextStroke(long j, long last, KEY Key) {
+// runs, so the search gallops ahead and then halves. Where Through(j, last)
+// knows that every stroke from j to last has j's key, the search would
+// find no other, and is not made.
+template <class KEY, class THROUGH>
+static long NextStroke(long j, long last, KEY Key, THROUGH Through) {
     if (j >= last) return last + 1;
+    if (Through(j, last)) return last;
     auto k = Key(j);
     long lo = j, step = 1;
     while (lo + step < last && Key(lo + step) == k) {
@@ -50,7 +60,33 @@ template <class KEY> static long NextStroke(long j, long last, KEY Key) {
     return hi;
 }
 
-#define NEXT(j, last, key) (dense ? NextStroke(j, last, key) : (j) + 1)
+#define NEXT(j, last, key, through) (dense ? NextStroke(j, last, key, through) : (j) + 1)
+
+// Every position and angle below moves one way as j grows, so keys made of
+// them are the same from a to b when they are the same at a and at b.
+// (The steps of a logarithmic cycle grow by more than 1e-6 at each j, far
+// more than log10 rounds.)
+template <class KEY> static auto SameEnds(KEY Key) {
+    return [Key](long a, long b) { return Key(a) == Key(b); };
+}
+
+// The steps of a logarithmic cycle of `divisions`, log10(1 + 9 j /
+// (divisions - 1)) for j = 0 .. divisions - 1: each worked out when first
+// asked for and kept for the other cycles (negative until then).
+struct LOGSTEPS {
+    WORD divisions;
+    std::vector<double> step;
+};
+
+static LOGSTEPS LogSteps(WORD divisions) {
+    return LOGSTEPS{divisions, std::vector<double>(divisions, -1.0)};
+}
+
+static double LogStep(LOGSTEPS &steps, long j) {
+    double &s = steps.step[j];
+    if (s < 0) s = log10(1.0 + j * 9.0 / (WORD)(steps.divisions - 1));
+    return s;
+}
 
 // One axis of lin-log paper: majors + 1 major lines; after each but the
 // last, the minors of its division or cycle at Position(base, j) for
@@ -68,7 +104,7 @@ static void RuleAxis(HDC hdc, HPEN hpen, HPEN hPen, long majors, long minors, in
         if (i == majors) break;
         int16_t base = pos;
         auto key = [&](long k) { return Position(base, k); };
-        for (long j = 0; j < minors; j = NEXT(j, minors - 1, key)) {
+        for (long j = 0; j < minors; j = NEXT(j, minors - 1, key, SameEnds(key))) {
             pos = Position(base, j);
             Stroke(pos);
         }
@@ -119,13 +155,13 @@ static void DrawLinLog(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t 
         RuleAxis(
             hdc, hpen, hPen, X_Major, X_Minor, xMargin,
             [&](int16_t base, long j) { return (int16_t)(base + (j + 1) * xLittle); }, vertical);
-    else if (xRuled)
+    else if (xRuled) {
+        LOGSTEPS steps = LogSteps(X_CycleDivisions);
         RuleAxis(
             hdc, hpen, hPen, X_Cycles, X_CycleDivisions, xMargin,
-            [&](int16_t base, long j) {
-                return (int16_t)(base + xBig * log10(1.0 + 9.0 * j / (WORD)(X_CycleDivisions - 1)));
-            },
+            [&](int16_t base, long j) { return (int16_t)(base + xBig * LogStep(steps, j)); },
             vertical);
+    }
 
     // Horizontal lines, bottom to top, each from its left end to its right end.
     auto horizontal = [&](int16_t y) {
@@ -136,22 +172,83 @@ static void DrawLinLog(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t 
         RuleAxis(
             hdc, hpen, hPen, Y_Major, Y_Minor, cyClient - yMargin,
             [&](int16_t base, long j) { return (int16_t)(base - (j + 1) * yLittle); }, horizontal);
-    else if (yRuled)
+    else if (yRuled) {
+        LOGSTEPS steps = LogSteps(Y_CycleDivisions);
         RuleAxis(
             hdc, hpen, hPen, Y_Cycles, Y_CycleDivisions, cyClient - yMargin,
-            [&](int16_t base, long j) {
-                return (int16_t)(base - yBig * log10(1.0 + 9.0 * j / (WORD)(Y_CycleDivisions - 1)));
-            },
+            [&](int16_t base, long j) { return (int16_t)(base - yBig * LogStep(steps, j)); },
             horizontal);
+    }
 }
+
+// A margin, in device units, far wider than sin and cos round at any size.
+#define MARGIN 1e-9
+
+// How far, in radians, a coordinate of the rim can turn before it reaches
+// an edge `d` units away, moving toward it at `w` units a radian now
+// (negative: away) and speeding up by at most `radius` units a radian per
+// radian: the root of w t + radius t^2 / 2 = d.
+static double Toward(double w, double d, int16_t radius) {
+    d -= MARGIN;
+    if (d <= 0) return 0;
+    return 2 * d / (w + sqrt(w * w + 2 * radius * d));
+}
+
+// A rim point and the angles lo .. hi that are sure to land on it: those
+// that turn neither of its coordinates past an edge of its pixel (taken as
+// [floor, floor + 1), where truncation gives one value).
+struct RIMPOINT {
+    double lo, hi;
+    POINT p;
+};
+
+// The two rim points last worked out (a search over the edge between two
+// pixels goes back and forth), and which of them was used longer ago.
+struct RIM {
+    RIMPOINT known[2];
+    int older;
+};
 
 // The point of the rim at angle theta (clockwise on the surface from the
 // direction to the right), the sum with the centre truncated toward zero.
-static POINT Rim(POINT center, int16_t radius, double theta) {
-    POINT p;
-    p.x = (int16_t)(radius * cos(theta) + center.x);
-    p.y = (int16_t)(radius * sin(theta) + center.y);
-    return p;
+static POINT Rim(RIM &near, POINT center, int16_t radius, double theta) {
+    for (int k = 0; k < 2; k++)
+        if (theta >= near.known[k].lo && theta <= near.known[k].hi) {
+            near.older = 1 - k;
+            return near.known[k].p;
+        }
+    RIMPOINT &r = near.known[near.older];
+    near.older = 1 - near.older;
+    double c = cos(theta), s = sin(theta);
+    double x = radius * c + center.x;
+    double y = radius * s + center.y;
+    r.p.x = (int16_t)x;
+    r.p.y = (int16_t)y;
+    if (radius == 0) { // the centre, whatever the angle
+        r.lo = -HUGE_VAL;
+        r.hi = HUGE_VAL;
+        return r.p;
+    }
+    // Each coordinate's distance to the edges below and above it, and its
+    // speed as theta grows.
+    double xBelow = x - floor(x), yBelow = y - floor(y);
+    double xSpeed = -radius * s, ySpeed = radius * c;
+    double ahead = fmin(fmin(Toward(xSpeed, 1 - xBelow, radius), Toward(-xSpeed, xBelow, radius)),
+                        fmin(Toward(ySpeed, 1 - yBelow, radius), Toward(-ySpeed, yBelow, radius)));
+    double behind = fmin(fmin(Toward(-xSpeed, 1 - xBelow, radius), Toward(xSpeed, xBelow, radius)),
+                         fmin(Toward(-ySpeed, 1 - yBelow, radius), Toward(ySpeed, yBelow, radius)));
+    r.lo = theta - behind;
+    r.hi = theta + ahead;
+    return r.p;
+}
+
+// Whether the angles from a to b are sure to land on one rim point known.
+static int OnePoint(const RIM &near, double a, double b) {
+    for (int k = 0; k < 2; k++) {
+        const RIMPOINT &r = near.known[k];
+        if (a >= r.lo && a <= r.hi && b >= r.lo && b <= r.hi) return 1;
+    }
+    return 0;
 }
 
 static DWORD PointKey(POINT p) {
@@ -175,6 +272,13 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
     center.x = cxClient / 2;
     center.y = cyClient / 2;
     radius = cxClient < cyClient ? center.x : center.y;
+    // Major and minor radials each keep their last rim point: the angles of
+    // each run on apart from the other's (a full turn apart, for
+    // logarithmic radials).
+    RIMPOINT none = {1.0, 0.0, center}; // holds no angle
+    RIM nearMajor = {{none, none}, 0}, nearMinor = {{none, none}, 0};
+    auto major = [&](double theta) { return Rim(nearMajor, center, radius, theta); };
+    auto minor = [&](double theta) { return Rim(nearMinor, center, radius, theta); };
     SelectObject(hdc, GetStockObject(NULL_BRUSH));
 
     if (Mlin && M_Major != 0 && M_Minor != 0) {
@@ -188,7 +292,7 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
             SelectObject(hdc, hPen);
             if (i == M_Major) break;
             auto b = [&](long j) { return (int16_t)((DWORD)j * radius / MM + (DWORD)a); };
-            for (long j = 1; j <= M_Minor - 1; j = NEXT(j, M_Minor - 1, b))
+            for (long j = 1; j <= M_Minor - 1; j = NEXT(j, M_Minor - 1, b, SameEnds(b)))
                 Circle(hdc, center, b(j));
         }
     } else if (!Mlin && M_Cycles != 0 && M_CycleDivisions >= 2) {
@@ -197,9 +301,8 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         double radix = 0.0, base = 0.0;
         RECT r = {center.x, center.y, center.x, center.y};
         dense = (double)M_Cycles * M_CycleDivisions > DenseStrokes;
-        auto Radix = [&](long j) {
-            return log10(1.0 + j * 9.0 / (WORD)(M_CycleDivisions - 1)) * mBig + base;
-        };
+        LOGSTEPS steps = LogSteps(M_CycleDivisions);
+        auto Radix = [&](long j) { return LogStep(steps, j) * mBig + base; };
         auto Box = [&](double v) {
             return RECT{(int16_t)(center.x - v), (int16_t)(center.y - v), (int16_t)(center.x + v),
                         (int16_t)(center.y + v)};
@@ -215,7 +318,8 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
             SelectObject(hdc, hPen);
             if (i == M_Cycles) break;
             base = radix;
-            for (long j = 0; j < M_CycleDivisions; j = NEXT(j, M_CycleDivisions - 1, key)) {
+            for (long j = 0; j < M_CycleDivisions;
+                 j = NEXT(j, M_CycleDivisions - 1, key, SameEnds(key))) {
                 radix = Radix(j);
                 r = Box(radix);
                 Ellipse(hdc, r.left, r.top, r.right, r.bottom);
@@ -230,13 +334,13 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         dense = (double)R_Major * (R_Minor - 1) > DenseStrokes;
         for (long i = 0; i < R_Major; i++) {
             SelectObject(hdc, hpen);
-            Radial(hdc, Rim(center, radius, i * rBig), center);
+            Radial(hdc, major(i * rBig), center);
             SelectObject(hdc, hPen);
-            auto key = [&](long j) {
-                return PointKey(Rim(center, radius, i * rBig + j * rLittle));
-            };
-            for (long j = 1; j <= R_Minor - 1; j = NEXT(j, R_Minor - 1, key))
-                Radial(hdc, Rim(center, radius, i * rBig + j * rLittle), center);
+            auto angle = [&](long j) { return i * rBig + j * rLittle; };
+            auto key = [&](long j) { return PointKey(minor(angle(j))); };
+            auto through = [&](long a, long b) { return OnePoint(nearMinor, angle(a), angle(b)); };
+            for (long j = 1; j <= R_Minor - 1; j = NEXT(j, R_Minor - 1, key, through))
+                Radial(hdc, minor(angle(j)), center);
         }
     } else if (!Rlin && R_Cycles != 0 && R_CycleDivisions >= 2) {
         // Logarithmic radials: counting the cycles down from the full turn,
@@ -244,19 +348,20 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
         double rBig = TWOPI / R_Cycles;
         double radix = 0.0, base = 0.0;
         dense = (double)R_Cycles * (R_CycleDivisions - 1) > DenseStrokes;
-        auto Radix = [&](long j) {
-            return base - log10(1.0 + j * 9.0 / (WORD)(R_CycleDivisions - 1)) * rBig;
-        };
-        auto key = [&](long j) { return PointKey(Rim(center, radius, Radix(j))); };
+        LOGSTEPS steps = LogSteps(R_CycleDivisions);
+        auto Radix = [&](long j) { return base - LogStep(steps, j) * rBig; };
+        auto key = [&](long j) { return PointKey(minor(Radix(j))); };
+        auto through = [&](long a, long b) { return OnePoint(nearMinor, Radix(a), Radix(b)); };
         for (long i = R_Cycles;; i--) {
             SelectObject(hdc, hpen);
-            Radial(hdc, Rim(center, radius, i * rBig), center);
+            Radial(hdc, major(i * rBig), center);
             SelectObject(hdc, hPen);
             if (i == 0) break;
             base = radix;
-            for (long j = 1; j <= R_CycleDivisions - 1; j = NEXT(j, R_CycleDivisions - 1, key)) {
+            for (long j = 1; j <= R_CycleDivisions - 1;
+                 j = NEXT(j, R_CycleDivisions - 1, key, through)) {
                 radix = Radix(j);
-                Radial(hdc, Rim(center, radius, radix), center);
+                Radial(hdc, minor(radix), center);
             }
         }
     }

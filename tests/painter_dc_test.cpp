@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,40 @@ TEST(WideLines, PaintInsideTheImageWhatTheyPaintInALargerOne) {
                                       .copy(150, 150, 100, 100));
             }
         }
+    }
+}
+
+// A wide line is the union of a w x w square, from w / 2 up and left, at
+// each pixel Bresenham's algorithm gives the line: painted here square by
+// square and compared with the context's runs, written straight into the
+// image and through the painter, at every slope and cut by the image.
+TEST(WideLines, AreTheSquaresOfTheLinesPixels) {
+    std::mt19937 random(7);
+    auto coordinate = [&] { return static_cast<int>(random() % 90) - 15; };
+    for (int i = 0; i < 300; ++i) {
+        const POINT from{static_cast<int16_t>(coordinate()), static_cast<int16_t>(coordinate())};
+        const POINT to{static_cast<int16_t>(coordinate()), static_cast<int16_t>(coordinate())};
+        if (from.x == to.x || from.y == to.y) continue; // along an axis: one rectangle
+        const int pen = 2 + i % 4;
+        QImage squares(60, 60, QImage::Format_RGB32);
+        squares.fill(Qt::white);
+        {
+            QPainter painter(&squares);
+            const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+            const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+            const int major = std::max(dx, dy), minor = std::min(dx, dy);
+            for (int k = 0; k < major; ++k) {
+                const int m = (2 * k * minor + major) / (2 * major);
+                const int x = from.x + sx * (dx >= dy ? k : m),
+                          y = from.y + sy * (dx >= dy ? m : k);
+                painter.fillRect(x - pen / 2, y - pen / 2, pen, pen, Qt::black);
+            }
+        }
+        SCOPED_TRACE("(" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" +
+                     std::to_string(to.x) + ", " + std::to_string(to.y) + "), pen " +
+                     std::to_string(pen));
+        EXPECT_EQ(Painted(60, 60, 0, 0, false, pen, from, to), squares);
+        EXPECT_EQ(Painted(60, 60, 0, 0, true, pen, from, to), squares);
     }
 }
 

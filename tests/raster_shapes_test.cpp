@@ -79,6 +79,23 @@ void ExpectEllipse(QSize size, QRect clip, QRect r, bool outline, bool filled) {
                                  << FirstDifference(ours, painted);
 }
 
+// The pixels are worked out in the arithmetic of one Qt's raster engine,
+// and the tests below compare them with its painter. Another Qt may rule
+// otherwise: it is to be compared afresh before the pin is moved.
+TEST(RasterShapes, AreWorkedOutForTheQtInUse) {
+    auto majorMinor = [](int version) {
+        return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF);
+    };
+    const std::string pinned = majorMinor(kMirroredQt);
+    const std::string message = "raster_shapes.h mirrors the raster engine of Qt " + pinned +
+                                "; run these tests against this Qt's painter and, if they pass, "
+                                "move kMirroredQt to it.";
+    EXPECT_EQ(majorMinor(QT_VERSION), pinned)
+        << "built with Qt " << QT_VERSION_STR << ": " << message;
+    EXPECT_EQ(std::string(qVersion()).rfind(pinned + ".", 0), 0u)
+        << "running on Qt " << qVersion() << ": " << message;
+}
+
 TEST(RasterShapes, EveryLineOfASmallGrid) {
     // Every pair of points of a 9 x 9 grid inside a 12 x 11 image, and of
     // points around and beyond its edges.

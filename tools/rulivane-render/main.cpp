@@ -18,13 +18,13 @@
 #include "win16/gdi/image_bits.h"
 #include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/png_bytes.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/kernel/whole_file.h"
 
 #include <QImage>
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QSizeF>
 
@@ -300,13 +300,9 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!mono.save(&buffer, "PNG")) fail("cannot encode the PNG image");
-    }
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string png;
+    if (!appendPng(mono, png)) fail("cannot encode the PNG image");
+    return png;
 }
 
 } // namespace

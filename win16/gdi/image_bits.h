@@ -24,6 +24,17 @@ class QPainter;
 
 namespace win16::gdi {
 
+// Writes the rectangle from (left, top) to (right, bottom) inclusive, cut to
+// clip, a row run at a time through put(x, y, length).
+template <class Put>
+void fillWithin(const QRect &clip, int left, int top, int right, int bottom, const Put &put) {
+    left = std::max(left, clip.left()), top = std::max(top, clip.top());
+    right = std::min(right, clip.right()), bottom = std::min(bottom, clip.bottom());
+    if (left > right) return;
+    for (int y = top; y <= bottom; ++y)
+        put(left, y, right - left + 1);
+}
+
 class ImageBits {
   public:
     // The bits of the image a painter paints on, when the painter draws
@@ -51,40 +62,60 @@ class ImageBits {
     // The pixel value of an opaque colour.
     uint32_t value(QColor color) const;
 
+    // Calls f with the writer of runs of value (a value()) into these bits,
+    // one made for their depth.
+    template <class F> void write(uint32_t value, F f) const {
+        if (depth_ == 1)
+            f(RunWriter<1>(bits_, stride_, value));
+        else if (depth_ == 8)
+            f(RunWriter<8>(bits_, stride_, value));
+        else
+            f(RunWriter<32>(bits_, stride_, value));
+    }
     // Fills the rectangle from (left, top) to (right, bottom) inclusive,
     // clipped to clip(), with a value().
-    void fill(int left, int top, int right, int bottom, uint32_t value) {
-        left = std::max(left, clip_.left()), top = std::max(top, clip_.top());
-        right = std::min(right, clip_.right()), bottom = std::min(bottom, clip_.bottom());
-        if (left > right || top > bottom) return;
-        for (int y = top; y <= bottom; ++y)
-            run(left, y, right - left + 1, value);
+    void fill(int left, int top, int right, int bottom, uint32_t value) const {
+        write(value, [&](const auto &put) { fillWithin(clip_, left, top, right, bottom, put); });
     }
-    // Writes value to the len pixels from (x, y) to the right, which lie
-    // inside clip().
-    void run(int x, int y, int len, uint32_t value) {
-        uchar *row = bits_ + y * stride_;
-        if (depth_ == 32) {
-            std::fill_n(reinterpret_cast<uint32_t *>(row) + x, len, value);
-            return;
+
+    // Runs of one pixel value written into an image's rows: 32 bits a pixel,
+    // 8, or one, the most significant bit first.
+    template <int Depth> class RunWriter {
+      public:
+        RunWriter(uchar *bits, qsizetype stride, uint32_t value)
+            : bits_(bits), stride_(stride), value_(value), byte_(value ? 0xFF : 0) {}
+        // The len pixels from (x, y) to the right, all inside the image.
+        void operator()(int x, int y, int len) const {
+            uchar *row = bits_ + y * stride_;
+            if constexpr (Depth == 32) {
+                uint32_t *p = reinterpret_cast<uint32_t *>(row) + x;
+                for (uint32_t *end = p + len; p < end; ++p) // short, as a rule
+                    *p = value_;
+            } else if constexpr (Depth == 8) {
+                std::memset(row + x, static_cast<int>(value_), static_cast<std::size_t>(len));
+            } else {
+                if (len == 1) return put(row[x >> 3], static_cast<uchar>(0x80 >> (x & 7)));
+                const int last = x + len - 1;
+                uchar *first = row + (x >> 3), *end = row + (last >> 3);
+                const uchar head = 0xFF >> (x & 7);
+                const uchar tail = static_cast<uchar>(0xFF00 >> ((last & 7) + 1));
+                if (first == end) return put(*first, head & tail);
+                put(*first, head);
+                if (end > first + 1) std::memset(first + 1, byte_, end - first - 1);
+                put(*end, tail);
+            }
         }
-        if (depth_ == 8) {
-            std::memset(row + x, static_cast<int>(value), static_cast<std::size_t>(len));
-            return;
+
+      private:
+        void put(uchar &byte, uchar mask) const {
+            byte = static_cast<uchar>((byte & ~mask) | (byte_ & mask));
         }
-        // Most significant bit first.
-        auto put = [value](uchar &byte, uchar mask) {
-            byte = value ? (byte | mask) : (byte & ~mask);
-        };
-        if (len == 1) return put(row[x >> 3], static_cast<uchar>(0x80 >> (x & 7)));
-        const int last = x + len - 1;
-        uchar *first = row + (x >> 3), *end = row + (last >> 3);
-        const uchar head = 0xFF >> (x & 7), tail = static_cast<uchar>(0xFF00 >> ((last & 7) + 1));
-        if (first == end) return put(*first, head & tail);
-        put(*first, head);
-        if (end > first + 1) std::memset(first + 1, value ? 0xFF : 0, end - first - 1);
-        put(*end, tail);
-    }
+
+        uchar *bits_;
+        qsizetype stride_;
+        uint32_t value_;
+        uchar byte_; // a byte of one-bit pixels of the value
+    };
 
   private:
     ImageBits(QImage &image, QRect clip);

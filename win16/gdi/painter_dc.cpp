@@ -6,7 +6,10 @@
 #include <QPen>
 #include <QRect>
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
+#include <type_traits>
+#include <vector>
 
 namespace win16::gdi {
 namespace {
@@ -28,36 +31,128 @@ long ceilDiv(long a, long b) { // b > 0
 // The pixels of a line from `from` towards `to`, the end point excluded, as
 // Bresenham's algorithm chooses them: one pixel for each step k along the
 // longer axis, the other coordinate moved by (2 k minor + major) / (2 major)
-// rounded down. Only the pixels in rows rowLo .. rowHi are plotted; the
-// steps that reach them are worked out, not walked to.
-template <class Plot> void linePixels(POINT from, POINT to, long rowLo, long rowHi, Plot plot) {
-    const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    // The rows wanted, as distances from the first row towards the last.
-    const long lo = std::max(0L, sy > 0 ? rowLo - from.y : from.y - rowHi);
-    const long hi = sy > 0 ? rowHi - from.y : from.y - rowLo;
-    if (hi < lo) return;
-    long first = 0, last = major - 1;
-    if (!xMajor) {
-        first = lo, last = std::min(last, hi);
-    } else if (minor == 0) {
-        if (lo > 0) return;
-    } else {
-        first = std::max(first, ceilDiv(2 * major * lo - major, 2 * minor));
-        last = std::min(last, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+// rounded down. They are given a row at a time, in the order walked: only
+// rows rowLo .. rowHi, the steps that reach them worked out, not walked to.
+class LineRows {
+  public:
+    LineRows(POINT from, POINT to, long rowLo, long rowHi) {
+        const long dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+        sx_ = from.x < to.x ? 1 : -1, sy_ = from.y < to.y ? 1 : -1;
+        shallow_ = dx >= dy;
+        const long major = shallow_ ? dx : dy, minor = shallow_ ? dy : dx;
+        // The rows wanted, as distances from the first row towards the last.
+        const long lo = std::max(0L, sy_ > 0 ? rowLo - from.y : from.y - rowHi);
+        const long hi = sy_ > 0 ? rowHi - from.y : from.y - rowLo;
+        k_ = 0, last_ = major - 1;
+        if (hi < lo) {
+            last_ = -1;
+        } else if (!shallow_) {
+            k_ = lo, last_ = std::min(last_, hi);
+        } else if (minor == 0) {
+            if (lo > 0) last_ = -1;
+        } else {
+            k_ = std::max(k_, ceilDiv(2 * major * lo - major, 2 * minor));
+            last_ = std::min(last_, ceilDiv(2 * major * (hi + 1) - major, 2 * minor) - 1);
+        }
+        // m and the remainder of its division, stepped without dividing, and
+        // the pixel of step k.
+        twoMajor_ = 2 * major, twoMinor_ = 2 * minor;
+        const long m = (k_ * twoMinor_ + major) / twoMajor_;
+        rem_ = (k_ * twoMinor_ + major) % twoMajor_;
+        x_ = static_cast<int>(from.x + sx_ * (shallow_ ? k_ : m));
+        y_ = static_cast<int>(from.y + sy_ * (shallow_ ? m : k_));
     }
-    if (first > last) return;
-    // m and the remainder of its division, stepped without dividing.
-    const long twoMajor = 2 * major, twoMinor = 2 * minor;
-    long m = (first * twoMinor + major) / twoMajor, rem = (first * twoMinor + major) % twoMajor;
-    for (long k = first; k <= last; ++k) {
-        plot(static_cast<int>(from.x + sx * (xMajor ? k : m)),
-             static_cast<int>(from.y + sy * (xMajor ? m : k)));
-        rem += twoMinor;
-        if (rem >= twoMajor) rem -= twoMajor, ++m;
+
+    // The next row y and its columns lo .. hi; false after the last.
+    bool next(int &y, int &lo, int &hi) {
+        if (k_ > last_) return false;
+        y = y_;
+        if (!shallow_) { // a row at each step
+            lo = hi = x_;
+            ++k_, y_ += sy_;
+            if ((rem_ += twoMinor_) >= twoMajor_) rem_ -= twoMajor_, x_ += sx_;
+            return true;
+        }
+        // Along the row until m moves on.
+        const int first = x_;
+        while ((rem_ += twoMinor_) < twoMajor_ && k_ < last_)
+            ++k_, x_ += sx_;
+        lo = std::min(first, x_), hi = std::max(first, x_);
+        if (rem_ >= twoMajor_) rem_ -= twoMajor_, y_ += sy_;
+        ++k_, x_ += sx_;
+        return true;
     }
+
+  private:
+    int sx_, sy_;
+    bool shallow_;
+    long k_, last_, rem_, twoMajor_, twoMinor_;
+    int x_, y_; // the pixel of step k
+};
+
+// A line of a pen w > 1 pixels wide, cut to clip: each pixel of the line
+// widened to a w x w square from w / 2 up and left of it. A row is covered
+// by the squares of the pixels of w rows of the line, whose columns join up
+// and run one way: one run a row, from the first of those columns to the
+// last, written through put(x, y, length) once the last row is walked.
+template <class Put> void wideLine(POINT from, POINT to, int w, const QRect &clip, const Put &put) {
+    const int reach = w / 2;
+    // Kept here, apart from the pixels written.
+    const int top = clip.top(), bottom = clip.bottom(), leftmost = clip.left(),
+              rightmost = clip.right();
+    const int sy = from.y < to.y ? 1 : -1;
+    struct Columns {
+        int lo, hi;
+    };
+    std::vector<Columns> ring(static_cast<std::size_t>(w)); // of the last w rows walked
+    int next = 0;                                           // the slot of the next row
+    int held = 0;                                           // rows in the ring
+    int lastRow = 0;                                        // the last run's row
+    // The run of row r over the last `rows` rows walked.
+    auto rowRun = [&](int r, int rows) {
+        if (r < top || r > bottom) return;
+        const Columns &newest = ring[static_cast<std::size_t>(next == 0 ? w - 1 : next - 1)];
+        const int at = next - rows;
+        const Columns &oldest = ring[static_cast<std::size_t>(at < 0 ? at + w : at)];
+        const int left = std::max(std::min(oldest.lo, newest.lo) - reach, leftmost);
+        const int right = std::min(std::max(oldest.hi, newest.hi) - reach + w - 1, rightmost);
+        if (left <= right) put(left, r, right - left + 1);
+    };
+    LineRows rows(from, to, top + reach - w + 1, bottom + reach);
+    if (w == 2) {
+        // Each row's run over this row of the line and the one walked before.
+        const int shift = sy > 0 ? -1 : 0;
+        int y, lo, hi;
+        if (!rows.next(y, lo, hi)) return;
+        int r = y + shift, left = lo - 1, right = hi;
+        for (;;) {
+            if (r >= top && r <= bottom && left <= rightmost && right >= leftmost) {
+                const int a = std::max(left, leftmost), b = std::min(right, rightmost);
+                put(a, r, b - a + 1);
+            }
+            const int prevLo = lo, prevHi = hi;
+            if (!rows.next(y, lo, hi)) break;
+            r = y + shift, left = std::min(lo, prevLo) - 1, right = std::max(hi, prevHi);
+        }
+        // The last row, covered by the last row of the line alone.
+        r += sy, left = lo - 1, right = hi;
+        if (r >= top && r <= bottom && left <= rightmost && right >= leftmost) {
+            const int a = std::max(left, leftmost), b = std::min(right, rightmost);
+            put(a, r, b - a + 1);
+        }
+        return;
+    }
+    for (int y, lo, hi; rows.next(y, lo, hi);) {
+        ring[static_cast<std::size_t>(next)] = Columns{lo, hi};
+        next = next + 1 == w ? 0 : next + 1;
+        if (held < w) ++held;
+        lastRow = sy > 0 ? y - reach : y - reach + w - 1;
+        rowRun(lastRow, held);
+    }
+    if (held == 0) return;
+    // The last rows, covered by fewer and fewer of the last rows walked.
+    for (int i = 1; i < w; ++i)
+        rowRun(lastRow + sy * i, std::min(held, w - i));
 }
 
 // The pixel after `from` on the line towards `to`.
@@ -177,84 +272,26 @@ void PainterDc::rasterLine(POINT from, POINT to) {
         // before the end point.
         const POINT last = firstStep(to, from);
         if (bits_) {
-            const uint32_t value = pixel(color);
-            raster::cosmeticLine(from.x, from.y, last.x, last.y, bits_->rect(), bits_->clip(),
-                                 [&](int x, int y, int n) { bits_->run(x, y, n, value); });
+            bits_->write(pixel(color), [&](const auto &put) {
+                raster::cosmeticLine(from.x, from.y, last.x, last.y, bits_->rect(), bits_->clip(),
+                                     put);
+            });
             return;
         }
         useCosmeticPen(color);
         painter_->drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
         return;
     }
-    if (bits_ && std::abs(to.y - from.y) > std::abs(to.x - from.x)) {
-        steepWideLine(from, to, pixel(color));
+    // Off the axes each pixel of the line is widened by the pen to a
+    // w x w square, one run a row.
+    if (bits_) {
+        bits_->write(pixel(color),
+                     [&](const auto &put) { wideLine(from, to, w, bits_->clip(), put); });
         return;
     }
-    // Off the axes each pixel of the line is widened by the pen to a
-    // w x w square; the squares of a run of pixels along the longer axis
-    // make one rectangle.
-    const bool direct = bits_.has_value();
-    const uint32_t value = direct ? pixel(color) : 0;
-    int left = 0, top = 0, right = -1, bottom = -1; // the run so far
-    auto writeRun = [&] {
-        if (right < left) return;
-        if (direct)
-            bits_->fill(left - reach, top - reach, right - reach + w - 1, bottom - reach + w - 1,
-                        value);
-        else
-            painter_->fillRect(QRect(QPoint(left - reach, top - reach),
-                                     QPoint(right - reach + w - 1, bottom - reach + w - 1)),
-                               color);
-    };
-    // Rows whose squares reach into the image: the others are not walked.
-    const long rowLo = direct ? bits_->clip().top() + reach - w + 1 : -kAllRows;
-    const long rowHi = direct ? bits_->clip().bottom() + reach : kAllRows;
-    linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
-        const bool extends = (y == top && y == bottom && (x == left - 1 || x == right + 1)) ||
-                             (x == left && x == right && (y == top - 1 || y == bottom + 1));
-        if (extends) {
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-            return;
-        }
-        writeRun();
-        left = right = x;
-        top = bottom = y;
-    });
-    writeRun();
-}
-
-void PainterDc::steepWideLine(POINT from, POINT to, uint32_t value) {
-    // The line has one pixel a row, each widened to a w x w square from
-    // `reach` up and left of it. A row is covered by the squares of the w
-    // pixels nearest it in the direction of travel; their columns run one
-    // way, so the row's run is from the first of their columns to the last.
-    // It is written once that last pixel is known.
-    const int w = pen().width, reach = w / 2;
-    const int sy = from.y < to.y ? 1 : -1;
-    std::vector<int> ring(static_cast<std::size_t>(w)); // the last w columns
-    int next = 0;                                       // the slot of the next column
-    int held = 0;                                       // columns in the ring
-    int lastRow = 0;
-    // The row's run over the last `pixels` columns.
-    auto rowRun = [&](int row, int pixels) {
-        const int newest = ring[static_cast<std::size_t>(next == 0 ? w - 1 : next - 1)];
-        const int at = next - pixels;
-        const int oldest = ring[static_cast<std::size_t>(at < 0 ? at + w : at)];
-        bits_->fill(std::min(oldest, newest) - reach, row, std::max(oldest, newest) - reach + w - 1,
-                    row, value);
-    };
-    const long rowLo = bits_->clip().top() + reach - w + 1, rowHi = bits_->clip().bottom() + reach;
-    linePixels(from, to, rowLo, rowHi, [&](int x, int y) {
-        ring[static_cast<std::size_t>(next)] = x;
-        next = next + 1 == w ? 0 : next + 1;
-        held = std::min(held + 1, w);
-        lastRow = sy > 0 ? y - reach : y - reach + w - 1;
-        rowRun(lastRow, held);
-    });
-    // The last rows, covered by fewer and fewer of the last squares.
-    for (int i = 1; i < w && held > 0; ++i)
-        rowRun(lastRow + sy * i, std::min(held, w - i));
+    const QRect everywhere(QPoint(-kAllRows, -kAllRows), QPoint(kAllRows, kAllRows));
+    wideLine(from, to, w, everywhere,
+             [&](int x, int y, int n) { painter_->fillRect(QRect(x, y, n, 1), color); });
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
@@ -291,10 +328,10 @@ void PainterDc::rasterEllipse(const RECT &box) {
         const QRect inside(box.left, box.top, width - 1, height - 1);
         if (direct) {
             if (!inside.isEmpty()) {
-                const uint32_t value = pixel(color);
-                auto put = [&](int x, int y, int n) { bits_->run(x, y, n, value); };
-                raster::midpointEllipse<decltype(put), decltype(put)>(inside, bits_->clip(),
-                                                                      nullptr, &put);
+                bits_->write(pixel(color), [&](const auto &put) {
+                    using Put = const std::decay_t<decltype(put)>;
+                    raster::midpointEllipse<Put, Put>(inside, bits_->clip(), nullptr, &put);
+                });
             }
         } else {
             painter_->setPen(Qt::NoPen);
@@ -315,7 +352,6 @@ void PainterDc::rasterEllipse(const RECT &box) {
     // A ring is the outline of a box one smaller on each side, as a thinner
     // circle of the same centre may be: each outline is drawn once.
     const uint32_t value = direct ? pixel(color) : 0;
-    auto put = [&](int x, int y, int n) { bits_->run(x, y, n, value); };
     const int rings = std::min({pen().width, width / 2, height / 2});
     for (int k = 0; k < rings; ++k) {
         const QRect ring(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k);
@@ -326,8 +362,10 @@ void PainterDc::rasterEllipse(const RECT &box) {
                             pen().color & 0xFFFFFFu};
         if (!outlined_.insert(key).second) continue;
         if (direct) {
-            raster::midpointEllipse<decltype(put), decltype(put)>(ring, bits_->clip(), &put,
-                                                                  nullptr);
+            bits_->write(value, [&](const auto &put) {
+                using Put = const std::decay_t<decltype(put)>;
+                raster::midpointEllipse<Put, Put>(ring, bits_->clip(), &put, nullptr);
+            });
         } else {
             useCosmeticPen(color);
             painter_->drawEllipse(ring);

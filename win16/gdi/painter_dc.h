@@ -70,8 +70,6 @@ class PainterDc : public DeviceContext {
     // width or wider; records it if not.
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
     void rasterLine(POINT from, POINT to);
-    // A line of a wide pen, steeper than 45 degrees, into the image's bits.
-    void steepWideLine(POINT from, POINT to, uint32_t value);
     void rasterEllipse(const RECT &box);
     // A solid rectangle: into the image's bits where it can, else painted.
     void fill(QRect r, QColor color);

@@ -24,6 +24,10 @@ namespace win16::gdi {
 
 namespace raster {
 
+// The Qt whose raster engine's arithmetic this mirrors, as QT_VERSION has it
+// (major and minor; its tests compare with that Qt's painter).
+constexpr int kMirroredQt = 0x060400;
+
 // a / b rounded down, b > 0.
 inline int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -144,6 +148,14 @@ template <class Pen, class Fill>
 void midpointEllipse(const QRect &r, const QRect &clip, Pen *pen, Fill *fill) {
     const int w = r.width(), h = r.height();
     const int midx = r.x() + (w + 1) / 2, midy = r.y() + (h + 1) / 2;
+    // Runs are cut to the clip only where the ellipse reaches past it.
+    const bool inside = clip.contains(r.adjusted(-1, -1, 2, 2));
+    auto run = [&](int x, int y, int len, auto &span) {
+        if (!inside)
+            clippedSpan(x, y, len, clip, span);
+        else if (len > 0)
+            span(x, y, len);
+    };
     // Four runs for a run of `length` pixels at (x, y) from the centre.
     auto points = [&](int x, int y, int length) {
         if (length == 0) return;
@@ -155,15 +167,15 @@ void midpointEllipse(const QRect &r, const QRect &clip, Pen *pen, Fill *fill) {
         if (fill && leftX + leftLen < x) {
             const int fx = leftX + leftLen - 1;
             const int flen = std::max(0, x - fx);
-            clippedSpan(fx, y, flen, clip, *fill);
-            if (y < lowY) clippedSpan(fx, lowY, flen, clip, *fill);
+            run(fx, y, flen, *fill);
+            if (y < lowY) run(fx, lowY, flen, *fill);
         }
         if (pen) {
-            clippedSpan(leftX, y, leftLen, clip, *pen);
-            clippedSpan(x, y, length, clip, *pen);
+            run(leftX, y, leftLen, *pen);
+            run(x, y, length, *pen);
             if (y < lowY) {
-                clippedSpan(leftX, lowY, leftLen, clip, *pen);
-                clippedSpan(x, lowY, length, clip, *pen);
+                run(leftX, lowY, leftLen, *pen);
+                run(x, lowY, length, *pen);
             }
         }
     };

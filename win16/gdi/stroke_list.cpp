@@ -6,12 +6,18 @@
 
 namespace win16::gdi {
 
-uint16_t StrokeList::styleIndex(const GdiObject &object) {
-    auto same = [&](const GdiObject &o) {
-        return o.kind == object.kind && o.style == object.style && o.width == object.width &&
-               o.color == object.color;
-    };
-    auto it = std::find_if(styles_.begin(), styles_.end(), same);
+namespace {
+
+bool sameStyle(const GdiObject &a, const GdiObject &b) {
+    return a.kind == b.kind && a.style == b.style && a.width == b.width && a.color == b.color;
+}
+
+} // namespace
+
+uint16_t StrokeList::styleIndex(const GdiObject &object, uint16_t guess) {
+    if (guess < styles_.size() && sameStyle(styles_[guess], object)) return guess;
+    auto it = std::find_if(styles_.begin(), styles_.end(),
+                           [&](const GdiObject &o) { return sameStyle(o, object); });
     if (it != styles_.end()) return static_cast<uint16_t>(it - styles_.begin());
     styles_.push_back(object);
     return static_cast<uint16_t>(styles_.size() - 1);
@@ -19,7 +25,9 @@ uint16_t StrokeList::styleIndex(const GdiObject &object) {
 
 void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
                         int c, int d) {
-    strokes_.push_back(Stroke{ellipse, styleIndex(pen), styleIndex(brush), static_cast<int16_t>(a),
+    // As a rule the pen and brush of the stroke before.
+    lastPen_ = styleIndex(pen, lastPen_), lastBrush_ = styleIndex(brush, lastBrush_);
+    strokes_.push_back(Stroke{ellipse, lastPen_, lastBrush_, static_cast<int16_t>(a),
                               static_cast<int16_t>(b), static_cast<int16_t>(c),
                               static_cast<int16_t>(d)});
 }

@@ -43,10 +43,12 @@ class StrokeList {
     }
 
   private:
-    uint16_t styleIndex(const GdiObject &object);
+    // The index of the object's style, looked for first at guess.
+    uint16_t styleIndex(const GdiObject &object, uint16_t guess);
 
     std::vector<GdiObject> styles_;
     std::vector<Stroke> strokes_;
+    uint16_t lastPen_ = 0, lastBrush_ = 0; // the styles of the last stroke
 };
 
 } // namespace win16::gdi

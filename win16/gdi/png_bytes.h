@@ -1,0 +1,21 @@
+// A picture of a colour table, one or eight bits a pixel, as the bytes of
+// a PNG file, made for speed: each row is stored as its difference from the
+// row above, which leaves mostly zeros on graph paper, and compressed as
+// runs. The pixels, the colour table and the resolution are the image's.
+#pragma once
+
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
+#include <QImage>
+
+#include <string>
+
+namespace win16::gdi {
+
+// Appends the PNG file of a QImage::Format_Mono or Format_Indexed8 image to
+// out; false (out as it was) for another format or when it cannot.
+bool appendPng(const QImage &image, std::string &out);
+
+} // namespace win16::gdi
