@@ -1,7 +1,8 @@
 # Installation as a native desktop program, and the Debian package.
 
-# The help file where the help engine finds it from the installed program.
-install(DIRECTORY res/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rulivane/help)
+# The help file and its pictures, where the help engine finds them from the
+# installed program.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rulivane/help)
 # The program's id: its desktop entry and its AppStream component are named
 # by it, a reverse domain name as software centres expect. The project has
 # no domain of its own, so the default lies under the reserved .invalid

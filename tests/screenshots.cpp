@@ -187,6 +187,6 @@ int main(int argc, char **argv) {
         return 2;
     }
     outDir = QString::fromLocal8Bit(argv[1]);
-    win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
+    win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_HELP_DIR));
     return RUN_ALL_TESTS();
 }

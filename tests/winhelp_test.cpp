@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QImageReader>
 #include <QImage>
 #include <QUrl>
 #include <QKeyEvent>
@@ -918,6 +920,22 @@ TEST(ProgramHelpFile, IsCopiedBesideTheBuiltProgram) {
     QFile built(QStringLiteral(RULIVANE_BINARY_DIR "/help/rulivane.hlp"));
     ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << built.fileName().toStdString();
     EXPECT_EQ(QString::fromUtf8(built.readAll()), readProgramHelp());
+}
+
+// The pictures the help's topics show are ruled by the build beside the
+// help file; a topic naming one the build does not make shows a broken one.
+TEST(ProgramHelpFile, EveryPictureIsRuledBesideTheBuiltHelpFile) {
+    const QString help = readProgramHelp();
+    const QRegularExpression img(QStringLiteral(R"re(<img\s[^>]*src="([^"]+)")re"));
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : img.globalMatch(help)) {
+        ++pictures;
+        const QString path = QStringLiteral(RULIVANE_BINARY_DIR "/help/") + m.captured(1);
+        QImageReader reader(path);
+        EXPECT_TRUE(reader.canRead()) << path.toStdString();
+        EXPECT_FALSE(reader.size().isEmpty()) << path.toStdString();
+    }
+    EXPECT_GE(pictures, 12);
 }
 
 TEST(ProgramHelpFile, OpensInTheViewerByTheNamesTheProgramUses) {
