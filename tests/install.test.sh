@@ -14,7 +14,7 @@ P="$T/prefix"
 APP_ID=$(sed -n 's/^RULIVANE_APP_ID:STRING=//p' "$BUILD/CMakeCache.txt")
 cmake --install "$BUILD" --prefix "$P" >"$T/install.log" 2>&1
 check "cmake --install succeeds" test $? -eq 0
-for f in bin/rulivane bin/rulivane-render share/rulivane/help/rulivane.hlp \
+for f in bin/rulivane bin/rulivane-render share/rulivane/help/rulivane.hlp share/rulivane/help/kind-smith.png \
     share/applications/$APP_ID.desktop share/icons/hicolor/scalable/apps/rulivane.svg \
     share/icons/hicolor/32x32/apps/rulivane.png share/icons/hicolor/48x48/apps/rulivane.png \
     share/icons/hicolor/128x128/apps/rulivane.png share/icons/hicolor/256x256/apps/rulivane.png \
@@ -91,7 +91,7 @@ if [ -n "$DEB" ]; then
         bash -c "dpkg-deb -f '$DEB' Depends | grep -q libqt6widgets6 && dpkg-deb -f '$DEB' Depends | grep -q libcups2 && dpkg-deb -f '$DEB' Depends | grep -q qt6-qpa-plugins"
     check "the package recommends CUPS" bash -c "dpkg-deb -f '$DEB' Recommends | grep -q cups"
     dpkg-deb -x "$DEB" "$T/deb"
-    check "the package installs under /usr" test -x "$T/deb/usr/bin/rulivane" -a -s "$T/deb/usr/share/rulivane/help/rulivane.hlp"
+    check "the package installs under /usr" test -x "$T/deb/usr/bin/rulivane" -a -s "$T/deb/usr/share/rulivane/help/rulivane.hlp" -a -s "$T/deb/usr/share/rulivane/help/calibration-sheet.png"
     (cd "$T" && "$T/deb/usr/bin/rulivane-render" --paper A4 -o y.pdf)
     check "the packaged renderer writes an A4 PDF" bash -c "pdfinfo '$T/y.pdf' | grep -q '^Pages: *1'"
     check "the package is version $VERSION" test "$(dpkg-deb -f "$DEB" Version)" = "$VERSION"
