@@ -2,17 +2,13 @@
 
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/rule_in_parts.h"
+#include "win16/gdi/rule_strokes.h"
 
 namespace win16::gdi {
 namespace {
 
 // Strokes handed over at a time.
 constexpr std::size_t kBatch = 4096;
-
-void rule(const StrokeList &strokes, DeviceContext &dc) {
-    for (const StrokeList::Stroke &s : strokes.strokes())
-        strokes.draw(dc, s);
-}
 
 void append(StrokeList &to, const StrokeList &from) {
     for (const StrokeList::Stroke &s : from.strokes())
@@ -52,13 +48,13 @@ void RulingThread::run(std::stop_token stop) {
         StrokeList strokes = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        rule(strokes, *dc_);
+        ruleStrokes(strokes, *dc_);
     }
 }
 
 void RulingThread::finish() {
     if (!thread_) {
-        rule(batch_, *dc_);
+        ruleStrokes(batch_, *dc_);
         batch_ = StrokeList();
         return;
     }

@@ -43,15 +43,6 @@ void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {
     }
 }
 
-void StrokeList::replay(DeviceContext &dc, int top, int rows) const {
-    for (const Stroke &s : strokes_) {
-        // A pen reaches its width beyond the stroke's own rows at most.
-        const int reach = std::max(styles_[s.pen].width, 1);
-        if (std::max(s.b, s.d) + reach < top || std::min(s.b, s.d) - reach >= top + rows) continue;
-        draw(dc, s);
-    }
-}
-
 std::vector<StrokeList::Stroke> StrokeList::visible() const {
     const bool filled = std::any_of(strokes_.begin(), strokes_.end(), [&](const Stroke &s) {
         return s.ellipse && !styles_[s.brush].isNull();

@@ -29,9 +29,6 @@ class StrokeList {
     const GdiObject &style(uint16_t index) const { return styles_[index]; }
     // Draws s onto dc with its pen and brush.
     void draw(DeviceContext &dc, const Stroke &s) const;
-    // Draws onto dc, in order, every stroke that can reach rows top ..
-    // top + rows - 1.
-    void replay(DeviceContext &dc, int top, int rows) const;
     // The strokes that can be seen, in drawing order: each place once, at
     // its widest pen; every stroke when a filled ellipse may cover others.
     std::vector<Stroke> visible() const;
