@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <queue>
 #include <utility>
 
@@ -64,12 +63,32 @@ void lineUnion(std::vector<RowLine> lines, int top, int bottom, int spread,
         return l.first > l.last;
     });
     if (lines.empty()) return;
+    top = bottom;
+    for (const RowLine &l : lines)
+        top = std::min(top, l.first);
     // In order of slope, so that each pair of neighbours moves apart one
-    // way; lines of one slope in order of place.
-    std::sort(lines.begin(), lines.end(), [](const RowLine &a, const RowLine &b) {
-        const int64_t slope = a.beta * b.q - b.beta * a.q;
-        return slope != 0 ? slope < 0 : a.alpha * b.q < b.alpha * a.q;
-    });
+    // way; lines of one slope in order of place. The slopes, at most 1 and
+    // over q at most 2^17, differ by 2^-34 or more: 40 bits keep them apart.
+    struct Order {
+        int64_t slope, place;
+        std::size_t line;
+        bool operator<(const Order &o) const {
+            return slope != o.slope ? slope < o.slope : place < o.place;
+        }
+    };
+    std::vector<Order> order(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RowLine &l = lines[i];
+        order[i] = Order{floorDiv(l.beta * (int64_t{1} << 40), l.q),
+                         floorDiv(l.alpha * (int64_t{1} << 16), l.q), i};
+    }
+    std::sort(order.begin(), order.end());
+    {
+        std::vector<RowLine> sorted(lines.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            sorted[i] = lines[order[i].line];
+        lines.swap(sorted);
+    }
     const int n = static_cast<int>(lines.size());
     std::vector<int> shift(lines.size()); // of q where it is a power of two, else -1
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -82,25 +101,30 @@ void lineUnion(std::vector<RowLine> lines, int top, int bottom, int spread,
         const int s = shift[static_cast<std::size_t>(j)];
         return static_cast<int>(s >= 0 ? v >> s : floorDiv(v, l.q));
     };
-    // The lines as they start and as they end.
-    std::vector<int> starting(lines.size()), ending(lines.size());
-    for (int j = 0; j < n; ++j)
-        starting[static_cast<std::size_t>(j)] = ending[static_cast<std::size_t>(j)] = j;
+    // The lines that start in each row, and that end in it.
+    const std::size_t rows = static_cast<std::size_t>(bottom - top + 1);
     auto byRow = [&](auto row) {
-        return [&, row](int a, int b) {
-            return row(lines[static_cast<std::size_t>(a)]) <
-                   row(lines[static_cast<std::size_t>(b)]);
-        };
+        std::vector<int> at(rows + 1), in(lines.size()); // row r's lines: in[at[r] .. at[r + 1])
+        for (const RowLine &l : lines)
+            ++at[static_cast<std::size_t>(row(l) - top) + 1];
+        for (std::size_t r = 0; r < rows; ++r)
+            at[r + 1] += at[r];
+        std::vector<int> next(at.begin(), at.end() - 1);
+        for (int j = 0; j < n; ++j)
+            in[static_cast<std::size_t>(
+                next[static_cast<std::size_t>(row(lines[static_cast<std::size_t>(j)]) - top)]++)] =
+                j;
+        return std::pair(std::move(at), std::move(in));
     };
-    std::sort(starting.begin(), starting.end(), byRow([](const RowLine &l) { return l.first; }));
-    std::sort(ending.begin(), ending.end(), byRow([](const RowLine &l) { return l.last; }));
+    const auto [startAt, starting] = byRow([](const RowLine &l) { return l.first; });
+    const auto [endAt, ending] = byRow([](const RowLine &l) { return l.last; });
 
     // The lines that reach the row. For each, whether it and the next one
-    // that does are in order and at most a pixel apart: increasing (up) or
-    // decreasing (down). Its place is in notUp or notDown where not, and
-    // in both for the last.
+    // that does are in order and at most `spread` pixels apart: increasing
+    // (up) or decreasing (down). Its place is in notUp or notDown where
+    // not, and in both for the last.
     Positions active(n), notUp(n), notDown(n);
-    int count = 0;
+    int count = 0, lowest = n; // lines reaching the row, at or after the lowest place
     // The rows where a pair is to be looked at again: its relation changes.
     using Recheck = std::pair<int, int>; // row, line
     std::priority_queue<Recheck, std::vector<Recheck>, std::greater<>> rechecks;
@@ -113,7 +137,7 @@ void lineUnion(std::vector<RowLine> lines, int top, int bottom, int spread,
         const RowLine &a = lines[static_cast<std::size_t>(j)];
         const RowLine &b = lines[static_cast<std::size_t>(k)];
         // The difference of the two, in pixels over q, is d0 + dy y, dy >= 0;
-        // apart by less than p, their pixels are at most `spread` apart.
+        // apart by p or less, their pixels are at most `spread` apart.
         const int64_t d0 = b.alpha * a.q - a.alpha * b.q, dy = b.beta * a.q - a.beta * b.q;
         const int64_t p = a.q * b.q * spread, d = d0 + dy * y;
         if (d >= 0 && d <= p)
@@ -124,33 +148,27 @@ void lineUnion(std::vector<RowLine> lines, int top, int bottom, int spread,
             notDown.remove(j);
         else
             notDown.add(j);
-        if (dy == 0) return;
-        // The next row where d reaches one of the bounds.
-        int64_t next = LLONG_MAX;
-        for (int64_t bound : {-p, int64_t{0}, int64_t{1}, p + 1}) {
-            const int64_t row = ceilDiv(bound - d0, dy);
-            if (row > y) next = std::min(next, row);
-        }
+        // As d grows, the next bound it reaches: -p, 0, 1 or p + 1.
+        if (dy == 0 || d > p) return;
+        const int64_t bound = d < -p ? -p : d < 0 ? 0 : d == 0 ? 1 : p + 1;
+        const int64_t next = ceilDiv(bound - d0, dy);
         if (next <= std::min(a.last, b.last)) rechecks.emplace(static_cast<int>(next), j);
     };
 
-    std::size_t started = 0, ended = 0;
     for (int y = top; y <= bottom; ++y) {
-        while (ended < ending.size() && lines[static_cast<std::size_t>(ending[ended])].last < y) {
-            const int j = ending[ended++];
-            active.remove(j), notUp.remove(j), notDown.remove(j);
-            --count;
-            if (const int before = active.previous(j); before >= 0) relate(before, y);
-        }
-        if (count == 0) {
-            if (started == starting.size()) break;
-            y = std::max(y, lines[static_cast<std::size_t>(starting[started])].first);
-        }
-        while (started < starting.size() &&
-               lines[static_cast<std::size_t>(starting[started])].first == y) {
-            const int j = starting[started++];
+        const std::size_t r = static_cast<std::size_t>(y - top);
+        if (y > top)
+            for (int i = endAt[r - 1]; i < endAt[r]; ++i) {
+                const int j = ending[static_cast<std::size_t>(i)];
+                active.remove(j), notUp.remove(j), notDown.remove(j);
+                --count;
+                if (const int before = active.previous(j); before >= 0) relate(before, y);
+            }
+        for (int i = startAt[r]; i < startAt[r + 1]; ++i) {
+            const int j = starting[static_cast<std::size_t>(i)];
             active.add(j);
             ++count;
+            lowest = std::min(lowest, j);
             relate(j, y);
             if (const int before = active.previous(j); before >= 0) relate(before, y);
         }
@@ -159,8 +177,10 @@ void lineUnion(std::vector<RowLine> lines, int top, int bottom, int spread,
             rechecks.pop();
             if (active.has(j)) relate(j, y);
         }
+        if (count == 0) continue;
         // The row's stretches.
-        for (int j = active.next(0); j < n;) {
+        lowest = active.next(lowest);
+        for (int j = lowest; j < n;) {
             int last = j;
             // Lines in the same place go either way: the longer way on.
             const int up = notUp.next(j), down = notDown.next(j);

@@ -45,9 +45,14 @@ void RulingThread::run(std::stop_token stop) {
         std::unique_lock lock(mutex_);
         // Stopped once nothing is left to take.
         if (!ready_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
-        StrokeList strokes = std::move(queue_.front());
-        queue_.pop_front();
+        // Every batch handed over by now, ruled together: the more strokes
+        // meet in one union, the less each costs.
+        std::deque<StrokeList> taken;
+        taken.swap(queue_);
         lock.unlock();
+        StrokeList strokes = std::move(taken.front());
+        for (auto batch = taken.begin() + 1; batch != taken.end(); ++batch)
+            append(strokes, *batch);
         ruleStrokes(strokes, *dc_);
     }
 }

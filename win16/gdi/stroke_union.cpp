@@ -16,6 +16,15 @@
 namespace win16::gdi {
 namespace {
 
+struct Line {
+    POINT from, to;
+    int width;
+};
+struct Ellipse {
+    RECT box;
+    int width;
+};
+
 // The lines of one pen: those walked along rows, and those walked along
 // columns as lines along the rows of the picture turned over its diagonal.
 struct Lines {
@@ -61,6 +70,23 @@ template <class Out> class Joined {
     int y_ = 0, x0_ = 0, x1_ = 0;
 };
 
+// Four 16-bit coordinates in one number, and back.
+uint64_t pack(int a, int b, int c, int d) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(a)) << 48 |
+           static_cast<uint64_t>(static_cast<uint16_t>(b)) << 32 |
+           static_cast<uint64_t>(static_cast<uint16_t>(c)) << 16 | static_cast<uint16_t>(d);
+}
+int16_t unpack(uint64_t place, int k) {
+    return static_cast<int16_t>(place >> (48 - 16 * k));
+}
+
+// The strokes without those repeated.
+template <class Stroke> std::vector<Stroke> distinct(std::vector<Stroke> strokes) {
+    std::sort(strokes.begin(), strokes.end());
+    strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
+    return strokes;
+}
+
 } // namespace
 
 QRect axisLineBox(POINT from, POINT to, int width) {
@@ -75,11 +101,13 @@ QRect axisLineBox(POINT from, POINT to, int width) {
 }
 
 void StrokeUnion::line(POINT from, POINT to, int width) {
-    if (from.x != to.x || from.y != to.y) lines_.push_back(Line{from, to, std::max(width, 1)});
+    if (from.x != to.x || from.y != to.y)
+        lines_.push_back(Stroke{pack(from.x, from.y, to.x, to.y), std::max(width, 1)});
 }
 
 void StrokeUnion::ellipse(const RECT &box, int width) {
-    if (box.right > box.left && box.bottom > box.top) ellipses_.push_back(Ellipse{box, width});
+    if (box.right > box.left && box.bottom > box.top)
+        ellipses_.push_back(Stroke{pack(box.left, box.top, box.right, box.bottom), width});
 }
 
 void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
@@ -91,7 +119,10 @@ void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
     std::vector<QRect> boxes;
     std::map<int, Lines> lines;
     std::map<std::tuple<int, int, int, int>, std::vector<QSize>> outlines;
-    for (const Line &l : lines_) {
+    for (const Stroke &s : distinct(lines_)) {
+        const Line l{{unpack(s.place, 0), unpack(s.place, 1)},
+                     {unpack(s.place, 2), unpack(s.place, 3)},
+                     s.width};
         if (l.from.x == l.to.x || l.from.y == l.to.y) {
             boxes.push_back(axisLineBox(l.from, l.to, l.width));
         } else if (l.width == 1) {
@@ -111,7 +142,10 @@ void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
             lines[l.width].columns.push_back(bresenham(l.from.x, l.from.y, l.to.x, l.to.y));
         }
     }
-    for (const Ellipse &e : ellipses_) {
+    for (const Stroke &s : distinct(ellipses_)) {
+        const Ellipse e{
+            {unpack(s.place, 0), unpack(s.place, 1), unpack(s.place, 2), unpack(s.place, 3)},
+            s.width};
         const int width = e.box.right - e.box.left, height = e.box.bottom - e.box.top;
         if (width <= 2 || height <= 2) {
             boxes.emplace_back(e.box.left, e.box.top, width, height);

@@ -17,6 +17,7 @@
 
 #include <QRect>
 
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -49,16 +50,13 @@ class StrokeUnion {
     void rule(const ImageBits &bits, uint32_t value) const;
 
   private:
-    struct Line {
-        POINT from, to;
+    // A stroke: its four coordinates, 16 bits each, and its pen's width.
+    struct Stroke {
+        uint64_t place;
         int width;
+        auto operator<=>(const Stroke &) const = default;
     };
-    struct Ellipse {
-        RECT box;
-        int width;
-    };
-    std::vector<Line> lines_;
-    std::vector<Ellipse> ellipses_;
+    std::vector<Stroke> lines_, ellipses_;
 };
 
 } // namespace win16::gdi
