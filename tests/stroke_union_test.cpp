@@ -163,7 +163,8 @@ TEST(StrokeUnion, OutlinesAboutOneMiddle) {
 
 TEST(StrokeUnion, StrokesAnywhere) {
     // Lines of every direction and length, points, lines along the axes
-    // and ellipses of any box, crossing and repeating one another.
+    // and ellipses of any box, crossing and repeating one another, straight
+    // after themselves too.
     std::mt19937 random(26);
     const QSize size(97, 83);
     for (int round = 0; round < 30; ++round) {
@@ -182,9 +183,13 @@ TEST(StrokeUnion, StrokesAnywhere) {
             case 2:
                 strokes.push_back({false, a, b, a, coord(random), pen(random)});
                 break;
-            case 3:
-                strokes.push_back(strokes.empty() ? Stroke{false, a, b, b, a, 1} : strokes.back());
+            case 3: {
+                // The stroke before again, with the same pen or another.
+                Stroke again = strokes.empty() ? Stroke{false, a, b, b, a, 1} : strokes.back();
+                if (i % 2) again.width = pen(random);
+                strokes.push_back(again);
                 break;
+            }
             default:
                 strokes.push_back({false, a, b, coord(random), coord(random), pen(random)});
             }

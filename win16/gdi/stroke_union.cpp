@@ -101,13 +101,22 @@ QRect axisLineBox(POINT from, POINT to, int width) {
 }
 
 void StrokeUnion::line(POINT from, POINT to, int width) {
-    if (from.x != to.x || from.y != to.y)
-        lines_.push_back(Stroke{pack(from.x, from.y, to.x, to.y), std::max(width, 1)});
+    if (from.x == to.x && from.y == to.y) return;
+    const Stroke s{pack(from.x, from.y, to.x, to.y), std::max(width, 1)};
+    // Papers draw a line again straight after itself: kept once here, the
+    // fewer are left to sort.
+    if (lines_.empty() || lines_.back() != s) lines_.push_back(s);
 }
 
 void StrokeUnion::ellipse(const RECT &box, int width) {
-    if (box.right > box.left && box.bottom > box.top)
-        ellipses_.push_back(Stroke{pack(box.left, box.top, box.right, box.bottom), width});
+    if (box.right <= box.left || box.bottom <= box.top) return;
+    const uint64_t place = pack(box.left, box.top, box.right, box.bottom);
+    // The same outline again: its rings are the same whatever the pen, so
+    // the wider pen's hold the narrower's.
+    if (!ellipses_.empty() && ellipses_.back().place == place)
+        ellipses_.back().width = std::max(ellipses_.back().width, width);
+    else
+        ellipses_.push_back(Stroke{place, width});
 }
 
 void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
