@@ -26,6 +26,8 @@ RulingThread::~RulingThread() {
 
 void RulingThread::record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
                           int c, int d) {
+    // Drawn again straight after itself, a stroke changes no pixel.
+    if (batch_.repeats(pen, brush, ellipse, a, b, c, d)) return;
     batch_.record(pen, brush, ellipse, a, b, c, d);
     if (batch_.strokes().size() >= kBatch) handOver();
 }

@@ -32,6 +32,14 @@ void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellip
                               static_cast<int16_t>(d)});
 }
 
+bool StrokeList::repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
+                         int c, int d) const {
+    if (strokes_.empty()) return false;
+    const Stroke &s = strokes_.back();
+    return s.ellipse == ellipse && s.a == a && s.b == b && s.c == c && s.d == d &&
+           sameStyle(styles_[s.pen], pen) && sameStyle(styles_[s.brush], brush);
+}
+
 void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {
     dc.select(0, styles_[s.pen]);
     dc.select(0, styles_[s.brush]);

@@ -27,6 +27,9 @@ class StrokeList {
                 int d);
     const std::vector<Stroke> &strokes() const { return strokes_; }
     const GdiObject &style(uint16_t index) const { return styles_[index]; }
+    // Whether the stroke is the last one recorded again, pen and brush too.
+    bool repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b, int c,
+                 int d) const;
     // Draws s onto dc with its pen and brush.
     void draw(DeviceContext &dc, const Stroke &s) const;
     // The strokes that can be seen, in drawing order: each place once, at
