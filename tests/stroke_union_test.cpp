@@ -12,6 +12,7 @@
 #include "win16/gdi/recording_dc.h"
 #include "win16/gdi/rule_strokes.h"
 #include "win16/gdi/stroke_union.h"
+#include "tests/support/image_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +81,6 @@ QImage AsUnion(const std::vector<Stroke> &strokes, QImage image, QRect clip) {
     PainterDc dc(*ImageBits::of(image, clip), 96);
     dc.rule(ruled, RGB(0, 0, 0));
     return image;
-}
-
-std::string FirstDifference(const QImage &a, const QImage &b) {
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return "first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "none";
 }
 
 // The union against the strokes one by one, on each surface and clip.
