@@ -67,6 +67,9 @@ inline const std::vector<Paper> &Papers() {
 inline void UsePaper(int paper) {
     SetBuiltinDefaults();
     Papers()[static_cast<std::size_t>(paper)].set();
+    // Each flag's twin as the dialogs leave it: the renderer is given both,
+    // and the later one of a pair decides.
+    Polar = !LinLog, Xlog = !Xlin, Ylog = !Ylin, Rlog = !Rlin, Mlog = !Mlin;
 }
 
 struct Size {

@@ -9,7 +9,10 @@
 //   InParts  a page's recorded strokes ruled in parts of rows, one on each
 //       processor, against in one part (x_one_part);
 //   OneBit  the renderer's page ruled straight into one bit a pixel,
-//       against a 32-bit page converted to one bit afterwards (x_32_bit).
+//       against a 32-bit page converted to one bit afterwards (x_32_bit);
+//   Union  a page's recorded strokes ruled into one bit a pixel with those
+//       of one colour as the union of their pixels, against one by one
+//       (x_one_by_one).
 // The ratios are of the medians: below 1, the part is that much faster.
 #include "bench/bench_support.h"
 #include "src/draw.h"
@@ -17,6 +20,7 @@
 #include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/recording_dc.h"
+#include "win16/gdi/rule_strokes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +149,28 @@ void OneBit(benchmark::State &state) {
     InTurn(state, oneBit, {{"x_32_bit", thirtyTwo}});
 }
 
+void Union(benchmark::State &state) {
+    const int paper = static_cast<int>(state.range(0));
+    const Size &size = kSizes[state.range(1)];
+    state.SetLabel(Named(paper, size));
+    const std::unique_ptr<RecordingDc> recording = Recorded(paper, size);
+    const StrokeList &list = recording->strokes();
+    QImage page(size.width, size.height, QImage::Format_Mono);
+    page.setColorTable(ImageBits::monoColorTable());
+    auto rule = [&](bool together) {
+        page.fill(0);
+        PainterDc dc(*ImageBits::of(page, page.rect()), size.dpi);
+        if (together) {
+            win16::gdi::ruleStrokes(list, dc);
+            return;
+        }
+        for (const StrokeList::Stroke &s : list.strokes())
+            list.draw(dc, s);
+    };
+    InTurn(state, [&] { rule(true); }, {{"x_one_by_one", [&] { rule(false); }}});
+    state.counters["strokes"] = static_cast<double>(list.strokes().size());
+}
+
 // The default polar paper and the densest polar paper; for the threads,
 // at 1080p and on an A4 page at 600 dpi.
 constexpr int kPolar = 2, kDensePolar = kFirstDense + 4;
@@ -161,6 +187,11 @@ BENCHMARK(InParts)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(OneBit)
+    ->ArgsProduct({{kPolar, kDensePolar}, {0, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Union)
     ->ArgsProduct({{kPolar, kDensePolar}, {0, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

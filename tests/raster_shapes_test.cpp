@@ -5,6 +5,8 @@
 // clip rectangle.
 #include "win16/gdi/raster_shapes.h"
 
+#include "tests/support/image_difference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -41,15 +43,6 @@ struct Writer {
             image->setPixel(x + i, y, 0xFF000000u);
     }
 };
-
-// Where two pictures differ, for the failure message.
-std::string FirstDifference(const QImage &a, const QImage &b) {
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return "first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "none";
-}
 
 void ExpectLine(QSize size, QRect clip, QPoint p1, QPoint p2) {
     const QImage painted = Painted(size, clip, [&](QPainter &p) {

@@ -1,6 +1,7 @@
 #include "win16/gdi/painter_dc.h"
 
 #include "win16/gdi/raster_shapes.h"
+#include "win16/gdi/stroke_union.h"
 
 #include <QColor>
 #include <QPen>
@@ -155,16 +156,6 @@ template <class Put> void wideLine(POINT from, POINT to, int w, const QRect &cli
         rowRun(lastRow + sy * i, std::min(held, w - i));
 }
 
-// The pixel after `from` on the line towards `to`.
-POINT firstStep(POINT from, POINT to) {
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-    const int e2 = 2 * (dx + dy);
-    POINT p = from;
-    if (e2 >= dy) p.x = static_cast<int16_t>(p.x + (from.x < to.x ? 1 : -1));
-    if (e2 <= dx) p.y = static_cast<int16_t>(p.y + (from.y < to.y ? 1 : -1));
-    return p;
-}
-
 } // namespace
 
 PainterDc::PainterDc(QPainter &painter, QSize size, Surface surface, int dotsPerInch)
@@ -215,7 +206,21 @@ int PainterDc::deviceCaps(int index) const {
     return rasterCaps(index, size_.width(), size_.height(), dpi_);
 }
 
+void PainterDc::drawingIn(COLORREF color) {
+    // What was drawn in another colour may be covered now.
+    if (color == color_) return;
+    drawn_.clear();
+    outlined_.clear();
+    color_ = color;
+}
+
+void PainterDc::rule(const StrokeUnion &strokes, COLORREF color) {
+    drawingIn(color);
+    strokes.rule(*bits_, pixel(qColor(color)));
+}
+
 bool PainterDc::alreadyDrawn(bool ellipse, int a, int b, int c, int d) {
+    drawingIn(pen().color);
     const uint64_t coords = static_cast<uint64_t>(static_cast<uint16_t>(a)) << 48 |
                             static_cast<uint64_t>(static_cast<uint16_t>(b)) << 32 |
                             static_cast<uint64_t>(static_cast<uint16_t>(c)) << 16 |
@@ -250,36 +255,24 @@ void PainterDc::line(POINT from, POINT to) {
 void PainterDc::rasterLine(POINT from, POINT to) {
     const QColor color = qColor(pen().color);
     const int w = pen().width;
-    const int reach = w / 2; // a wide pen reaches this far up and left of the pixel
     if (from.x == to.x || from.y == to.y) {
         // Along an axis the pixels form one run: fill it as one rectangle.
-        int x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
-        if (x0 < x1)
-            x1 -= 1;
-        else if (x0 > x1)
-            x1 += 1;
-        if (y0 < y1)
-            y1 -= 1;
-        else if (y0 > y1)
-            y1 += 1;
-        QRect run(QPoint(std::min(x0, x1), std::min(y0, y1)),
-                  QPoint(std::max(x0, x1), std::max(y0, y1)));
-        fill(run.adjusted(-reach, -reach, w - 1 - reach, w - 1 - reach), color);
+        fill(axisLineBox(from, to, w), color);
         return;
     }
     if (w <= 1) {
         // Qt's own aliased cosmetic line, both ends drawn, up to the pixel
         // before the end point.
-        const POINT last = firstStep(to, from);
+        const QPoint last = raster::firstStep(QPoint(to.x, to.y), QPoint(from.x, from.y));
         if (bits_) {
             bits_->write(pixel(color), [&](const auto &put) {
-                raster::cosmeticLine(from.x, from.y, last.x, last.y, bits_->rect(), bits_->clip(),
-                                     put);
+                raster::cosmeticLine(from.x, from.y, last.x(), last.y(), bits_->rect(),
+                                     bits_->clip(), put);
             });
             return;
         }
         useCosmeticPen(color);
-        painter_->drawLine(QPoint(from.x, from.y), QPoint(last.x, last.y));
+        painter_->drawLine(QPoint(from.x, from.y), last);
         return;
     }
     // Off the axes each pixel of the line is widened by the pen to a
@@ -347,14 +340,13 @@ void PainterDc::rasterEllipse(const RECT &box) {
         fill(QRect(box.left, box.top, width, height), color);
         return;
     }
-    // The 1-pixel outline of the box from left to right - 1; a wider pen
-    // adds rings just inside it, so the outline never leaves its box.
-    // A ring is the outline of a box one smaller on each side, as a thinner
-    // circle of the same centre may be: each outline is drawn once.
+    // The outline and a wide pen's rings inside it, so the outline never
+    // leaves its box. A ring is the outline a thinner circle of the same
+    // centre may have: each outline is drawn once.
     const uint32_t value = direct ? pixel(color) : 0;
     const int rings = std::min({pen().width, width / 2, height / 2});
     for (int k = 0; k < rings; ++k) {
-        const QRect ring(box.left + k, box.top + k, width - 1 - 2 * k, height - 1 - 2 * k);
+        const QRect ring = outlineRing(box, k);
         const StrokeKey key{static_cast<uint64_t>(static_cast<uint16_t>(ring.left())) << 48 |
                                 static_cast<uint64_t>(static_cast<uint16_t>(ring.top())) << 32 |
                                 static_cast<uint64_t>(static_cast<uint16_t>(ring.width())) << 16 |

@@ -8,7 +8,8 @@
 // pixels, a 2-pixel pen each of them widened to a 2 x 2 square reaching one
 // pixel up and left (so a vertical line at x covers x-1 and x). A stroke
 // drawn before in the same colour at least as wide is not drawn again: with
-// nothing filled over it, painting it again would change no pixel. Where
+// nothing of another colour drawn or filled since, painting it again would
+// change no pixel. Where
 // it can write the image's bits itself it does, lines and ellipses
 // included, choosing the pixels Qt's painter would (raster_shapes.h).
 //
@@ -36,6 +37,8 @@
 
 namespace win16::gdi {
 
+class StrokeUnion;
+
 class PainterDc : public DeviceContext {
   public:
     enum class Surface { Raster, Vector };
@@ -60,6 +63,9 @@ class PainterDc : public DeviceContext {
     void flush();
     // The rectangle a context on an image's bits rules into.
     QRect clip() const { return bits_ ? bits_->clip() : QRect(QPoint(0, 0), size_); }
+    // On an image's bits without a painter: rules strokes of one colour as
+    // their union, as drawing them would.
+    void rule(const StrokeUnion &strokes, COLORREF color);
 
   protected:
     void line(POINT from, POINT to) override;
@@ -67,8 +73,10 @@ class PainterDc : public DeviceContext {
 
   private:
     // Whether the same stroke was drawn before with this pen's colour and
-    // width or wider; records it if not.
+    // width or wider, and nothing in another colour since; records it if not.
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
+    // Forgets the strokes drawn before when the colour is another.
+    void drawingIn(COLORREF color);
     void rasterLine(POINT from, POINT to);
     void rasterEllipse(const RECT &box);
     // A solid rectangle: into the image's bits where it can, else painted.
@@ -97,6 +105,7 @@ class PainterDc : public DeviceContext {
     };
     std::unordered_set<StrokeKey, StrokeHash> drawn_;
     std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
+    std::optional<COLORREF> color_;                      // of the strokes in drawn_ and outlined_
     std::unique_ptr<RulingThread> ruling_;               // rules the strokes, when it is there
 };
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace win16::gdi {
@@ -53,20 +54,31 @@ inline void keepWithin(int64_t start, int64_t step, int lo, int hi, int64_t &fir
     }
 }
 
-// A line from (x1, y1) to (x2, y2), both ends painted, on a device whose
-// pixels are `device`; only the pixels inside `clip` are given. The line
-// is first cut to the device and one pixel around it (two on the right
-// and below) as the painter cuts it, in floating point, then walked in
-// 26.6 fixed point along its longer axis with a 16.16 step.
-template <class Span>
-void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &device,
-                  const QRect &clip, Span span) {
-    if (x1 == x2 && y1 == y2) {
-        // A point: its nearest pixel.
-        const QPoint p(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
-        if (clip.contains(p)) span(p.x(), p.y(), 1);
-        return;
-    }
+// The pixel after `from` on a line towards `to`, as a line that paints
+// neither end takes it: one step along each axis the line moves on by at
+// least half a step a pixel.
+inline QPoint firstStep(QPoint from, QPoint to) {
+    const int dx = std::abs(to.x() - from.x()), dy = -std::abs(to.y() - from.y());
+    const int e2 = 2 * (dx + dy);
+    QPoint p = from;
+    if (e2 >= dy) p.rx() += from.x() < to.x() ? 1 : -1;
+    if (e2 <= dx) p.ry() += from.y() < to.y() ? 1 : -1;
+    return p;
+}
+
+// How the painter walks a line from (x1, y1) to (x2, y2), both ends
+// painted, on a device whose pixels are `device`: along its longer axis a
+// (rows when steep), pixel a = first .. end - 1 at b = floor((start + (a -
+// first) step) / 2^16) on the other. The line is first cut to the device
+// and one pixel around it (two on the right and below) as the painter cuts
+// it, in floating point, then walked in 26.6 fixed point with a 16.16 step.
+// Nothing when none of it is left, or it is a point.
+struct CosmeticWalk {
+    bool steep;
+    int64_t first, end, start, step;
+};
+inline std::optional<CosmeticWalk> cosmeticWalk(double x1, double y1, double x2, double y2,
+                                                const QRect &device) {
     // Cuts the line to lo .. hi along one axis (a; b is the other), the
     // first end first; false when nothing of it is left.
     auto cut = [](double &a1, double &b1, double &a2, double &b2, double lo, double hi) {
@@ -90,24 +102,39 @@ void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &devic
     };
     if (!cut(x1, y1, x2, y2, device.left() - 1, device.right() + 2) ||
         !cut(y1, x1, y2, x2, device.top() - 1, device.bottom() + 2))
-        return;
+        return std::nullopt;
     // 26.6 fixed point, truncated toward zero.
     int a1 = static_cast<int>(x1 * 64), b1 = static_cast<int>(y1 * 64);
     int a2 = static_cast<int>(x2 * 64), b2 = static_cast<int>(y2 * 64);
     // Walk along the longer axis (a, rows when steep), b being the other.
     const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
     if (steep) std::swap(a1, b1), std::swap(a2, b2);
-    if (a1 == a2) return;
+    if (a1 == a2) return std::nullopt;
     if (a1 > a2) std::swap(a1, a2), std::swap(b1, b2);
     // The other axis's 16.16 step for each pixel along the long one.
     const int64_t step = static_cast<int64_t>(b2 - b1) * 65536 / (a2 - a1);
     // Square caps: half a pixel more at each end.
     a1 -= 32, a2 += 32;
     const int64_t first = (a1 + 32) >> 6, end = (a2 + 32) >> 6;
-    if (first == end) return;
+    if (first == end) return std::nullopt;
     const int64_t round = step > 0 ? 32 : 0;
     const int64_t start =
         static_cast<int64_t>(b1) * 1024 - (step >> 1) + ((((first << 6) + round - a1) * step) >> 6);
+    return CosmeticWalk{steep, first, end, start, step};
+}
+
+// The pixels of that line inside `clip`. A point is its nearest pixel.
+template <class Span>
+void cosmeticLine(double x1, double y1, double x2, double y2, const QRect &device,
+                  const QRect &clip, Span span) {
+    if (x1 == x2 && y1 == y2) {
+        const QPoint p(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
+        if (clip.contains(p)) span(p.x(), p.y(), 1);
+        return;
+    }
+    const std::optional<CosmeticWalk> walk = cosmeticWalk(x1, y1, x2, y2, device);
+    if (!walk) return;
+    const auto [steep, first, end, start, step] = *walk;
     // Pixel k is at a = first + k, b = floor((start + k step) / 2^16).
     const QRect along = steep ? QRect(clip.top(), clip.left(), clip.height(), clip.width()) : clip;
     int64_t k0 = std::max<int64_t>(0, along.left() - first);
@@ -140,10 +167,71 @@ inline void clippedSpan(int x, int y, int len, const QRect &clip, Span &span) {
     if (left <= right) span(left, y, right - left + 1);
 }
 
+// The runs of the top right quarter of the outline of the ellipse inscribed
+// in a w x h box (both at least 1), as the midpoint rule walks them in the
+// painter's floating-point arithmetic: run(x, y, length) with x counted out
+// from the middle column and y up from the middle row, from the top row
+// down, one run a row (none empty).
+template <class Run> void ellipseQuarter(int w, int h, Run run) {
+    const double a = double(w) / 2, b = double(h) / 2;
+    double d = b * b - (a * a * b) + 0.25 * a * a;
+    int x = 0, y = (h + 1) / 2, startx = 0;
+    while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
+        if (d < 0) {
+            d += b * b * (2 * x + 3);
+            ++x;
+        } else {
+            d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
+            run(startx, y, x - startx + 1);
+            startx = ++x;
+            --y;
+        }
+    }
+    run(startx, y, x - startx + 1);
+    d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * (y - 1) - b * b);
+    const int miny = h & 1;
+    while (y > miny) {
+        if (d < 0) {
+            d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
+            ++x;
+        } else {
+            d += a * a * (-2 * y + 3);
+        }
+        --y;
+        run(x, y, 1);
+    }
+}
+
+// A quarter's run (x, y, length) placed in the box of an ellipse w x h
+// whose middle pixel is (midx, midy): on the right in the top half, its
+// mirror on the left (not reaching into it), and the row of their mirrors in
+// the bottom half (y itself where there are none).
+struct QuarterRun {
+    int x, y, length;
+    int leftX, leftLen;
+    int lowY;
+};
+inline QuarterRun quarterRun(int midx, int midy, int w, int h, int x, int y, int length) {
+    x += midx;
+    y = midy - y;
+    const int leftX = midx + (midx - x) - (length - 1) - (w & 1);
+    return {x, y, length, leftX, std::min(length, x - leftX), midy + (midy - y) - (h & 1)};
+}
+
+// The outline's runs of a quarter's run: span(x, y, length) for each of its
+// mirrors that is not empty.
+template <class Span> void outlineRuns(const QuarterRun &q, Span &&span) {
+    for (int y : {q.y, q.lowY}) {
+        if (q.leftLen > 0) span(q.leftX, y, q.leftLen);
+        span(q.x, y, q.length);
+        if (q.lowY <= q.y) break;
+    }
+}
+
 // The ellipse inscribed in r (r.width() by r.height() pixels from r's top
-// left, both at least 1) by the midpoint algorithm, in the painter's
-// floating-point arithmetic: the outline's runs through pen(), the
-// inside's through fill(); either may be skipped. Runs are cut to clip.
+// left, both at least 1) by the midpoint rule: the outline's runs through
+// pen(), the inside's through fill(); either may be skipped. Runs are cut
+// to clip.
 template <class Pen, class Fill>
 void midpointEllipse(const QRect &r, const QRect &clip, Pen *pen, Fill *fill) {
     const int w = r.width(), h = r.height();
@@ -156,56 +244,16 @@ void midpointEllipse(const QRect &r, const QRect &clip, Pen *pen, Fill *fill) {
         else if (len > 0)
             span(x, y, len);
     };
-    // Four runs for a run of `length` pixels at (x, y) from the centre.
-    auto points = [&](int x, int y, int length) {
-        if (length == 0) return;
-        x += midx;
-        y = midy - y;
-        const int leftX = midx + (midx - x) - (length - 1) - (w & 1);
-        const int leftLen = std::min(length, x - leftX);
-        const int lowY = midy + (midy - y) - (h & 1);
-        if (fill && leftX + leftLen < x) {
-            const int fx = leftX + leftLen - 1;
-            const int flen = std::max(0, x - fx);
-            run(fx, y, flen, *fill);
-            if (y < lowY) run(fx, lowY, flen, *fill);
+    ellipseQuarter(w, h, [&](int x, int y, int length) {
+        const QuarterRun q = quarterRun(midx, midy, w, h, x, y, length);
+        if (fill && q.leftX + q.leftLen < q.x) {
+            const int fx = q.leftX + q.leftLen - 1;
+            const int flen = std::max(0, q.x - fx);
+            run(fx, q.y, flen, *fill);
+            if (q.y < q.lowY) run(fx, q.lowY, flen, *fill);
         }
-        if (pen) {
-            run(leftX, y, leftLen, *pen);
-            run(x, y, length, *pen);
-            if (y < lowY) {
-                run(leftX, lowY, leftLen, *pen);
-                run(x, lowY, length, *pen);
-            }
-        }
-    };
-    const double a = double(w) / 2, b = double(h) / 2;
-    double d = b * b - (a * a * b) + 0.25 * a * a;
-    int x = 0, y = (h + 1) / 2, startx = 0;
-    while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
-        if (d < 0) {
-            d += b * b * (2 * x + 3);
-            ++x;
-        } else {
-            d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
-            points(startx, y, x - startx + 1);
-            startx = ++x;
-            --y;
-        }
-    }
-    points(startx, y, x - startx + 1);
-    d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * (y - 1) - b * b);
-    const int miny = h & 1;
-    while (y > miny) {
-        if (d < 0) {
-            d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
-            ++x;
-        } else {
-            d += a * a * (-2 * y + 3);
-        }
-        --y;
-        points(x, y, 1);
-    }
+        if (pen) outlineRuns(q, [&](int x, int y, int len) { run(x, y, len, *pen); });
+    });
 }
 
 } // namespace raster

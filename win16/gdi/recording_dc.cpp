@@ -17,8 +17,4 @@ void RecordingDc::drawEllipse(const RECT &box) {
     strokes_.record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
 }
 
-void RecordingDc::replay(DeviceContext &dc, int top, int rows) const {
-    strokes_.replay(dc, top, rows);
-}
-
 } // namespace win16::gdi

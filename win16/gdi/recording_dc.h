@@ -1,5 +1,5 @@
 // A device context that keeps what is drawn on it, to be drawn again onto
-// another context later, whole or one part of its rows at a time. It answers
+// another context later (rule_in_parts.h, mono_image.h). It answers
 // the device capabilities of a raster surface of its size.
 #pragma once
 
@@ -18,8 +18,6 @@ class RecordingDc final : public DeviceContext {
 
     int deviceCaps(int index) const override;
 
-    // Draws onto dc every stroke that can reach rows top .. top + rows - 1.
-    void replay(DeviceContext &dc, int top, int rows) const;
     const StrokeList &strokes() const { return strokes_; }
 
   protected:

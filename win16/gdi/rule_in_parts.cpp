@@ -1,6 +1,7 @@
 #include "win16/gdi/rule_in_parts.h"
 
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/rule_strokes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +34,7 @@ void ruleInParts(const StrokeList &strokes, const ImageBits &bits, int dotsPerIn
     auto work = [&] {
         for (std::size_t i; (i = next++) < dcs.size();) {
             const QRect part = dcs[i]->clip();
-            strokes.replay(*dcs[i], part.top(), part.height());
+            ruleStrokes(strokes, *dcs[i], part.top(), part.bottom());
         }
     };
     std::vector<std::jthread> helpers;

@@ -2,17 +2,13 @@
 
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/rule_in_parts.h"
+#include "win16/gdi/rule_strokes.h"
 
 namespace win16::gdi {
 namespace {
 
 // Strokes handed over at a time.
 constexpr std::size_t kBatch = 4096;
-
-void rule(const StrokeList &strokes, DeviceContext &dc) {
-    for (const StrokeList::Stroke &s : strokes.strokes())
-        strokes.draw(dc, s);
-}
 
 void append(StrokeList &to, const StrokeList &from) {
     for (const StrokeList::Stroke &s : from.strokes())
@@ -30,6 +26,8 @@ RulingThread::~RulingThread() {
 
 void RulingThread::record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
                           int c, int d) {
+    // Drawn again straight after itself, a stroke changes no pixel.
+    if (batch_.repeats(pen, brush, ellipse, a, b, c, d)) return;
     batch_.record(pen, brush, ellipse, a, b, c, d);
     if (batch_.strokes().size() >= kBatch) handOver();
 }
@@ -49,16 +47,21 @@ void RulingThread::run(std::stop_token stop) {
         std::unique_lock lock(mutex_);
         // Stopped once nothing is left to take.
         if (!ready_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
-        StrokeList strokes = std::move(queue_.front());
-        queue_.pop_front();
+        // Every batch handed over by now, ruled together: the more strokes
+        // meet in one union, the less each costs.
+        std::deque<StrokeList> taken;
+        taken.swap(queue_);
         lock.unlock();
-        rule(strokes, *dc_);
+        StrokeList strokes = std::move(taken.front());
+        for (auto batch = taken.begin() + 1; batch != taken.end(); ++batch)
+            append(strokes, *batch);
+        ruleStrokes(strokes, *dc_);
     }
 }
 
 void RulingThread::finish() {
     if (!thread_) {
-        rule(batch_, *dc_);
+        ruleStrokes(batch_, *dc_);
         batch_ = StrokeList();
         return;
     }

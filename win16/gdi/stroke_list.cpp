@@ -32,6 +32,14 @@ void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellip
                               static_cast<int16_t>(d)});
 }
 
+bool StrokeList::repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
+                         int c, int d) const {
+    if (strokes_.empty()) return false;
+    const Stroke &s = strokes_.back();
+    return s.ellipse == ellipse && s.a == a && s.b == b && s.c == c && s.d == d &&
+           sameStyle(styles_[s.pen], pen) && sameStyle(styles_[s.brush], brush);
+}
+
 void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {
     dc.select(0, styles_[s.pen]);
     dc.select(0, styles_[s.brush]);
@@ -40,15 +48,6 @@ void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {
     } else {
         dc.moveTo(s.a, s.b);
         dc.lineTo(s.c, s.d);
-    }
-}
-
-void StrokeList::replay(DeviceContext &dc, int top, int rows) const {
-    for (const Stroke &s : strokes_) {
-        // A pen reaches its width beyond the stroke's own rows at most.
-        const int reach = std::max(styles_[s.pen].width, 1);
-        if (std::max(s.b, s.d) + reach < top || std::min(s.b, s.d) - reach >= top + rows) continue;
-        draw(dc, s);
     }
 }
 

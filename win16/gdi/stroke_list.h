@@ -27,11 +27,11 @@ class StrokeList {
                 int d);
     const std::vector<Stroke> &strokes() const { return strokes_; }
     const GdiObject &style(uint16_t index) const { return styles_[index]; }
+    // Whether the stroke is the last one recorded again, pen and brush too.
+    bool repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b, int c,
+                 int d) const;
     // Draws s onto dc with its pen and brush.
     void draw(DeviceContext &dc, const Stroke &s) const;
-    // Draws onto dc, in order, every stroke that can reach rows top ..
-    // top + rows - 1.
-    void replay(DeviceContext &dc, int top, int rows) const;
     // The strokes that can be seen, in drawing order: each place once, at
     // its widest pen; every stroke when a filled ellipse may cover others.
     std::vector<Stroke> visible() const;

@@ -1,0 +1,58 @@
+// A picture of one bit a pixel kept row by row in 64-bit words, the first
+// pixel in the lowest bit: runs set into it, turned over its diagonal (rows
+// become columns) a 64 x 64 block at a time, and read back as runs.
+#pragma once
+
+#ifndef WIN16_LINKS_GDI
+#error "a header of win16/gdi where that module is not linked"
+#endif
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace win16::gdi {
+
+class BitRows {
+  public:
+    BitRows(int rows, int width);
+
+    int rows() const { return rows_; }
+    int width() const { return width_; }
+    // Sets pixels x0 .. x1 of a row, as far as they are inside.
+    void set(int row, int x0, int x1);
+    // The picture turned over its diagonal: pixel (x, y) becomes (y, x).
+    BitRows transposed() const;
+    // Calls f(row, x, length) for each run of set pixels.
+    template <class F> void forEachRun(F f) const {
+        for (int row = 0; row < rows_; ++row) {
+            const uint64_t *words = &words_[static_cast<std::size_t>(row) * stride_];
+            for (int x = next(words, 0, true); x < width_;) {
+                const int end = next(words, x, false);
+                f(row, x, end - x);
+                x = next(words, end, true);
+            }
+        }
+    }
+
+  private:
+    // The first pixel from x on that is set (or clear), or the width.
+    int next(const uint64_t *words, int x, bool set) const {
+        if (x >= width_) return width_;
+        std::size_t w = static_cast<std::size_t>(x) >> 6;
+        const uint64_t flip = set ? 0 : ~uint64_t{0};
+        uint64_t bits = (words[w] ^ flip) & (~uint64_t{0} << (x & 63));
+        while (bits == 0) {
+            if (++w == stride_) return width_;
+            bits = words[w] ^ flip;
+        }
+        const int found = static_cast<int>(w * 64) + std::countr_zero(bits);
+        return found < width_ ? found : width_;
+    }
+
+    int rows_, width_;
+    std::size_t stride_; // words a row
+    std::vector<uint64_t> words_;
+};
+
+} // namespace win16::gdi
