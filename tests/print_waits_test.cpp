@@ -16,7 +16,7 @@
 #include "src/subs.h"
 #include "win16/commdlg/file_prompt.h"
 #include "win16/commdlg/spooler.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/whole_file.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
 #include "win16/user/message_box_hook.h"
@@ -371,8 +371,8 @@ TEST(WholeFileStop, AStoppedWriteLeavesTheTargetAsItWas) {
     std::stop_source stopped;
     stopped.request_stop();
     const std::string bytes(1 << 20, 'x');
-    win16::kernel::WriteResult result =
-        win16::kernel::writeWholeFile(file, bytes, {.stop = stopped.get_token()});
+    win16::profile::WriteResult result =
+        win16::profile::writeWholeFile(file, bytes, {.stop = stopped.get_token()});
     EXPECT_EQ(result.error, ECANCELED);
     EXPECT_EQ(readBytes(file), "old");
 
@@ -386,7 +386,7 @@ TEST(WholeFileStop, AStoppedWriteLeavesTheTargetAsItWas) {
         later.request_stop();
     });
     const Clock::time_point start = Clock::now();
-    result = win16::kernel::writeWholeFile(fifo, bytes,
+    result = win16::profile::writeWholeFile(fifo, bytes,
                                            {.writeToDevices = true, .stop = later.get_token()});
     const Clock::duration took = Clock::now() - start;
     stopper.join();

@@ -2,8 +2,8 @@
 // WritePrivateProfileString over real files.
 #include "support/scratch_dir.h"
 #include "support/journal_log.h"
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/whole_file.h"
 #include "win16/windows.h"
 
 #include <gtest/gtest.h>
@@ -617,8 +617,8 @@ TEST(WholeFile, APipeWhoseReaderLeavesIsAFailedWriteNotTheEnd) {
         ::poll(&p, 1, -1);
         ::close(reader);
     });
-    const win16::kernel::WriteResult result =
-        win16::kernel::writeWholeFile(fifo, std::string(4u << 20, 'x'), {.writeToDevices = true});
+    const win16::profile::WriteResult result =
+        win16::profile::writeWholeFile(fifo, std::string(4u << 20, 'x'), {.writeToDevices = true});
     leaves.join();
     EXPECT_EQ(result.error, EPIPE) << result.reason();
     sigset_t pending;

@@ -4,8 +4,8 @@
 #include "src/subs.h"
 #include "support/scratch_dir.h"
 #include "support/journal_log.h"
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -469,7 +469,7 @@ TEST_F(SettingsFile, KilledDuringTheSaveLeavesTheOldFileOrTheNew) {
     // Killed with the new file written and synced, before the rename.
     ASSERT_TRUE(killDuring([] {
         changeRecord();
-        win16::kernel::setBeforeRenameHook(stopHere);
+        win16::profile::setBeforeRenameHook(stopHere);
         saveAtExit();
     }));
     EXPECT_TRUE(file() == kHandKept) << file();

@@ -7,7 +7,7 @@
 #include "win16/gdi/device_context.h"
 #include "support/journal_log.h"
 #include "support/window_testing.h"
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/control.h"
 #include "win16/windows.h"

@@ -1,7 +1,7 @@
-// The journal's lines kept in memory for a test to read (win16/journal.h).
+// The journal's lines kept in memory for a test to read (win16/journal/journal.h).
 #pragma once
 
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "win16/commdlg/errand.h"
 #include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/printer_dc.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -36,8 +36,8 @@ class Spool final : public gdi::PrintSpool {
             path_ = askForPdfFileName(title_);
             if (path_.isEmpty()) return Start::Declined;
             // What can be told before the page is made is told now.
-            kernel::WriteResult writable =
-                kernel::checkWritable(path_.toLocal8Bit().toStdString(), {.writeToDevices = true});
+            profile::WriteResult writable =
+                profile::checkWritable(path_.toLocal8Bit().toStdString(), {.writeToDevices = true});
             if (!writable) {
                 reportUnwritable(QString::fromLocal8Bit(writable.reason().c_str()));
                 return Start::Failed;
@@ -110,9 +110,9 @@ class Spool final : public gdi::PrintSpool {
     // as an errand: meanwhile goOn keeps the program's window alive, and a
     // false from it stops the write, which leaves the file as it was.
     End writeDocument(const QByteArray &bytes, const std::function<bool()> &goOn) {
-        std::optional<kernel::WriteResult> written = runForJob<kernel::WriteResult>(
+        std::optional<profile::WriteResult> written = runForJob<profile::WriteResult>(
             [path = path_.toLocal8Bit().toStdString(), bytes](std::stop_token stop) {
-                return kernel::writeWholeFile(
+                return profile::writeWholeFile(
                     path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     {.writeToDevices = true, .stop = std::move(stop)});

@@ -1,7 +1,7 @@
 #include "win16/gdi/printer_dc.h"
 
 #include "win16/gdi/painter_dc.h"
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 
 #include <QPainter>
 

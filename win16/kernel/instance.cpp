@@ -1,6 +1,6 @@
 #include "win16/kernel/instance.h"
 
-#include "win16/kernel/profile_fd.h"
+#include "win16/profile/profile_fd.h"
 
 #include <QDir>
 

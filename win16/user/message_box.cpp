@@ -3,7 +3,7 @@
 // made for the message, run by the dialog manager like any other dialog, so
 // Enter, Esc, Tab and the buttons' letters work as in any dialog, and it
 // runs the same loop over our queue.
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/message_box_hook.h"

@@ -1,6 +1,6 @@
 #include "win16/user/message_queue.h"
 
-#include "win16/kernel/profile_file.h"
+#include "win16/profile/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/menu.h"
 #include "win16/user/window.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-namespace win16::kernel {
+namespace win16::profile {
 
 struct WholeFileOptions {
     // Create the missing parent directories of the target, each mode 0700.
@@ -80,4 +80,4 @@ void removeStaleTemporaries(const std::string &path);
 using BeforeRenameHook = void (*)(const std::string &target);
 void setBeforeRenameHook(BeforeRenameHook hook);
 
-} // namespace win16::kernel
+} // namespace win16::profile

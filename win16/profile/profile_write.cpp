@@ -6,10 +6,10 @@
 // fails leaves the file as it was, returns FALSE and says why in one line
 // on stderr (the same failure again is not repeated); a failure of the disk
 // itself is told in the same way when the writes are committed.
-#include "win16/journal.h"
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/profile_text.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/journal/journal.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/profile_text.h"
+#include "win16/profile/whole_file.h"
 #include "win16/windows.h"
 
 #include <cerrno>
@@ -77,8 +77,8 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
         if (!waiting) {
             // What can be told now is told now; only the disk's own failures
             // wait for the commit.
-            win16::kernel::WriteResult writable =
-                win16::kernel::checkWritable(lpFileName, {.makeDirectories = true});
+            win16::profile::WriteResult writable =
+                win16::profile::checkWritable(lpFileName, {.makeDirectories = true});
             if (!writable) {
                 reportFailure(lpFileName, writable.reason());
                 return FALSE;

@@ -1,4 +1,4 @@
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 
 namespace win16::journal {
 namespace {

@@ -1,5 +1,5 @@
 // The text of a profile (INI) file: lines, their kinds, lookup and edits.
-#include "win16/kernel/profile_text.h"
+#include "win16/profile/profile_text.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #error "a header of the profile library where that module is not linked"
 #endif
 
-#include "win16/kernel/profile_text.h"
+#include "win16/profile/profile_text.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/whole_file.h"
 
-#include "win16/kernel/profile_fd.h"
+#include "win16/profile/profile_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace win16::kernel {
+namespace win16::profile {
 namespace {
 
-using profile::UniqueFd;
 
 BeforeRenameHook beforeRename = nullptr;
 
@@ -320,4 +319,4 @@ WriteResult checkWritable(const std::string &path, const WholeFileOptions &optio
     }
 }
 
-} // namespace win16::kernel
+} // namespace win16::profile

@@ -1,9 +1,9 @@
 // GetPrivateProfileInt and GetPrivateProfileString: reading one key of a
 // profile file. A read never fails: a file that is missing, cannot be read
 // or is too large, a missing section or key, all give the caller's default.
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/profile_number.h"
-#include "win16/kernel/profile_text.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/profile_number.h"
+#include "win16/profile/profile_text.h"
 #include "win16/windows.h"
 
 #include <cstring>

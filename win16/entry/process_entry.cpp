@@ -2,7 +2,7 @@
 // program's WINMAIN, whose result is the exit code.
 #include "win16/kernel/instance.h"
 #include "win16/kernel/process_end.h"
-#include "win16/kernel/profile_file.h"
+#include "win16/profile/profile_file.h"
 #include "win16/windows.h"
 
 #include <QApplication>

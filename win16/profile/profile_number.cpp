@@ -1,5 +1,5 @@
 // How a profile value reads as a number.
-#include "win16/kernel/profile_number.h"
+#include "win16/profile/profile_number.h"
 
 namespace win16::profile {
 

@@ -1,8 +1,8 @@
 // The profile writes that wait to be committed: one file's new content, kept
 // in memory until the program waits for input, turns to another file or
 // exits, then written whole in one replacement.
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,8 +80,8 @@ bool commitWrites() {
     std::optional<Pending> writes;
     writes.swap(pending());
     if (!writes || writes->bytes == writes->original) return true;
-    kernel::WriteResult result =
-        kernel::writeWholeFile(writes->path, writes->bytes, {.makeDirectories = true});
+    WriteResult result =
+        writeWholeFile(writes->path, writes->bytes, {.makeDirectories = true});
     if (!result) reportFailure(writes->path.c_str(), result.reason());
     return bool(result);
 }

@@ -1,7 +1,7 @@
 // Reading a profile file whole, and keeping what was read.
-#include "win16/kernel/profile_fd.h"
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/profile_fd.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -70,7 +70,7 @@ const ReadProfile &readOnce(const char *path) {
     auto [it, added] = kept().try_emplace(path);
     if (!added) return it->second;
     static std::set<std::string> cleaned; // the files whose folder was cleaned
-    if (cleaned.insert(path).second) kernel::removeStaleTemporaries(path);
+    if (cleaned.insert(path).second) removeStaleTemporaries(path);
     ReadProfile &read = it->second;
     read.file = readFile(path);
     try {
