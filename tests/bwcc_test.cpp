@@ -10,6 +10,7 @@
 #include "win16/bwcc/shade.h"
 #include "win16/bwcc/static_text.h"
 #include "win16/rc/resources.h"
+#include "win16/windows.h"
 
 #include <QApplication>
 #include <QMouseEvent>

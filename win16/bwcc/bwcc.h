@@ -4,9 +4,8 @@
 // window system (user/control_classes.h), which builds them by class name.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
 

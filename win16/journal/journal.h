@@ -6,6 +6,9 @@
 //   WritePrivateProfileString OPTIONS SAVE 1
 #pragma once
 
+#define WIN16_GATE journal
+#include "win16/module_gate.h"
+
 #include <string>
 
 namespace win16::journal {

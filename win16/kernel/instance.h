@@ -2,11 +2,10 @@
 // tells a copy whether another copy of the program is running.
 #pragma once
 
-#ifndef WIN16_LINKS_KERNEL
-#error "a header of win16/kernel where that module is not linked"
-#endif
+#define WIN16_GATE kernel
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winbase.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // layer's own, provided by name (library.h).
 #include "win16/kernel/library.h"
 
-#include "win16/windows.h"
+#include "win16/winbase.h"
 
 #include <strings.h>
 

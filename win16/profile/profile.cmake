@@ -17,6 +17,6 @@ function(rulivane_profile_library name journal)
         ${dir}/profile_write.cpp
         ${dir}/whole_file.h ${dir}/whole_file.cpp)
     target_include_directories(${name} PUBLIC ${root})
-    target_compile_definitions(${name} PUBLIC WIN16_LINKS_PROFILE)
+    target_compile_definitions(${name} PUBLIC WIN16_LINKS_profile)
     target_link_libraries(${name} PUBLIC ${journal})
 endfunction()

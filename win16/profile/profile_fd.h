@@ -1,9 +1,8 @@
 // An owned POSIX file descriptor, closed when it goes out of scope.
 #pragma once
 
-#ifndef WIN16_LINKS_PROFILE
-#error "a header of the profile library where that module is not linked"
-#endif
+#define WIN16_GATE profile
+#include "win16/module_gate.h"
 
 #include <unistd.h>
 

@@ -2,9 +2,8 @@
 // it is never seen half-written.
 #pragma once
 
-#ifndef WIN16_LINKS_PROFILE
-#error "a header of the profile library where that module is not linked"
-#endif
+#define WIN16_GATE profile
+#include "win16/module_gate.h"
 
 #include "win16/profile/profile_text.h"
 

@@ -1,9 +1,8 @@
 // How a profile value reads as a number.
 #pragma once
 
-#ifndef WIN16_LINKS_PROFILE
-#error "a header of the profile library where that module is not linked"
-#endif
+#define WIN16_GATE profile
+#include "win16/module_gate.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // GetUserSettingsPath: where a user's settings file lives, following the
 // XDG base directory rules ($XDG_CONFIG_HOME, else $HOME/.config, else the
 // home directory of the user's account).
-#include "win16/windows.h"
+#include "win16/winprofile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "win16/profile/profile_file.h"
 #include "win16/profile/profile_number.h"
 #include "win16/profile/profile_text.h"
-#include "win16/windows.h"
+#include "win16/winprofile.h"
 
 #include <cstring>
 #include <optional>

@@ -16,9 +16,8 @@
 // is neither read nor written. Within it, the first key of a name wins.
 #pragma once
 
-#ifndef WIN16_LINKS_PROFILE
-#error "a header of the profile library where that module is not linked"
-#endif
+#define WIN16_GATE profile
+#include "win16/module_gate.h"
 
 #include <optional>
 #include <string>

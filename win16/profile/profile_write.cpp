@@ -10,7 +10,7 @@
 #include "win16/profile/profile_file.h"
 #include "win16/profile/profile_text.h"
 #include "win16/profile/whole_file.h"
-#include "win16/windows.h"
+#include "win16/winprofile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -15,9 +15,8 @@
 // has gone fails with EPIPE and never raises SIGPIPE.
 #pragma once
 
-#ifndef WIN16_LINKS_PROFILE
-#error "a header of the profile library where that module is not linked"
-#endif
+#define WIN16_GATE profile
+#include "win16/module_gate.h"
 
 #include <stop_token>
 #include <string>

@@ -4,12 +4,11 @@
 // also be a number given with MAKEINTRESOURCE or as "#N".
 #pragma once
 
-#ifndef WIN16_LINKS_RC
-#error "a header of win16/rc where that module is not linked"
-#endif
+#define WIN16_GATE rc
+#include "win16/module_gate.h"
 
 #include "win16/rc/styles.h"
-#include "win16/windows.h"
+#include "win16/windef.h"
 
 #include <QImage>
 #include <cstdint>

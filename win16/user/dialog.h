@@ -4,9 +4,8 @@
 // IsDialogMessage (Tab, arrows, mnemonics, Enter, Esc, F1) is in dialog_keys.cpp.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/user/control.h"
 #include "win16/user/window.h"

@@ -1,7 +1,7 @@
 // wsprintfn: the platform's small formatter, bounded. Conversions %d %i %u
 // %x %X %s %c %% with the flags '-' and '0', a width and the 'l' size.
 // Output never exceeds the buffer given and always ends with a NUL.
-#include "win16/windows.h"
+#include "win16/wsprintf.h"
 
 #include <cstdarg>
 #include <cstring>
