@@ -31,4 +31,3 @@
 #define PD_HIDEPRINTTOFILE 0x00100000L
 
 BOOL PrintDlg(PRINTDLG *lppd);
-

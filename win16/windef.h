@@ -123,4 +123,3 @@ struct PRINTDLG {
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>(static_cast<DWORD>(l) >> 16))
-

@@ -49,4 +49,3 @@ BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
 int16_t GetDeviceCaps(HDC hdc, int16_t nIndex);
 int16_t Escape(HDC hdc, int16_t nEscape, int16_t cbInput, LPCSTR lpvInData, void *lpvOutData);
 BOOL DeleteDC(HDC hdc);
-

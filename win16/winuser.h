@@ -127,4 +127,3 @@ HWND SetFocus(HWND hWnd);
 // Not a Windows 3.x call: names the picture the program paints in a
 // window's client area, as screen readers tell it ("Lin-log paper, ...").
 void SetPictureName(HWND hWnd, LPCSTR lpszName);
-
