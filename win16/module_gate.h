@@ -16,7 +16,8 @@
 #define WIN16_GATE_TEXT(x) #x
 #define WIN16_GATE_PRAGMA2(x) _Pragma(#x)
 #define WIN16_GATE_PRAGMA(x) WIN16_GATE_PRAGMA2(x)
-// clang-format off (it would space the slash of the message)
+// (unformatted: the formatter would space the slash of the message)
+// clang-format off
 #define WIN16_GATE_REFUSE(gated)                                                                   \
     WIN16_GATE_PRAGMA(GCC error WIN16_GATE_TEXT(a header of win16/gated where that module is not linked))
 // clang-format on
