@@ -15,6 +15,11 @@ class QWidget;
 
 namespace win16::bwcc {
 
+// Puts bwcc.dll where LoadLibrary finds it, as installing the library on
+// the system does: from then on LoadLibrary("bwcc.dll") runs
+// registerClasses. Called by the process entry of a program that links it.
+void installLibrary();
+
 // Registers the six classes with the window system. Run by
 // LoadLibrary("bwcc.dll"); running it again changes nothing.
 void registerClasses();

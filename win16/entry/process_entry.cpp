@@ -1,5 +1,7 @@
-// The process entry: starts Qt, claims the instance lock and calls the
-// program's WINMAIN, whose result is the exit code.
+// The process entry: starts Qt, installs the libraries the program loads by
+// name, claims the instance lock and calls the program's WINMAIN, whose
+// result is the exit code.
+#include "win16/bwcc/bwcc.h"
 #include "win16/kernel/instance.h"
 #include "win16/kernel/process_end.h"
 #include "win16/profile/profile_file.h"
@@ -14,6 +16,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Rulivane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    win16::bwcc::installLibrary();
     HINSTANCE previous = win16::kernel::claimInstanceLock();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -11,8 +11,9 @@ namespace win16::kernel {
 using LibraryEntry = void (*)();
 
 // Makes a library loadable as name (a file name without a directory, e.g.
-// "bwcc.dll"; the extension is optional when it is loaded). Returns true, so
-// a library can provide itself from a static initialiser.
-bool provideLibrary(const char *name, LibraryEntry entry);
+// "bwcc.dll"; the extension is optional when it is loaded), in place of any
+// library provided under that name before. A program's process entry
+// provides the libraries it links.
+void provideLibrary(const char *name, LibraryEntry entry);
 
 } // namespace win16::kernel
