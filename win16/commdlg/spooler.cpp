@@ -6,6 +6,7 @@
 #include "win16/profile/whole_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,8 +48,9 @@ class Spool final : public gdi::PrintSpool {
             file->open(QIODevice::WriteOnly);
             file_ = std::move(file);
         } else {
-            auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                         QStringLiteral("/rulivane-XXXXXX.pdf"));
+            auto file = std::make_unique<QTemporaryFile>(
+                QDir::tempPath() + '/' + QCoreApplication::applicationName().toLower() +
+                QStringLiteral("-XXXXXX.pdf"));
             if (!file->open()) {
                 report(QStringLiteral("The document cannot be spooled: ") + file->errorString());
                 return Start::Failed;
@@ -60,7 +62,7 @@ class Spool final : public gdi::PrintSpool {
         writer_->setResolution(page_.dotsPerInch);
         writer_->setPageLayout(page_.layout);
         writer_->setTitle(title_);
-        writer_->setCreator(QStringLiteral("Rulivane"));
+        writer_->setCreator(QCoreApplication::applicationName());
         return Start::Started;
     }
 

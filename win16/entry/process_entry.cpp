@@ -13,11 +13,14 @@
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rulivane"));
+    // The program's name, given by its build: the lock, the printed
+    // documents and the window system know the program by it.
+    QApplication::setApplicationName(QStringLiteral(WIN16_PROGRAM_NAME));
     QApplication::setQuitOnLastWindowClosed(false);
 
     win16::bwcc::installLibrary();
-    HINSTANCE previous = win16::kernel::claimInstanceLock();
+    HINSTANCE previous = win16::kernel::claimInstanceLock(win16::kernel::instanceLockPath(
+        QStringLiteral(WIN16_PROGRAM_NAME).toLower().toStdString()));
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

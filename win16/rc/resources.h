@@ -1,4 +1,4 @@
-// The program's resources: the menu and dialog templates of res/rulivane.rc
+// The program's resources: the menu and dialog templates of its resource script
 // (a resource script in the platform's syntax, built into the program), its
 // icons and bitmaps. Names are matched without regard to case; a name may
 // also be a number given with MAKEINTRESOURCE or as "#N".

@@ -111,8 +111,9 @@ TEST(InstanceLock, OnlyInAPrivateFolderOfOurOwn) {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string runtimeWas = runtime ? runtime : "";
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(win16::kernel::instanceLockPath(), QDir::tempPath().toStdString() + "/rulivane-" +
-                                                     std::to_string(::getuid()) + "/rulivane.lock");
+    EXPECT_EQ(win16::kernel::instanceLockPath("rulivane"),
+              QDir::tempPath().toStdString() + "/rulivane-" + std::to_string(::getuid()) +
+                  "/rulivane.lock");
     if (runtime) ::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
 }
 
