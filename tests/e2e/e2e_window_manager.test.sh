@@ -26,10 +26,7 @@ cleanup() {
     rm -rf "$T"
 }
 trap cleanup EXIT
-start_xvfb "$T/xvfb.log"
-
-export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+start_x_session "$T/xvfb.log"
 INI="$XDG_CONFIG_HOME/RULIVANE/RULIVANE.INI"
 
 # A panel keeps the top 40 pixels out of the work area. It is shown before

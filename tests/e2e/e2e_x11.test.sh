@@ -20,10 +20,7 @@ cleanup() {
     rm -rf "$T"
 }
 trap cleanup EXIT
-start_xvfb "$T/xvfb.log"
-
-export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+start_x_session "$T/xvfb.log"
 
 fills_screen() { # window
     eval "$(xdotool getwindowgeometry --shell "$1")"

@@ -63,9 +63,7 @@ check "the installed renderer writes an A4 PDF" bash -c "pdfinfo '$T/x.pdf' | gr
 
 # The installed program opens a help topic from the installed help file.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    start_xvfb /dev/null
-    export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
-    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    start_x_session /dev/null
     "$P/bin/rulivane" >"$T/app.log" 2>&1 &
     APP=$!
     MAIN=$(wait_window '^Rulivane - ')

@@ -81,10 +81,8 @@ lpadmin -p RulTest -E -v "file://$T/out/RulTest.pdf" -P "$PPD" -D "Rulivane Test
 }
 
 # ------------------------------------------------------------ an X server of our own
-start_xvfb "$T/xvfb.log"
-
-export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb HOME="$T"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+start_x_session "$T/xvfb.log"
+export HOME="$T"
 
 # The printer's output, once its job is done.
 job_done() { [ -s "$1" ] && [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ]; }

@@ -52,14 +52,7 @@ check "--set applies after --ini" \
 
 # Errors: one line on stderr naming the fault, status 2, no file.
 bad() { # description, args...
-    local what="$1"
-    shift
-    rm -f "$T/out.png"
-    "$R" "$@" 2>"$T/err" >/dev/null
-    local status=$?
-    check "$what: status 2" test "$status" -eq 2
-    check "$what: one line on stderr" test "$(wc -l <"$T/err")" -eq 1
-    check "$what: no file written" test ! -e "$T/out.png"
+    refused "$T/out.png" "$1" "$R" "${@:2}"
 }
 bad "unknown option" --bogus --size 10x10 -o "$T/out.png"
 bad "bad size" --size 10y10 -o "$T/out.png"

@@ -99,14 +99,7 @@ check "--set LINLOG.XLOG=1 rules a logarithmic x axis" \
 
 # Bad values: one line on stderr, status 2, no file.
 bad() { # description, args...
-    local what="$1"
-    shift
-    rm -f "$T/out.pdf"
-    "$R" "$@" 2>"$T/err" >/dev/null
-    local status=$?
-    check "$what: status 2" test "$status" -eq 2
-    check "$what: one line on stderr" test "$(wc -l <"$T/err")" -eq 1
-    check "$what: no file written" test ! -e "$T/out.pdf"
+    refused "$T/out.pdf" "$1" "$R" "${@:2}"
 }
 bad "an unknown kind" squares -o "$T/out.pdf"
 bad "a unitless pitch" dot --pitch 5 -o "$T/out.pdf"

@@ -1,6 +1,7 @@
 // rulivane-render's paper to scale, measured on its output: PDF pages
 // rasterised at 1200 dpi by poppler, PNG images as written.
 #include "support/scratch_dir.h"
+#include "tests/paper/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,11 @@ namespace {
 const double kDpi = 1200;
 
 std::string run(const std::string &command) {
-    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return "(cannot run)";
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
-        out.append(chunk, n);
-    const int status = ::pclose(pipe);
-    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
-    return out;
+    return runCommand(command);
 }
 
 bool haveTool(const char *name) {
-    return run(std::string("command -v ") + name).find("exit status") == std::string::npos;
+    return run(std::string("command -v ") + name).find("(failed)") == std::string::npos;
 }
 
 // Writes `file` from the render options; fails the test on a refusal.

@@ -147,3 +147,27 @@ wait_exit() { # process id
         STATUS=timeout
     fi
 }
+
+# The program's surroundings on an X server of the test's own (start_xvfb,
+# its log given): its settings and runtime folders in the test's folder $T,
+# Qt on X.
+start_x_session() { # Xvfb's log file
+    start_xvfb "$1"
+    export XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+}
+
+# A refused run: status 2, one line on stderr naming the fault, and the
+# output it was asked for not written.
+refused() { # output, description, command...
+    local out="$1" what="$2" err status
+    shift 2
+    err="$(mktemp)"
+    rm -f "$out"
+    "$@" 2>"$err" >/dev/null
+    status=$?
+    check "$what: status 2" test "$status" -eq 2
+    check "$what: one line on stderr" test "$(wc -l <"$err")" -eq 1
+    check "$what: no file written" test ! -e "$out"
+    rm -f "$err"
+}
