@@ -15,6 +15,9 @@ class QWidget;
 
 namespace win16::bwcc {
 
+// The id a BWCC dialog's Help button wears: F1 presses it.
+inline constexpr int16_t kHelpId = 998;
+
 // Puts bwcc.dll where LoadLibrary finds it, as installing the library on
 // the system does: from then on LoadLibrary("bwcc.dll") runs
 // registerClasses. Called by the process entry of a program that links it.

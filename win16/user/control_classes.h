@@ -15,6 +15,10 @@
 class QWidget;
 
 namespace win16::user {
+class Dialog;
+}
+
+namespace win16::user {
 
 struct ControlClass {
     // Builds the control of one template entry as a child of parent (which
@@ -23,6 +27,9 @@ struct ControlClass {
     std::function<QWidget *(const rc::ControlTemplate &control, QWidget *parent)> create;
     // Gives a dialog of this class its surface. Empty for a control class.
     std::function<void(QWidget *surface)> decorateDialog;
+    // What F1 does in a dialog of this class; true when it took the key.
+    // Empty: F1 is not the dialog's key.
+    std::function<bool(Dialog &dialog)> helpKey;
 };
 
 // Registers (or registers again, replacing) a class under name; names are

@@ -84,10 +84,27 @@ END
 
 HELPFUL DIALOG 0, 0, 120, 40
 STYLE WS_POPUP | WS_CAPTION
+CLASS "bordlg"
 CAPTION "Helpful"
 BEGIN
     EDITTEXT 101, 4, 4, 40, 12
     PUSHBUTTON "Help", 998, 50, 20, 40, 14, WS_TABSTOP
+END
+
+BORPLAIN DIALOG 0, 0, 100, 40
+STYLE WS_POPUP | WS_CAPTION
+CLASS "bordlg"
+CAPTION "Borland plain"
+BEGIN
+    EDITTEXT 101, 4, 4, 40, 12
+END
+
+BORMODELESS DIALOG 0, 0, 100, 40
+STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE
+CLASS "bordlg"
+CAPTION "Borland modeless"
+BEGIN
+    PUSHBUTTON "Cancel", IDCANCEL, 4, 20, 40, 14
 END
 
 BADCLASS DIALOG 0, 0, 100, 40
@@ -664,7 +681,10 @@ TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
     }
 }
 
+// F1 is BWCC's: in a bordlg dialog it is the Help button's key; a dialog of
+// the standard class leaves it alone.
 TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
+    ASSERT_GE(LoadLibrary("BWCC.DLL"), 32);
     struct Case {
         const char *name;
         const char *dialog;
@@ -675,7 +695,8 @@ TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
     const Case cases[] = {
         {"F1 in a field presses the Help button", "HELPFUL", false, {998}, true},
         {"a greyed Help button is not pressed", "HELPFUL", true, {}, false},
-        {"a modal dialog without one gets its command", "PLAIN", false, {998}, false},
+        {"a modal dialog without one gets its command", "BORPLAIN", false, {998}, false},
+        {"a dialog of the standard class leaves F1 alone", "PLAIN", false, {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -704,7 +725,7 @@ TEST_F(DialogManager, F1IsTheHelpButtonsKeyAndReachesAModalDialogWithoutOne) {
     // no such command.
     commands.clear();
     HWND hDlg =
-        win16::user::createDialogIndirect(fixture("MODELESS"), owner, FixtureDlgProc, 0, false);
+        win16::user::createDialogIndirect(fixture("BORMODELESS"), owner, FixtureDlgProc, 0, false);
     ASSERT_NE(hDlg, 0);
     ui::typeKey(ui::focusOf(hDlg), Qt::Key_F1);
     MSG msg;
