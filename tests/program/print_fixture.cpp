@@ -5,11 +5,15 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "src/subs.h"
+#include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,6 +99,30 @@ std::function<bool()> dialogShown(QString caption, HWND *out) {
         *out = h;
         return true;
     };
+}
+
+void answerFileDialog(const QString &path) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog || dialog->objectName() != win16::commdlg::kPdfFileDialogName ||
+            !dialog->isVisible())
+            continue;
+        if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            // The name typed in, then Save.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    }
+}
+
+bool fileDialogShown() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == win16::commdlg::kPdfFileDialogName && w->isVisible()) return true;
+    return false;
 }
 
 // ------------------------------------------------------------------ the page printed

@@ -72,6 +72,10 @@ bool visible(HWND hDlg, int id);
 bool checked(HWND hDlg, int id);
 // Picks an entry of a drop-down list as the user does.
 void choose(HWND hDlg, int id, const QString &entry);
+// Whether the PDF file destination's file dialog is shown.
+bool fileDialogShown();
+// Answers that file dialog with a path (empty: Cancel).
+void answerFileDialog(const QString &path);
 
 // ------------------------------------------------------------------ the page printed
 

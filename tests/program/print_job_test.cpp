@@ -156,30 +156,6 @@ TEST_F(Printing, ARefusedJobIsReportedByTheSpooler) {
 
 // ------------------------------------------------------------------ the PDF file destination
 
-// Answers the file dialog with a path (empty: Cancel).
-void answerFileDialog(const QString &path) {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != win16::commdlg::kPdfFileDialogName ||
-            !dialog->isVisible())
-            continue;
-        if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            // The name typed in, then Save.
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(path);
-            static_cast<QDialog *>(dialog)->accept();
-        }
-    }
-}
-bool fileDialogShown() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == win16::commdlg::kPdfFileDialogName && w->isVisible()) return true;
-    return false;
-}
-
 TEST_F(Printing, WithoutPrintersThePdfFileIsOffered) {
     // No installed printer and no CUPS.
     QStringList printers;

@@ -188,23 +188,6 @@ class SlowReader {
     std::atomic<long> read_ = 0;
 };
 
-void answerFileDialog(const QString &path) {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != win16::commdlg::kPdfFileDialogName ||
-            !dialog->isVisible())
-            continue;
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-        static_cast<QDialog *>(dialog)->accept();
-    }
-}
-
-bool fileDialogShown() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == win16::commdlg::kPdfFileDialogName && w->isVisible()) return true;
-    return false;
-}
-
 // Printing to "PDF File" on a FIFO that is read slowly: the Printing
 // dialog's Cancel ends the job within half a second, and nothing is left
 // behind.
