@@ -1,11 +1,13 @@
 // A PDF file's objects, cross-reference table and trailer; what the
-// objects say is up to the caller.
+// objects say is up to the caller. Plain C++ over zlib: the paper engine's
+// PDF writer and the platform's vector-file context both write through it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace paper {
+namespace pdf {
 
 class PdfFile {
   public:
@@ -14,9 +16,10 @@ class PdfFile {
     void set(int number, std::string body);
     int add(std::string body);
     // A stream object: `dictionary` entries (without << >>) and the data,
-    // deflated.
-    static std::string stream(const std::string &dictionary, const std::string &data);
-
+    // deflated at zlib's level (-1: its default); nullopt when deflating
+    // fails.
+    static std::optional<std::string> stream(const std::string &dictionary, const std::string &data,
+                                             int level = -1);
     // The whole file, `root` its catalogue.
     std::string finish(int root) const;
 
@@ -24,4 +27,4 @@ class PdfFile {
     std::vector<std::string> bodies_;
 };
 
-} // namespace paper
+} // namespace pdf

@@ -1,12 +1,10 @@
-#include "paper/write/pdf_file.h"
-
-#include "paper/units.h"
+#include "pdf/pdf_file.h"
 
 #include <zlib.h>
 
 #include <cstdio>
 
-namespace paper {
+namespace pdf {
 
 int PdfFile::reserve() {
     bodies_.emplace_back();
@@ -23,13 +21,14 @@ int PdfFile::add(std::string body) {
     return number;
 }
 
-std::string PdfFile::stream(const std::string &dictionary, const std::string &data) {
+std::optional<std::string> PdfFile::stream(const std::string &dictionary, const std::string &data,
+                                           int level) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
                   reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw Error("cannot compress a page of the PDF file");
+                  level) != Z_OK)
+        return std::nullopt;
     packed.resize(size);
     return "<<" + dictionary + "/Length " + std::to_string(packed.size()) +
            "/Filter/FlateDecode>>stream\n" + packed + "\nendstream";
@@ -54,4 +53,4 @@ std::string PdfFile::finish(int root) const {
     return file;
 }
 
-} // namespace paper
+} // namespace pdf
