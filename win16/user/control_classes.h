@@ -15,10 +15,8 @@
 class QWidget;
 
 namespace win16::user {
-class Dialog;
-}
 
-namespace win16::user {
+class Dialog;
 
 struct ControlClass {
     // Builds the control of one template entry as a child of parent (which
