@@ -6,6 +6,8 @@
 set -euo pipefail
 NINJA="$1"
 failures=0
+# 77: skipped, where the build is not Ninja's.
+[ -f "$NINJA" ] || { echo "SKIP: no $NINJA (the link lines are read from a Ninja build)"; exit 77; }
 
 # The libraries one test program links (its link line, whole).
 link_line() { # test program
