@@ -18,7 +18,7 @@
 #include "src/subs.h"
 #include "win16/commdlg/printers.h"
 #include "win16/gdi/printer_dc.h"
-#include "win16/user/message_box_hook.h"
+#include "support/watch_hooks.h"
 #include "win16/bwcc/bwcc.h"
 #include "win16/windows.h"
 

@@ -10,7 +10,7 @@
 #include "win16/profile/whole_file.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
-#include "win16/user/message_box_hook.h"
+#include "support/watch_hooks.h"
 #include "win16/user/window.h"
 #include "win16/windows.h"
 
