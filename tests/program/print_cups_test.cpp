@@ -445,7 +445,7 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
         bool paused = false, cancelled = false;
         int ticks = 0;
         Clock::time_point pausedAt, reportedAt;
-        win16::gdi::PrinterDc::setChunkHook([&](std::size_t drawn, std::size_t total) {
+        win16::gdi::setChunkHook([&](std::size_t drawn, std::size_t total) {
             if (drawn == total && !paused) {
                 server.pause();
                 paused = true;
@@ -481,7 +481,7 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
         printWithOk();
         const Clock::time_point returnedAt = Clock::now();
         input.stop();
-        win16::gdi::PrinterDc::setChunkHook({});
+        win16::gdi::setChunkHook({});
         server.resume();
         std::vector<CupsServer::Attributes> jobs;
         if (cancel) {

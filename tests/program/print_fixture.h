@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/cups_server.h"
+#include "support/gdi_watch_hooks.h"
 #include "support/installed_printers.h"
 #include "support/journal_log.h"
 #include "support/scratch_dir.h"
@@ -146,7 +147,7 @@ class Printing : public ::testing::Test {
         });
     }
     void TearDown() override {
-        win16::gdi::PrinterDc::setChunkHook({});
+        win16::gdi::setChunkHook({});
         win16::user::setMessageBoxHook({});
         win16::user::resetForTests();
         win16::journal::enable(false);

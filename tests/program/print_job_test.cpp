@@ -36,7 +36,7 @@ TEST_F(Printing, OneSheetFillsThePrintableArea) {
     struct During {
         bool windowDisabled = false, printingShown = false;
     } during;
-    win16::gdi::PrinterDc::setChunkHook([&](std::size_t, std::size_t) {
+    win16::gdi::setChunkHook([&](std::size_t, std::size_t) {
         during.windowDisabled = !win16::user::widgetOf(hwnd)->isEnabled();
         during.printingShown = hDlgPrint && win16::user::widgetOf(hDlgPrint)->isVisible();
     });
@@ -96,13 +96,13 @@ TEST_F(Printing, CancelDuringThePageAbandonsTheJob) {
         win16::journal::clear();
         std::vector<std::size_t> chunks;
         std::size_t total = 0;
-        win16::gdi::PrinterDc::setChunkHook([&](std::size_t drawn, std::size_t all) {
+        win16::gdi::setChunkHook([&](std::size_t drawn, std::size_t all) {
             chunks.push_back(drawn);
             total = all;
             if (chunks.size() == 2) c.cancel(hDlgPrint);
         });
         printWithOk();
-        win16::gdi::PrinterDc::setChunkHook({});
+        win16::gdi::setChunkHook({});
 
         ASSERT_GT(total, 4 * win16::gdi::PrinterDc::kStrokesPerChunk);
         // The abort procedure ran between the chunks: nothing more was drawn
@@ -120,14 +120,14 @@ TEST_F(Printing, CancelDuringThePageAbandonsTheJob) {
 TEST_F(Printing, ACloseRequestDuringThePageIsDroppedAndTheJobCompletes) {
     auto printer = install("Laser", true);
     bool closedAsked = false, printingShown = false;
-    win16::gdi::PrinterDc::setChunkHook([&](std::size_t, std::size_t) {
+    win16::gdi::setChunkHook([&](std::size_t, std::size_t) {
         if (closedAsked) return;
         closedAsked = true;
         win16::user::widgetOf(hwnd)->close();
         printingShown = hDlgPrint && win16::user::widgetOf(hDlgPrint)->isVisible();
     });
     printWithOk();
-    win16::gdi::PrinterDc::setChunkHook({});
+    win16::gdi::setChunkHook({});
     EXPECT_TRUE(closedAsked);
     EXPECT_TRUE(printingShown);
     ASSERT_TRUE(win16::user::windowExists(hwnd)) << "the window went during the page";

@@ -89,11 +89,6 @@ class PrinterDc final : public DeviceContext {
     int deviceCaps(int index) const override;
     int escape(int code, int inputSize, const char *input, void *output) override;
 
-    // For tests: called after each chunk of a page is drawn, with the
-    // strokes drawn so far and the page's total; lets a test act (press
-    // Cancel) while a page is being made.
-    static void setChunkHook(std::function<void(std::size_t drawn, std::size_t total)> hook);
-
   protected:
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;

@@ -1,5 +1,6 @@
 // The printer context draws each place of a page once, at its widest pen,
 // unless something filled may cover what was drawn before it.
+#include "support/gdi_watch_hooks.h"
 #include "support/pdf_spool.h"
 #include "win16/gdi/printer_dc.h"
 
@@ -17,7 +18,7 @@ namespace {
 // How many strokes the page of `draw` is made of.
 std::size_t StrokesOnThePage(const std::function<void(HDC)> &draw) {
     std::size_t total = 0;
-    PrinterDc::setChunkHook([&](std::size_t, std::size_t all) { total = all; });
+    win16::gdi::setChunkHook([&](std::size_t, std::size_t all) { total = all; });
     QByteArray pdf;
     HDC hdc = win16::gdi::addDeviceContext(std::make_unique<PrinterDc>(
         std::make_unique<PdfSpool>(pdf, QSize(600, 800), 100, QSize(152, 203))));
@@ -26,7 +27,7 @@ std::size_t StrokesOnThePage(const std::function<void(HDC)> &draw) {
     EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
     EXPECT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
     DeleteDC(hdc);
-    PrinterDc::setChunkHook({});
+    win16::gdi::setChunkHook({});
     return total;
 }
 
