@@ -5,6 +5,7 @@
 #include "support/scratch_dir.h"
 #include "support/journal_log.h"
 #include "win16/profile/profile_file.h"
+#include "support/profile_watch_hooks.h"
 #include "win16/profile/whole_file.h"
 
 #include <gtest/gtest.h>

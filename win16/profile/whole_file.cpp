@@ -16,9 +16,6 @@
 namespace win16::profile {
 namespace {
 
-
-BeforeRenameHook beforeRename = nullptr;
-
 std::string directoryOf(const std::string &path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -211,10 +208,6 @@ std::string WriteResult::reason() const {
     return std::strerror(error);
 }
 
-void setBeforeRenameHook(BeforeRenameHook hook) {
-    beforeRename = hook;
-}
-
 namespace {
 
 // Whether the link at `link` (whose lstat is `st`) may be followed: as the
@@ -281,7 +274,7 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
     if (!fd.close() && !error) error = errno;
     if (!error && options.stop.stop_requested()) error = ECANCELED;
     if (!error) {
-        if (beforeRename) beforeRename(target);
+        beforeRename(target);
         error = moveIntoPlace(temp, target, now.exists);
     }
     if (error) {

@@ -74,9 +74,10 @@ LinkTarget followLinks(const std::string &path);
 // them, whose process is gone. writeWholeFile does this before each write.
 void removeStaleTemporaries(const std::string &path);
 
-// Hook run after the temporary file is written and synced and before the
-// rename; tests set it to stop a write at that point. Null: none.
-using BeforeRenameHook = void (*)(const std::string &target);
-void setBeforeRenameHook(BeforeRenameHook hook);
+// A watch point, called after the temporary file is written and synced
+// and before the rename: it does nothing in the shipped program (a weak
+// definition, whole_file_watch.cpp); the test-support library defines it
+// again so that a test can stop a write at that point.
+void beforeRename(const std::string &target);
 
 } // namespace win16::profile
