@@ -1,23 +1,12 @@
+// The journal as the shipped program has it: nothing is kept.
 #include "win16/journal/journal.h"
 
 namespace win16::journal {
-namespace {
-Sink &sink() {
-    static Sink current = nullptr;
-    return current;
-}
-} // namespace
 
-void setSink(Sink s) {
-    sink() = s;
+[[gnu::weak]] bool enabled() {
+    return false;
 }
 
-bool enabled() {
-    return sink() != nullptr;
-}
-
-void record(std::string line) {
-    if (Sink s = sink()) s(std::move(line));
-}
+[[gnu::weak]] void record(std::string) {}
 
 } // namespace win16::journal
