@@ -19,9 +19,10 @@
 namespace win16::commdlg {
 
 // How long the print server may stay silent before a request is given up:
-// six seconds, unless set otherwise (tests make it short).
+// six seconds. (A weak definition, silence_limit.cpp: the test-support
+// library defines it again so that a test can make it short.)
+inline constexpr std::chrono::milliseconds kSilenceLimit{6000};
 std::chrono::milliseconds silenceLimit();
-void setSilenceLimit(std::chrono::milliseconds limit);
 // "6 seconds", "0.5 seconds".
 QString silenceInWords(std::chrono::milliseconds silence);
 
