@@ -12,9 +12,9 @@
 //   - the bytes of the file are kept but for the old value;
 //   - the file functions (WritePrivateProfileString, GetPrivateProfileInt,
 //     GetPrivateProfileString) on a real file agree with the text functions.
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/profile_number.h"
-#include "win16/kernel/profile_text.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/profile_number.h"
+#include "win16/profile/profile_text.h"
 #include "win16/windows.h"
 
 #include <algorithm>

@@ -1,16 +1,19 @@
 #include "paper/write/pdf.h"
 
 #include "paper/write/number.h"
+#include "paper/sheet.h"
 #include "paper/write/pdf_content.h"
-#include "paper/write/pdf_file.h"
+#include "pdf/pdf_file.h"
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace paper {
 
 std::string pdf(const Document &document, PageScale scale) {
-    PdfFile file;
+    pdf::PdfFile file;
     const int catalog = file.reserve(), pages = file.reserve();
     int font = 0;
     std::map<std::string, int> streams;                    // content -> its object
@@ -23,7 +26,11 @@ std::string pdf(const Document &document, PageScale scale) {
             bool usesFont = false;
             const std::string content = pdfContent(sheet, usesFont, scale.across, scale.down);
             auto [known, fresh] = streams.try_emplace(content, 0);
-            if (fresh) known->second = file.add(PdfFile::stream("", content));
+            if (fresh) {
+                std::optional<std::string> stream = pdf::PdfFile::stream("", content);
+                if (!stream) throw Error("cannot compress a page of the PDF file");
+                known->second = file.add(std::move(*stream));
+            }
             contentOf[index] = known->second;
             withFont[index] = usesFont;
         }

@@ -6,13 +6,23 @@ std::vector<std::string> &lines() {
     static std::vector<std::string> kept;
     return kept;
 }
-void keep(std::string line) {
-    lines().push_back(std::move(line));
+bool &keeping() {
+    static bool on = false;
+    return on;
 }
 } // namespace
 
 void enable(bool on) {
-    setSink(on ? keep : nullptr);
+    keeping() = on;
+}
+
+// The journal's two calls, in place of the layer's empty ones.
+bool enabled() {
+    return keeping();
+}
+
+void record(std::string line) {
+    if (keeping()) lines().push_back(std::move(line));
 }
 
 const std::vector<std::string> &entries() {

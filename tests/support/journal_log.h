@@ -1,7 +1,8 @@
-// The journal's lines kept in memory for a test to read (win16/journal.h).
+// The journal's lines kept in memory for a test to read: this library
+// defines the journal's calls (win16/journal/journal.h) again to keep them.
 #pragma once
 
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "src/global.h"
 #include "src/subs.h"
 #include "support/journal_log.h"
+#include "win16/bwcc/bwcc.h"
 #include "win16/kernel/instance.h"
 #include "win16/user/menu.h"
 #include "support/window_testing.h"
@@ -31,6 +32,7 @@ QTemporaryDir &configHome() {
 
 ProgramRun::ProgramRun() {
     testApplication();
+    win16::bwcc::installLibrary(); // as the process entry does
     qputenv("XDG_CONFIG_HOME", configHome().path().toLocal8Bit());
     win16::user::resetForTests();
     InitIniFile();

@@ -4,7 +4,7 @@
 // runs.
 #pragma once
 
-#include "win16/user/message_box_hook.h"
+#include "support/watch_hooks.h"
 #include "win16/user/message_queue.h"
 #include "win16/windows.h"
 

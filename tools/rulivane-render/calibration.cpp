@@ -3,7 +3,7 @@
 #include "paper/units.h"
 #include "paper/write/number.h"
 #include "tools/rulivane-render/kind_command.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/whole_file.h"
 #include "win16/windows.h"
 
 #include <QCommandLineParser>
@@ -149,7 +149,7 @@ void writeCorrections(const std::string &path, const std::vector<Entry> &entries
     for (const Entry &e : entries)
         text += e.queue + " " + paper::number(e.correction.across) + " " +
                 paper::number(e.correction.down) + "\n";
-    const auto result = win16::kernel::writeWholeFile(path, text, {.makeDirectories = true});
+    const auto result = win16::profile::writeWholeFile(path, text, {.makeDirectories = true});
     if (!result)
         fail("cannot write the calibration file " + path + ": " + result.reason() +
              "; it stays as it was");

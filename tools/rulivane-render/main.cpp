@@ -21,8 +21,8 @@
 #include "win16/gdi/png_bytes.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/gdi/vector_file_dc.h"
-#include "win16/kernel/profile_file.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/profile_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <QImage>
 #include <QCommandLineParser>
@@ -206,7 +206,7 @@ void writeOutput(const std::string &path, const std::string &bytes) {
             fail(std::string("cannot write to standard output: ") + std::strerror(errno));
         return;
     }
-    auto result = win16::kernel::writeWholeFile(path, bytes, {.writeToDevices = true});
+    auto result = win16::profile::writeWholeFile(path, bytes, {.writeToDevices = true});
     if (!result) fail("cannot write " + path + ": " + result.reason());
 }
 

@@ -1,6 +1,6 @@
 #include "tools/rulivane-render/print_server.h"
 
-#include <cups/cups.h>
+#include "tools/rulivane-render/cups_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ double mm(int hundredths) {
 Media mediaOf(const cups_size_t &size, bool turned) {
     Media m;
     m.name = size.media;
-    const pwg_media_t *pwg = pwgMediaForPWG(size.media);
+    const pwg_media_t *pwg = libcups().pwgMediaForPWG(size.media);
     m.shortName = pwg && pwg->ppd ? pwg->ppd : size.media;
     m.width = mm(size.width);
     m.height = mm(size.length);
@@ -45,7 +45,7 @@ Media mediaOf(const cups_size_t &size, bool turned) {
 struct Answer {
     ipp_t *ipp;
     explicit Answer(ipp_t *answer) : ipp(answer) {}
-    ~Answer() { ippDelete(ipp); }
+    ~Answer() { libcups().ippDelete(ipp); }
     Answer(const Answer &) = delete;
     Answer &operator=(const Answer &) = delete;
 };
@@ -59,9 +59,9 @@ struct PrintServer::Cups {
     cups_dinfo_t *info = nullptr;
 
     ~Cups() {
-        if (info) cupsFreeDestInfo(info);
-        if (dest) cupsFreeDests(1, dest);
-        if (http) httpClose(http);
+        if (info) libcups().cupsFreeDestInfo(info);
+        if (dest) libcups().cupsFreeDests(1, dest);
+        if (http) libcups().httpClose(http);
     }
     static int keepWaiting(http_t *, void *data) {
         return static_cast<PrintServer *>(data)->silentTooLong() ? 0 : 1;
@@ -89,14 +89,14 @@ bool PrintServer::silentTooLong() {
 
 std::string PrintServer::silenceMessage() const {
     std::lock_guard lock(mutex_);
-    return std::string("the print server at ") + cupsServer() + " did not answer for " +
+    return std::string("the print server at ") + libcups().cupsServer() + " did not answer for " +
            std::to_string(silence_.count()) + " second" + (silence_.count() == 1 ? "" : "s") + " " +
            when_;
 }
 
 void PrintServer::failed(const std::string &what) const {
     if (silent_) throw PrintError(silenceMessage());
-    throw PrintError(what + ": " + cupsLastErrorString());
+    throw PrintError(what + ": " + libcups().cupsLastErrorString());
 }
 
 void PrintServer::gaveUp() const {
@@ -108,40 +108,41 @@ void PrintServer::gaveUp() const {
 
 void PrintServer::connect() {
     asking("when it was reached");
-    cups_->http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                     static_cast<int>(std::chrono::milliseconds(silence_).count()), nullptr);
+    cups_->http = libcups().httpConnect2(
+        libcups().cupsServer(), libcups().ippPort(), nullptr, AF_UNSPEC, libcups().cupsEncryption(),
+        1, static_cast<int>(std::chrono::milliseconds(silence_).count()), nullptr);
     if (!cups_->http)
-        throw PrintError(std::string("cannot reach the print server at ") + cupsServer() + ": " +
-                         cupsLastErrorString());
-    httpSetTimeout(cups_->http, kWaitStep, &Cups::keepWaiting, this);
+        throw PrintError(std::string("cannot reach the print server at ") + libcups().cupsServer() +
+                         ": " + libcups().cupsLastErrorString());
+    libcups().httpSetTimeout(cups_->http, kWaitStep, &Cups::keepWaiting, this);
 }
 
 void PrintServer::choose(const std::string &queue) {
     const std::string which = queue.empty() ? "its default printer" : "the printer " + queue;
     asking("when asked for " + which);
-    cups_->dest = cupsGetNamedDest(cups_->http, queue.empty() ? nullptr : queue.c_str(), nullptr);
+    cups_->dest =
+        libcups().cupsGetNamedDest(cups_->http, queue.empty() ? nullptr : queue.c_str(), nullptr);
     if (!cups_->dest) {
-        if (silent_ || (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-                        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND))
+        if (silent_ || (libcups().cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+                        libcups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND))
             failed("cannot ask the print server for " + which);
         if (queue.empty())
             throw PrintError("the print server has no default printer: give --printer QUEUE");
         // The queues there are, to name in the message.
         cups_dest_t *dests = nullptr;
         asking("when asked for its printers");
-        const int count = cupsGetDests2(cups_->http, &dests);
+        const int count = libcups().cupsGetDests2(cups_->http, &dests);
         std::string names;
         for (int i = 0; i < count; ++i)
             if (!dests[i].instance) names += std::string(names.empty() ? "" : ", ") + dests[i].name;
-        cupsFreeDests(count, dests);
+        libcups().cupsFreeDests(count, dests);
         if (silent_) failed("");
         throw PrintError("the print server has no printer " + queue +
                          (names.empty() ? " (it has none)" : " (it has " + names + ")"));
     }
     queue_ = cups_->dest->name;
     asking("when asked about " + queue_);
-    cups_->info = cupsCopyDestInfo(cups_->http, cups_->dest);
+    cups_->info = libcups().cupsCopyDestInfo(cups_->http, cups_->dest);
     if (!cups_->info) failed("cannot ask the print server about " + queue_);
 }
 
@@ -150,7 +151,7 @@ std::optional<Media> PrintServer::media(double width, double height) {
     if (turned) std::swap(width, height);
     cups_size_t size{};
     asking("when asked for " + queue_ + "'s sheets");
-    if (!cupsGetDestMediaBySize(
+    if (!libcups().cupsGetDestMediaBySize(
             cups_->http, cups_->dest, cups_->info, static_cast<int>(std::lround(width * 100)),
             static_cast<int>(std::lround(height * 100)), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
         if (silent_) failed("");
@@ -161,20 +162,22 @@ std::optional<Media> PrintServer::media(double width, double height) {
 
 Media PrintServer::defaultMedia() {
     // The user's own default for the queue, else the queue's.
-    const char *name = cupsGetOption("media", cups_->dest->num_options, cups_->dest->options);
+    const char *name =
+        libcups().cupsGetOption("media", cups_->dest->num_options, cups_->dest->options);
     asking("when asked for " + queue_ + "'s sheets");
     if (ipp_attribute_t *preset =
-            name ? nullptr : cupsFindDestDefault(cups_->http, cups_->dest, cups_->info, "media"))
-        name = ippGetString(preset, 0, nullptr);
+            name ? nullptr
+                 : libcups().cupsFindDestDefault(cups_->http, cups_->dest, cups_->info, "media"))
+        name = libcups().ippGetString(preset, 0, nullptr);
     cups_size_t size{};
-    if (!(name && cupsGetDestMediaByName(cups_->http, cups_->dest, cups_->info, name,
-                                         CUPS_MEDIA_FLAGS_DEFAULT, &size)) &&
-        !cupsGetDestMediaDefault(cups_->http, cups_->dest, cups_->info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                 &size))
+    if (!(name && libcups().cupsGetDestMediaByName(cups_->http, cups_->dest, cups_->info, name,
+                                                   CUPS_MEDIA_FLAGS_DEFAULT, &size)) &&
+        !libcups().cupsGetDestMediaDefault(cups_->http, cups_->dest, cups_->info,
+                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
         failed("cannot learn " + queue_ + "'s sheet");
     Media media = mediaOf(size, false);
     // A sheet of a standard size is that size, though a queue may round it.
-    if (const pwg_media_t *pwg = pwgMediaForPWG(size.media); pwg && pwg->width > 0) {
+    if (const pwg_media_t *pwg = libcups().pwgMediaForPWG(size.media); pwg && pwg->width > 0) {
         media.width = mm(pwg->width);
         media.height = mm(pwg->length);
     }
@@ -184,12 +187,12 @@ Media PrintServer::defaultMedia() {
 std::vector<std::string> PrintServer::mediaNames() {
     std::vector<std::string> names;
     asking("when asked for " + queue_ + "'s sheets");
-    const int count =
-        cupsGetDestMediaCount(cups_->http, cups_->dest, cups_->info, CUPS_MEDIA_FLAGS_DEFAULT);
+    const int count = libcups().cupsGetDestMediaCount(cups_->http, cups_->dest, cups_->info,
+                                                      CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size{};
-        if (!cupsGetDestMediaByIndex(cups_->http, cups_->dest, cups_->info, i,
-                                     CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        if (!libcups().cupsGetDestMediaByIndex(cups_->http, cups_->dest, cups_->info, i,
+                                               CUPS_MEDIA_FLAGS_DEFAULT, &size))
             continue;
         const std::string name = mediaOf(size, false).shortName;
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -202,42 +205,46 @@ int PrintServer::print(const std::string &pdf, const std::string &title,
     cups_option_t *list = nullptr;
     int count = 0;
     for (const auto &[name, value] : options)
-        count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+        count = libcups().cupsAddOption(name.c_str(), value.c_str(), count, &list);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", queue_.c_str());
-    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-                 CUPS_FORMAT_PDF);
-    cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
-    cupsFreeOptions(count, list);
+    libcups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                               libcups().ippPort(), "/printers/%s", queue_.c_str());
+    ipp_t *request = libcups().ippNewRequest(IPP_OP_PRINT_JOB);
+    libcups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    libcups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                           nullptr, libcups().cupsUser());
+    libcups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                           title.c_str());
+    libcups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                           CUPS_FORMAT_PDF);
+    libcups().cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
+    libcups().cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
+    libcups().cupsFreeOptions(count, list);
 
     const std::string resource = "/printers/" + queue_;
     asking("while the paper was sent; nothing was printed");
-    bool sent = cupsSendRequest(cups_->http, request, resource.c_str(),
-                                ippLength(request) + pdf.size()) == HTTP_STATUS_CONTINUE;
-    ippDelete(request);
+    bool sent = libcups().cupsSendRequest(cups_->http, request, resource.c_str(),
+                                          libcups().ippLength(request) + pdf.size()) ==
+                HTTP_STATUS_CONTINUE;
+    libcups().ippDelete(request);
     constexpr std::size_t kChunk = 16384;
     for (std::size_t at = 0; sent && at < pdf.size(); at += kChunk) {
-        sent = cupsWriteRequestData(cups_->http, pdf.data() + at,
-                                    std::min(kChunk, pdf.size() - at)) == HTTP_STATUS_CONTINUE;
+        sent = libcups().cupsWriteRequestData(cups_->http, pdf.data() + at,
+                                              std::min(kChunk, pdf.size() - at)) ==
+               HTTP_STATUS_CONTINUE;
         progressed();
     }
     if (!sent) failed("cannot send the paper to " + queue_);
     asking("after the paper was sent: look at the queue (lpstat -o " + queue_ +
            ") before printing again");
-    Answer answer(cupsGetResponse(cups_->http, resource.c_str()));
+    Answer answer(libcups().cupsGetResponse(cups_->http, resource.c_str()));
     if (silent_) failed("");
     ipp_attribute_t *job =
-        answer.ipp ? ippFindAttribute(answer.ipp, "job-id", IPP_TAG_INTEGER) : nullptr;
-    if (!answer.ipp || ippGetStatusCode(answer.ipp) > IPP_STATUS_OK_EVENTS_COMPLETE || !job)
+        answer.ipp ? libcups().ippFindAttribute(answer.ipp, "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!answer.ipp || libcups().ippGetStatusCode(answer.ipp) > IPP_STATUS_OK_EVENTS_COMPLETE ||
+        !job)
         failed(queue_ + " did not take the paper");
-    return ippGetInteger(job, 0);
+    return libcups().ippGetInteger(job, 0);
 }
 
 } // namespace render

@@ -5,9 +5,8 @@
 // the window system's to tell.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 namespace win16::bwcc {
 

@@ -10,7 +10,9 @@
 #include "win16/bwcc/shade.h"
 #include "win16/bwcc/static_text.h"
 #include "win16/rc/styles.h"
+#include "win16/user/control.h"
 #include "win16/user/control_classes.h"
+#include "win16/user/dialog.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -32,15 +34,29 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
+// F1 in a bordlg dialog is the Help button's key as Esc is Cancel's: it
+// presses the Help button, and a modal dialog without one still gets its
+// command, so that its procedure can answer with help. A modeless dialog
+// without a Help button shares the keyboard with the program's loop and
+// takes no command it did not offer.
+bool helpKey(user::Dialog &dialog) {
+    user::Control *button = dialog.control(kHelpId);
+    if (button && !button->usable()) return true;
+    if (!button && !dialog.modal()) return false;
+    dialog.command(kHelpId);
+    return true;
+}
+
 } // namespace
 
 void registerClasses() {
     installAccessibility();
     for (std::string_view name : kClassNames) {
         user::ControlClass cls;
-        if (sameName(name, "bordlg"))
+        if (sameName(name, "bordlg")) {
             cls.decorateDialog = decorateDialog;
-        else
+            cls.helpKey = helpKey;
+        } else
             cls.create = createControl;
         user::registerControlClass(name, std::move(cls));
     }

@@ -4,9 +4,8 @@
 // window system (user/control_classes.h), which builds them by class name.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
 
@@ -15,6 +14,14 @@
 class QWidget;
 
 namespace win16::bwcc {
+
+// The id a BWCC dialog's Help button wears: F1 presses it.
+inline constexpr int16_t kHelpId = 998;
+
+// Puts bwcc.dll where LoadLibrary finds it, as installing the library on
+// the system does: from then on LoadLibrary("bwcc.dll") runs
+// registerClasses. Called by the process entry of a program that links it.
+void installLibrary();
 
 // Registers the six classes with the window system. Run by
 // LoadLibrary("bwcc.dll"); running it again changes nothing.

@@ -7,9 +7,8 @@
 // dialog manager unchecks the others of a WS_GROUP group.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

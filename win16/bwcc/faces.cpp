@@ -1,5 +1,6 @@
 #include "win16/bwcc/faces.h"
 
+#include "win16/bwcc/bwcc.h"
 #include "win16/bwcc/look.h"
 
 #include <QFont>
@@ -14,7 +15,7 @@ Face faceForId(int id) {
         return Face::Ok;
     case 2:
         return Face::Cancel;
-    case 998:
+    case kHelpId:
         return Face::Help;
     default:
         return Face::None;

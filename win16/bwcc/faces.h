@@ -3,9 +3,8 @@
 // sharp at any size and screen scale.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include <QRectF>
 #include <QString>

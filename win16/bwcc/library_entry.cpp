@@ -2,6 +2,10 @@
 #include "win16/bwcc/bwcc.h"
 #include "win16/kernel/library.h"
 
-namespace {
-const bool provided = win16::kernel::provideLibrary("bwcc.dll", win16::bwcc::registerClasses);
-} // namespace
+namespace win16::bwcc {
+
+void installLibrary() {
+    kernel::provideLibrary("bwcc.dll", registerClasses);
+}
+
+} // namespace win16::bwcc

@@ -6,9 +6,8 @@
 // through to whatever lies under it, and it never takes the focus.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include <QWidget>
 

@@ -4,9 +4,8 @@
 // one line.
 #pragma once
 
-#ifndef WIN16_LINKS_BWCC
-#error "a header of win16/bwcc where that module is not linked"
-#endif
+#define WIN16_GATE bwcc
+#include "win16/module_gate.h"
 
 #include <QLabel>
 

@@ -6,20 +6,7 @@ namespace win16::commdlg {
 namespace {
 // How often a silent wait looks at the stop request and the clock.
 constexpr double kWaitStep = 0.1; // seconds
-
-std::atomic<std::chrono::milliseconds::rep> &limit() {
-    static std::atomic<std::chrono::milliseconds::rep> silence{6000};
-    return silence;
-}
 } // namespace
-
-std::chrono::milliseconds silenceLimit() {
-    return std::chrono::milliseconds(limit().load());
-}
-
-void setSilenceLimit(std::chrono::milliseconds silence) {
-    limit().store(silence.count());
-}
 
 QString silenceInWords(std::chrono::milliseconds silence) {
     const double seconds = static_cast<double>(silence.count()) / 1000.0;

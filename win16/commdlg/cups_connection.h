@@ -5,9 +5,8 @@
 // failure is read on the thread that met it.
 #pragma once
 
-#ifndef WIN16_LINKS_COMMDLG
-#error "a header of win16/commdlg where that module is not linked"
-#endif
+#define WIN16_GATE commdlg
+#include "win16/module_gate.h"
 
 #include <QString>
 
@@ -20,9 +19,10 @@
 namespace win16::commdlg {
 
 // How long the print server may stay silent before a request is given up:
-// six seconds, unless set otherwise (tests make it short).
+// six seconds. (A weak definition, silence_limit.cpp: the test-support
+// library defines it again so that a test can make it short.)
+inline constexpr std::chrono::milliseconds kSilenceLimit{6000};
 std::chrono::milliseconds silenceLimit();
-void setSilenceLimit(std::chrono::milliseconds limit);
 // "6 seconds", "0.5 seconds".
 QString silenceInWords(std::chrono::milliseconds silence);
 

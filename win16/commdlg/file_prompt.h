@@ -5,9 +5,8 @@
 // before replacing it.
 #pragma once
 
-#ifndef WIN16_LINKS_COMMDLG
-#error "a header of win16/commdlg where that module is not linked"
-#endif
+#define WIN16_GATE commdlg
+#include "win16/module_gate.h"
 
 #include <QString>
 

@@ -5,9 +5,8 @@
 // printed from the file later is not cut by a printer's own margins.
 #pragma once
 
-#ifndef WIN16_LINKS_COMMDLG
-#error "a header of win16/commdlg where that module is not linked"
-#endif
+#define WIN16_GATE commdlg
+#include "win16/module_gate.h"
 
 #include "win16/commdlg/printer.h"
 

@@ -1,7 +1,8 @@
 #include "win16/commdlg/qt_dialog_loop.h"
 
 #include "win16/user/message_queue.h"
-#include "win16/windows.h"
+#include "win16/commdlg.h"
+#include "win16/winuser.h"
 
 #include <QDialog>
 #include <QPointer>

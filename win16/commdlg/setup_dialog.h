@@ -6,9 +6,8 @@
 // chosen.
 #pragma once
 
-#ifndef WIN16_LINKS_COMMDLG
-#error "a header of win16/commdlg where that module is not linked"
-#endif
+#define WIN16_GATE commdlg
+#include "win16/module_gate.h"
 
 #include "win16/commdlg/printer_settings.h"
 #include "win16/rc/resources.h"

@@ -3,9 +3,10 @@
 #include "win16/commdlg/errand.h"
 #include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/printer_dc.h"
-#include "win16/kernel/whole_file.h"
+#include "win16/profile/whole_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,8 +37,8 @@ class Spool final : public gdi::PrintSpool {
             path_ = askForPdfFileName(title_);
             if (path_.isEmpty()) return Start::Declined;
             // What can be told before the page is made is told now.
-            kernel::WriteResult writable =
-                kernel::checkWritable(path_.toLocal8Bit().toStdString(), {.writeToDevices = true});
+            profile::WriteResult writable =
+                profile::checkWritable(path_.toLocal8Bit().toStdString(), {.writeToDevices = true});
             if (!writable) {
                 reportUnwritable(QString::fromLocal8Bit(writable.reason().c_str()));
                 return Start::Failed;
@@ -47,8 +48,9 @@ class Spool final : public gdi::PrintSpool {
             file->open(QIODevice::WriteOnly);
             file_ = std::move(file);
         } else {
-            auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                         QStringLiteral("/rulivane-XXXXXX.pdf"));
+            auto file = std::make_unique<QTemporaryFile>(
+                QDir::tempPath() + '/' + QCoreApplication::applicationName().toLower() +
+                QStringLiteral("-XXXXXX.pdf"));
             if (!file->open()) {
                 report(QStringLiteral("The document cannot be spooled: ") + file->errorString());
                 return Start::Failed;
@@ -60,7 +62,7 @@ class Spool final : public gdi::PrintSpool {
         writer_->setResolution(page_.dotsPerInch);
         writer_->setPageLayout(page_.layout);
         writer_->setTitle(title_);
-        writer_->setCreator(QStringLiteral("Rulivane"));
+        writer_->setCreator(QCoreApplication::applicationName());
         return Start::Started;
     }
 
@@ -110,9 +112,9 @@ class Spool final : public gdi::PrintSpool {
     // as an errand: meanwhile goOn keeps the program's window alive, and a
     // false from it stops the write, which leaves the file as it was.
     End writeDocument(const QByteArray &bytes, const std::function<bool()> &goOn) {
-        std::optional<kernel::WriteResult> written = runForJob<kernel::WriteResult>(
+        std::optional<profile::WriteResult> written = runForJob<profile::WriteResult>(
             [path = path_.toLocal8Bit().toStdString(), bytes](std::stop_token stop) {
-                return kernel::writeWholeFile(
+                return profile::writeWholeFile(
                     path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     {.writeToDevices = true, .stop = std::move(stop)});

@@ -5,14 +5,14 @@
 // as a platform's print spooler reports it: the program learns nothing.
 #pragma once
 
-#ifndef WIN16_LINKS_COMMDLG
-#error "a header of win16/commdlg where that module is not linked"
-#endif
+#define WIN16_GATE commdlg
+#include "win16/module_gate.h"
 
 #include "win16/commdlg/printer.h"
 #include "win16/commdlg/printer_settings.h"
 #include "win16/commdlg/printers.h"
-#include "win16/windows.h"
+#include "win16/commdlg.h"
+#include "win16/winuser.h"
 
 #include <QString>
 

@@ -3,9 +3,8 @@
 // become columns) a 64 x 64 block at a time, and read back as runs.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include <bit>
 #include <cstdint>

@@ -3,12 +3,11 @@
 // file; the Win16 calls in gdi_calls.cpp go through this interface.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/gdi_object.h"
-#include "win16/windows.h"
+#include "win16/wingdi.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // The GDI calls of the program, over the device-context and object tables.
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/gdi_object.h"
-#include "win16/windows.h"
+#include "win16/wingdi.h"
 
 using namespace win16::gdi;
 

@@ -1,11 +1,10 @@
 // Pens and brushes: the objects a device context can select.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/wingdi.h"
 
 namespace win16::gdi {
 

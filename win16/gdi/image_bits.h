@@ -7,9 +7,8 @@
 // colour, without the painter's cost for each call.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include <QColor>
 #include <QImage>

@@ -17,9 +17,8 @@
 // their ideal geometry with the pen's width in device units.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/image_bits.h"

@@ -4,9 +4,8 @@
 // runs. The pixels, the colour table and the resolution are the image's.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include <QImage>
 

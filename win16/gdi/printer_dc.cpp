@@ -1,7 +1,8 @@
 #include "win16/gdi/printer_dc.h"
 
 #include "win16/gdi/painter_dc.h"
-#include "win16/journal.h"
+#include "win16/gdi/watch_points.h"
+#include "win16/journal/journal.h"
 
 #include <QPainter>
 
@@ -9,17 +10,6 @@
 #include <cstring>
 
 namespace win16::gdi {
-namespace {
-std::function<void(std::size_t, std::size_t)> &chunkHook() {
-    static std::function<void(std::size_t, std::size_t)> hook;
-    return hook;
-}
-} // namespace
-
-void PrinterDc::setChunkHook(std::function<void(std::size_t, std::size_t)> hook) {
-    chunkHook() = std::move(hook);
-}
-
 PrinterDc::PrinterDc(std::unique_ptr<PrintSpool> spool) : spool_(std::move(spool)) {}
 
 PrinterDc::~PrinterDc() {
@@ -132,7 +122,7 @@ int PrinterDc::newFrame() {
     page_.clearStrokes();
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         if (i > 0 && i % kStrokesPerChunk == 0) {
-            if (chunkHook()) chunkHook()(i, strokes.size());
+            printerChunkDrawn(i, strokes.size());
             if (!askToGoOn()) {
                 abandon();
                 return SP_APPABORT;
@@ -140,7 +130,7 @@ int PrinterDc::newFrame() {
         }
         page_.draw(page, strokes[i]);
     }
-    if (chunkHook()) chunkHook()(strokes.size(), strokes.size());
+    printerChunkDrawn(strokes.size(), strokes.size());
     if (!askToGoOn()) {
         abandon();
         return SP_APPABORT;

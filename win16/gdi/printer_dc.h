@@ -22,9 +22,8 @@
 // (width x height: the printable area in device units).
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/stroke_list.h"
@@ -89,11 +88,6 @@ class PrinterDc final : public DeviceContext {
 
     int deviceCaps(int index) const override;
     int escape(int code, int inputSize, const char *input, void *output) override;
-
-    // For tests: called after each chunk of a page is drawn, with the
-    // strokes drawn so far and the page's total; lets a test act (press
-    // Cancel) while a page is being made.
-    static void setChunkHook(std::function<void(std::size_t drawn, std::size_t total)> hook);
 
   protected:
     void line(POINT from, POINT to) override;

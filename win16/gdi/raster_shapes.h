@@ -8,9 +8,8 @@
 // Both give their pixels as runs along a row: span(x, y, length).
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include <QRect>
 

@@ -4,9 +4,8 @@
 // as ruled on the whole image; no two parts write the same byte.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/image_bits.h"
 #include "win16/gdi/stroke_list.h"

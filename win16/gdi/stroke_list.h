@@ -3,9 +3,8 @@
 // the page of a PDF or SVG file.
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/gdi_object.h"

@@ -8,9 +8,8 @@
 // together (outline_union.h).
 #pragma once
 
-#ifndef WIN16_LINKS_GDI
-#error "a header of win16/gdi where that module is not linked"
-#endif
+#define WIN16_GATE gdi
+#include "win16/module_gate.h"
 
 #include "win16/gdi/image_bits.h"
 #include "win16/windows.h"

@@ -1,8 +1,7 @@
 #include "win16/gdi/vector_file_dc.h"
 
+#include "pdf/pdf_file.h"
 #include "win16/gdi/visible_strokes.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -131,15 +130,6 @@ std::string hexColor(COLORREF c) {
     return text;
 }
 
-std::string deflate(const std::string &data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-              reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()), 9);
-    out.resize(size);
-    return out;
-}
-
 std::string format(const char *f, double a, double b = 0, double c = 0, double d = 0) {
     char text[200];
     std::snprintf(text, sizeof text, f, a, b, c, d);
@@ -217,41 +207,27 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         }
         if (any) t.op("S\n");
     }
-    const std::string stream = deflate(t.out);
-
-    std::string file = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    auto object = [&](const std::string &text) {
-        offsets.push_back(file.size());
-        file += std::to_string(offsets.size()) + " 0 obj" + text + "endobj\n";
-    };
+    // The page's drawing, then a form of one line for each shape vector.
+    pdf::PdfFile file;
     std::string xobjects;
     for (std::size_t k = 0; k < shapeVectors.size(); ++k)
         xobjects += "/S" + std::to_string(k + 1) + " " + std::to_string(k + 5) + " 0 R";
-    object("<</Type/Catalog/Pages 2 0 R>>");
-    object("<</Type/Pages/Kids[3 0 R]/Count 1>>");
-    object(format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
-           "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
-           ">>/Contents 4 0 R>>");
-    object("<</Length " + std::to_string(stream.size()) + "/Filter/FlateDecode>>stream\n" + stream +
-           "\nendstream\n");
+    const int catalog = file.add("<</Type/Catalog/Pages 2 0 R>>");
+    file.add("<</Type/Pages/Kids[3 0 R]/Count 1>>");
+    file.add(format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
+             "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
+             ">>/Contents 4 0 R>>");
+    file.add(pdf::PdfFile::stream("", t.out, 9)
+                 .value_or("<</Length " + std::to_string(t.out.size()) + ">>stream\n" + t.out +
+                           "\nendstream"));
     for (const auto &[dx, dy, w] : shapeVectors) {
         const std::string path = "0 0 m " + std::to_string(dx) + " " + std::to_string(dy) + " l S";
         const double reach = std::max(8, w); // holds the pen's width on either side
-        object(format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - reach,
-                      std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
-               "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream\n");
+        file.add(format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - reach,
+                        std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
+                 "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream");
     }
-    const std::size_t xref = file.size();
-    file += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[24];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        file += entry;
-    }
-    file += "trailer<</Size " + std::to_string(offsets.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-    return file;
+    return file.finish(catalog);
 }
 
 std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {

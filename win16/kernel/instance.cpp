@@ -1,6 +1,6 @@
 #include "win16/kernel/instance.h"
 
-#include "win16/kernel/profile_fd.h"
+#include "win16/profile/profile_fd.h"
 
 #include <QDir>
 
@@ -45,12 +45,12 @@ HINSTANCE instanceHandle() {
     return kInstance;
 }
 
-std::string instanceLockPath() {
+std::string instanceLockPath(const std::string &program) {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime && QDir(QString::fromLocal8Bit(runtime)).exists())
-        return std::string(runtime) + "/rulivane.lock";
-    return QDir::tempPath().toStdString() + "/rulivane-" + std::to_string(::getuid()) +
-           "/rulivane.lock";
+        return std::string(runtime) + "/" + program + ".lock";
+    return QDir::tempPath().toStdString() + "/" + program + "-" + std::to_string(::getuid()) + "/" +
+           program + ".lock";
 }
 
 HINSTANCE claimInstanceLock(const std::string &path) {

@@ -2,7 +2,7 @@
 // layer's own, provided by name (library.h).
 #include "win16/kernel/library.h"
 
-#include "win16/windows.h"
+#include "win16/winbase.h"
 
 #include <strings.h>
 
@@ -38,9 +38,14 @@ std::string moduleName(std::string name) {
 
 namespace win16::kernel {
 
-bool provideLibrary(const char *name, LibraryEntry entry) {
-    libraries().push_back({moduleName(name), entry});
-    return true;
+void provideLibrary(const char *name, LibraryEntry entry) {
+    Library provided{moduleName(name), entry};
+    for (Library &library : libraries())
+        if (!strcasecmp(library.name.c_str(), provided.name.c_str())) {
+            library = std::move(provided);
+            return;
+        }
+    libraries().push_back(std::move(provided));
 }
 
 } // namespace win16::kernel

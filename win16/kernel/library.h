@@ -3,17 +3,17 @@
 // every LoadLibrary of it; the kernel knows none of them by name.
 #pragma once
 
-#ifndef WIN16_LINKS_KERNEL
-#error "a header of win16/kernel where that module is not linked"
-#endif
+#define WIN16_GATE kernel
+#include "win16/module_gate.h"
 
 namespace win16::kernel {
 
 using LibraryEntry = void (*)();
 
 // Makes a library loadable as name (a file name without a directory, e.g.
-// "bwcc.dll"; the extension is optional when it is loaded). Returns true, so
-// a library can provide itself from a static initialiser.
-bool provideLibrary(const char *name, LibraryEntry entry);
+// "bwcc.dll"; the extension is optional when it is loaded), in place of any
+// library provided under that name before. A program's process entry
+// provides the libraries it links.
+void provideLibrary(const char *name, LibraryEntry entry);
 
 } // namespace win16::kernel

@@ -3,9 +3,8 @@
 // its windows before Qt goes), and the process entry runs it.
 #pragma once
 
-#ifndef WIN16_LINKS_KERNEL
-#error "a header of win16/kernel where that module is not linked"
-#endif
+#define WIN16_GATE kernel
+#include "win16/module_gate.h"
 
 namespace win16::kernel {
 

@@ -1,6 +1,7 @@
-// The program's own resources: res/rulivane.rc and the pictures it names,
-// built into the program with Qt's resource system under :/res/. The script
-// is read once, on first use.
+// The program's own resources: its resource script and the pictures it
+// names, built into the program with Qt's resource system under :/res/, the
+// script as program.rc whatever the program's name. The script is read
+// once, on first use.
 #include "win16/rc/resources.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ QString resourcePath(const std::string &file) {
 }
 
 Script readProgramScript() {
-    QFile file(resourcePath("rulivane.rc"));
+    QFile file(resourcePath("program.rc"));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("resources: the program's resource script is missing");
         return {};
@@ -32,7 +33,7 @@ Script readProgramScript() {
     try {
         return parseScript(text.toStdString(), readInclude);
     } catch (const std::runtime_error &e) {
-        qCritical("resources: rulivane.rc: %s", e.what());
+        qCritical("resources: the program's resource script: %s", e.what());
         return {};
     }
 }

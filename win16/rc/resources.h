@@ -1,15 +1,14 @@
-// The program's resources: the menu and dialog templates of res/rulivane.rc
+// The program's resources: the menu and dialog templates of its resource script
 // (a resource script in the platform's syntax, built into the program), its
 // icons and bitmaps. Names are matched without regard to case; a name may
 // also be a number given with MAKEINTRESOURCE or as "#N".
 #pragma once
 
-#ifndef WIN16_LINKS_RC
-#error "a header of win16/rc where that module is not linked"
-#endif
+#define WIN16_GATE rc
+#include "win16/module_gate.h"
 
 #include "win16/rc/styles.h"
-#include "win16/windows.h"
+#include "win16/windef.h"
 
 #include <QImage>
 #include <cstdint>

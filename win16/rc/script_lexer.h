@@ -5,9 +5,8 @@
 // file), the others are skipped.
 #pragma once
 
-#ifndef WIN16_LINKS_RC
-#error "a header of win16/rc where that module is not linked"
-#endif
+#define WIN16_GATE rc
+#include "win16/module_gate.h"
 
 #include <cstdint>
 #include <string>

@@ -17,9 +17,8 @@
 // library's panels and pictures) are left to that library's own factory.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include <QString>
 

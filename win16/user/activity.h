@@ -4,9 +4,8 @@
 // meanwhile are parked here and freed only when no such call is on the stack.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include <QObject>
 

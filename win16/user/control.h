@@ -4,9 +4,8 @@
 // the template's style and from the kind of Qt widget that shows it.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
 #include "win16/user/window.h"

@@ -4,9 +4,8 @@
 // the name the template gives. It knows no library by name.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
 
@@ -17,6 +16,8 @@ class QWidget;
 
 namespace win16::user {
 
+class Dialog;
+
 struct ControlClass {
     // Builds the control of one template entry as a child of parent (which
     // owns it), with its text set; the dialog manager gives it its geometry,
@@ -24,6 +25,9 @@ struct ControlClass {
     std::function<QWidget *(const rc::ControlTemplate &control, QWidget *parent)> create;
     // Gives a dialog of this class its surface. Empty for a control class.
     std::function<void(QWidget *surface)> decorateDialog;
+    // What F1 does in a dialog of this class; true when it took the key.
+    // Empty: F1 is not the dialog's key.
+    std::function<bool(Dialog &dialog)> helpKey;
 };
 
 // Registers (or registers again, replacing) a class under name; names are

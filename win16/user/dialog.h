@@ -4,9 +4,8 @@
 // IsDialogMessage (Tab, arrows, mnemonics, Enter, Esc, F1) is in dialog_keys.cpp.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/user/control.h"
 #include "win16/user/window.h"
@@ -59,6 +58,12 @@ class Dialog : public Window {
 
     // Whether a modal loop runs the dialog.
     void setModal(bool modal) { modal_ = modal; }
+    bool modal() const { return modal_; }
+    // What F1 does in the dialog, as its class says (none: nothing).
+    void setHelpKey(std::function<bool(Dialog &)> helpKey) { helpKey_ = std::move(helpKey); }
+    // Presses the button of that id as its click does (nothing when it is
+    // not usable); without such a button the dialog gets the command.
+    void command(int16_t id);
     void end(int16_t result);
     bool ended() const { return ended_; }
     int16_t result() const { return result_; }
@@ -78,7 +83,6 @@ class Dialog : public Window {
     Control *afterMnemonicStatic(Control *label) const;
     bool mnemonic(QChar key);
     bool help();
-    void command(int16_t id);
 
     DialogProcedure procedure_;
     DWORD style_;
@@ -92,6 +96,7 @@ class Dialog : public Window {
     } focusWatch_{*this};
     bool ended_ = false;
     bool modal_ = false;
+    std::function<bool(Dialog &)> helpKey_;
     int16_t result_ = 0;
 };
 

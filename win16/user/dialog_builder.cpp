@@ -120,7 +120,11 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
 
     QWidget *surface = dialog->surface();
     surface->setFont(fontOf(t));
-    if (!t.className.empty()) dialogClass(t.className)->decorateDialog(surface);
+    if (!t.className.empty()) {
+        const ControlClass *cls = dialogClass(t.className);
+        cls->decorateDialog(surface);
+        dialog->setHelpKey(cls->helpKey);
+    }
     QSize base = dialogBaseUnits(surface->font());
 
     for (const rc::ControlTemplate &c : t.controls) {

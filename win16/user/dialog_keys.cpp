@@ -14,9 +14,6 @@
 
 namespace win16::user {
 namespace {
-// The id a dialog's Help button wears.
-constexpr int16_t kHelpId = 998;
-
 // Keys that type a visible character, which may be a mnemonic.
 bool isCharacterKey(const QKeyEvent &event) {
     if (event.text().size() == 1) {
@@ -161,17 +158,9 @@ void Dialog::command(int16_t id) {
     SendMessage(handle(), WM_COMMAND, static_cast<WPARAM>(id), lParam);
 }
 
-// F1 is the Help button's key as Esc is Cancel's: it presses the Help
-// button, and a modal dialog without one still gets its command, so that
-// its procedure can answer with help. A modeless dialog without a Help
-// button shares the keyboard with the program's loop and takes no command
-// it did not offer.
+// F1 is whatever the dialog's class makes of it.
 bool Dialog::help() {
-    Control *button = control(kHelpId);
-    if (button && !button->usable()) return true;
-    if (!button && !modal_) return false;
-    command(kHelpId);
-    return true;
+    return helpKey_ && helpKey_(*this);
 }
 
 bool Dialog::handleKey(const MSG &msg) {

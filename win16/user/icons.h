@@ -1,11 +1,10 @@
 // Icons and cursors handed out by LoadIcon and LoadCursor.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 #include <QCursor>
 #include <QIcon>

@@ -4,9 +4,8 @@
 // posted key messages, so that IsDialogMessage sees them in queue order.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 namespace win16::user {
 

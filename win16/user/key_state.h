@@ -3,11 +3,10 @@
 // messages made from a Qt key event or replayed to a Qt widget.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 #include <QString>
 

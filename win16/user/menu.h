@@ -4,12 +4,11 @@
 // message posted to the owner meanwhile goes to the menu.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -3,10 +3,11 @@
 // made for the message, run by the dialog manager like any other dialog, so
 // Enter, Esc, Tab and the buttons' letters work as in any dialog, and it
 // runs the same loop over our queue.
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 #include "win16/rc/styles.h"
 #include "win16/user/dialog_manager.h"
-#include "win16/user/message_box_hook.h"
+#include "win16/user/message_box_info.h"
+#include "win16/user/watch_points.h"
 #include "win16/user/standard_controls.h"
 #include "win16/user/top_level.h"
 
@@ -193,11 +194,6 @@ std::string quoted(const char *text) {
     return out + "\"";
 }
 
-std::function<void(HWND)> &boxHook() {
-    static std::function<void(HWND)> hook;
-    return hook;
-}
-
 struct BoxInfo {
     HWND box;
     MessageBoxInfo info;
@@ -207,10 +203,6 @@ std::vector<BoxInfo> &openBoxes() {
     return boxes;
 }
 } // namespace
-
-void setMessageBoxHook(std::function<void(HWND)> hook) {
-    boxHook() = std::move(hook);
-}
 
 const MessageBoxInfo *messageBoxInfo(HWND box) {
     for (const BoxInfo &b : openBoxes())
@@ -261,9 +253,7 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         procedure, 0, true);
     if (!box) return 0;
     openBoxes().push_back({box, {caption, text, uType}});
-    int16_t result = runModalDialog(box, [box] {
-        if (boxHook()) boxHook()(box);
-    });
+    int16_t result = runModalDialog(box, [box] { messageBoxShown(box); });
     auto &boxes = openBoxes();
     boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
                                [box](const BoxInfo &b) { return b.box == box; }),

@@ -1,7 +1,7 @@
 // The message calls: the queue (GetMessage, PeekMessage, PostMessage,
 // PostQuitMessage), delivery (SendMessage, DispatchMessage), key
 // translation and the default window procedure.
-#include "win16/kernel/profile_file.h"
+#include "win16/profile/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/key_state.h"
 #include "win16/user/menu.h"

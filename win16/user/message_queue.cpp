@@ -1,6 +1,7 @@
 #include "win16/user/message_queue.h"
+#include "win16/user/watch_points.h"
 
-#include "win16/kernel/profile_file.h"
+#include "win16/profile/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/menu.h"
 #include "win16/user/window.h"
@@ -19,7 +20,6 @@ struct Queue {
     bool quitPending = false;
     bool quitTaken = false;
     int16_t quitCode = 0;
-    std::function<bool()> idleHook;
 };
 Queue &q() {
     static Queue queue;
@@ -125,10 +125,6 @@ void clearQueue() {
     queue.quitCode = 0;
 }
 
-void setIdleHook(std::function<bool()> hook) {
-    q().idleHook = std::move(hook);
-}
-
 void waitForInput() {
     releaseParked();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -136,11 +132,7 @@ void waitForInput() {
     if (!queueEmpty()) return;
     sendMenuIdle();
     if (!queueEmpty()) return;
-    if (q().idleHook) {
-        // The hook may run a modal loop of its own that comes back here.
-        auto hook = q().idleHook;
-        if (hook()) return;
-    }
+    if (idleBeforeWaiting()) return;
     if (!queueEmpty()) return;
     // The profile writes made since the program last waited go to disk
     // together, before it waits again.

@@ -4,11 +4,10 @@
 // while the queue is empty the loops let Qt process its events.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 #include <functional>
 
@@ -32,13 +31,8 @@ void clearQueue();
 
 // Lets Qt process what is pending and, if that brings no message, waits
 // for more input. Before it waits it tells an open menu's owner that the
-// menu is idle and gives the idle hook its turn.
+// menu is idle, and calls idleBeforeWaiting (watch_points.h).
 void waitForInput();
-
-// A hook run whenever a loop of the layer is about to wait with an empty
-// queue; it returns true when it did something (the loop then looks at the
-// queue again instead of waiting). Used by tests to act as a user would.
-void setIdleHook(std::function<bool()> hook);
 
 // A stamp for MSG.time: milliseconds since the layer started.
 DWORD messageTime();

@@ -2,9 +2,8 @@
 // goes, without a message to the program, before Qt itself goes.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 namespace win16::user {
 

@@ -2,9 +2,8 @@
 // COMBOBOX and SCROLLBAR, as Qt widgets.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
 #include "win16/rc/resources.h"
 

@@ -1,11 +1,10 @@
 // Small services for the layer's top-level widgets.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 class QMargins;
 class QPoint;

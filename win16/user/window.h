@@ -4,11 +4,10 @@
 // handles.
 #pragma once
 
-#ifndef WIN16_LINKS_USER
-#error "a header of win16/user where that module is not linked"
-#endif
+#define WIN16_GATE user
+#include "win16/module_gate.h"
 
-#include "win16/windows.h"
+#include "win16/winuser.h"
 
 #include <QPointer>
 #include <QWidget>

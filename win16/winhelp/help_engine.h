@@ -4,9 +4,8 @@
 // shows it in a message box.
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include <QPointer>
 #include <QRect>

@@ -16,9 +16,8 @@
 // file reads as an ordinary web page, every topic one after the other.
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include <QHash>
 #include <QString>

@@ -2,9 +2,8 @@
 // directory, by the file's name alone, without regard to case.
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "win16/winhelp/help_read.h"
 
-#include "win16/kernel/profile_fd.h"
+#include "win16/profile/profile_fd.h"
 
 #include <cerrno>
 #include <cstring>

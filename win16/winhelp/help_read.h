@@ -3,9 +3,8 @@
 // waits (a FIFO or a device where a file should be is refused at once).
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,9 +5,8 @@
 // larger or smaller.
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include "win16/winhelp/help_file.h"
 

@@ -10,9 +10,8 @@
 // holds about 100 elements and 4,000 characters, and no table in a table.
 #pragma once
 
-#ifndef WIN16_LINKS_WINHELP
-#error "a header of win16/winhelp where that module is not linked"
-#endif
+#define WIN16_GATE winhelp
+#include "win16/module_gate.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,8 @@
 // WinHelp: the program's calls to the help engine, recorded in the journal.
-#include "win16/journal.h"
+#include "win16/journal/journal.h"
 #include "win16/user/window.h"
-#include "win16/windows.h"
+#include "win16/winhelp.h"
+#include "win16/winuser.h"
 #include "win16/winhelp/help_engine.h"
 
 #include <string>

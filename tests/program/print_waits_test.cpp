@@ -1,0 +1,298 @@
+// What the program does while printing waits for something slow: a print
+// server that stops answering (SIGSTOP) while the Print, Print Setup or
+// Options dialog asks it, or a file that is read slowly. The window goes on
+// repainting, each wait ends within the silence limit and a second with a
+// message, Cancel ends a job at once, and nothing is left behind.
+#include "program/print_fixture.h"
+
+#include "win16/commdlg/file_prompt.h"
+#include "win16/commdlg/spooler.h"
+#include "win16/profile/whole_file.h"
+#include "win16/user/control.h"
+#include "win16/user/dialog.h"
+#include "support/watch_hooks.h"
+#include "win16/user/window.h"
+#include "win16/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace printing;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The printing tests' window and fixture (print_fixture.h).
+class PrintWaits : public printing::Printing {};
+
+// ------------------------------------------------------------------ a silent print server
+
+class SilentServer : public PrintWaits {
+  protected:
+    void SetUp() override {
+        PrintWaits::SetUp();
+        if (!server.start()) GTEST_SKIP() << "cannot run a CUPS server here: " << server.whyNot();
+        server.useInThisProcess();
+        ASSERT_TRUE(
+            server.addPrinter("RulTest", "Rulivane Test", server.directory() + "/out/t.pdf", true))
+            << server.log();
+    }
+    void TearDown() override {
+        server.stop();
+        CupsServer::useNoServer(scratch / "no-cups.sock");
+        PrintWaits::TearDown();
+    }
+
+    CupsServer server;
+    const win16::commdlg::ShortSilence silence{milliseconds(1000)};
+};
+
+// With the server stopped, each dialog that asks it comes (or tells why
+// not) within the silence limit and a second, the window repaints
+// meanwhile, and afterwards the program takes its messages again.
+TEST_F(SilentServer, EachDialogAnswersInTimeAndTheWindowRepaintsMeanwhile) {
+    struct Case {
+        const char *what;
+        void (*command)();
+        const char *dialog;   // the dialog that comes
+        bool pauseInDialog;   // the server stops once the dialog is open
+        const char *box;      // what the box says
+        QStringList printers; // Print Setup's list, if checked
+    } cases[] = {
+        {"File > Print...", Print, "Print", false, "cannot be offered now", {}},
+        {"File > Print Setup...",
+         PrintSetup,
+         "Print Setup",
+         false,
+         "cannot be offered now",
+         {"PDF File on FILE:"}},
+        // A queue without a driver of its own: its settings come from the
+        // server (a driver's file on this machine would be read directly).
+        {"Options... in Print Setup",
+         PrintSetup,
+         "Print Setup",
+         true,
+         "The settings of Rulivane Raw on RulRaw cannot be read",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pauseInDialog) {
+            ASSERT_TRUE(server.run({"lpadmin", "-p", "RulRaw", "-E", "-v", "file:///dev/null", "-m",
+                                    "raw", "-D", "Rulivane Raw"}) &&
+                        server.run({"lpadmin", "-d", "RulRaw"}));
+        }
+        boxes.clear();
+        paints = 0;
+        Clock::time_point askedAt = Clock::now();
+        paintsAtBox = -1;
+        bool asked = false;
+        // The window is made to repaint now and then.
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, [&] { InvalidateRect(hwnd, nullptr, TRUE); });
+        repaint.start(50);
+        if (!c.pauseInDialog) server.pause();
+        ui::Steps steps;
+        HWND dlg = 0;
+        QString printerText;
+        QStringList listed;
+        steps.waitFor(dialogShown(c.dialog, &dlg), c.dialog).then([&] {
+            printerText = textOf(dlg, 1088);
+            listed = entriesOf(dlg, 1136);
+            if (c.pauseInDialog) {
+                server.pause();
+                paints = 0;
+                askedAt = Clock::now();
+                asked = true;
+                ui::click(GetDlgItem(dlg, 1024));
+            }
+        });
+        steps.then([&] { ui::click(GetDlgItem(dlg, IDCANCEL)); });
+        run(c.command, steps);
+        repaint.stop();
+        server.resume();
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
+        EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("did not answer for 1 second"), std::string::npos)
+            << boxes[0].text;
+        EXPECT_LT(boxedAt - askedAt, silence.limit() + std::chrono::seconds(1));
+        EXPECT_GT(paintsAtBox, 2) << "the window did not repaint while the server was silent";
+        if (!c.printers.isEmpty()) {
+            EXPECT_EQ(listed, c.printers);
+        }
+        if (!c.pauseInDialog) {
+            EXPECT_TRUE(printerText.contains("PDF File")) << printerText.toStdString();
+        }
+        EXPECT_FALSE(asked && dialogCaptioned("Rulivane Raw on RulRaw"));
+        // Afterwards the program takes its input again.
+        EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+        delivered = 0;
+        PostMessage(hwnd, WM_USER, 0, 0);
+        ui::pump();
+        EXPECT_EQ(delivered, 1);
+        EXPECT_TRUE(server.jobs().empty());
+    }
+}
+
+// ------------------------------------------------------------------ a slowly read file
+
+// A FIFO read a little at a time, through a pipe made as small as it goes.
+class SlowReader {
+  public:
+    explicit SlowReader(const std::string &fifo) {
+        thread_ = std::thread([this, fifo] {
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd < 0) return;
+            ::fcntl(fd, F_SETPIPE_SZ, 4096);
+            opened_ = true;
+            char byte;
+            while (!done_) {
+                if (::read(fd, &byte, 1) > 0) ++read_;
+                std::this_thread::sleep_for(milliseconds(20));
+            }
+            ::close(fd);
+        });
+        while (!opened_)
+            std::this_thread::sleep_for(milliseconds(5));
+    }
+    // Whether anything has come through yet.
+    bool reading() const { return read_ > 0; }
+    ~SlowReader() {
+        done_ = true;
+        thread_.join();
+    }
+
+  private:
+    std::thread thread_;
+    std::atomic<bool> opened_ = false, done_ = false;
+    std::atomic<long> read_ = 0;
+};
+
+// Printing to "PDF File" on a FIFO that is read slowly: the Printing
+// dialog's Cancel ends the job within half a second, and nothing is left
+// behind.
+TEST_F(PrintWaits, CancelEndsAPdfFileJobOnASlowPipeAtOnce) {
+    // A dense paper: a document larger than the pipe holds.
+    X_Major = Y_Major = 200;
+    const std::string fifo = scratch / "slow.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SlowReader reader(fifo);
+    Clock::time_point cancelledAt;
+    QTimer cancel;
+    int ticks = 0;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        // The document is being written: Cancel, as the user does.
+        if (hDlgPrint && reader.reading() && ++ticks == 5) {
+            cancelledAt = Clock::now();
+            ui::click(GetDlgItem(hDlgPrint, IDCANCEL));
+        }
+    });
+    ui::Steps steps;
+    HWND dlg = 0;
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog")
+        .then([&] { ui::click(GetDlgItem(dlg, IDOK)); })
+        .waitFor(fileDialogShown, "the file name")
+        .then([&] {
+            cancel.start(20);
+            answerFileDialog(QString::fromStdString(fifo));
+        });
+    run(Print, steps);
+    const Clock::time_point returnedAt = Clock::now();
+    cancel.stop();
+
+    ASSERT_NE(cancelledAt, Clock::time_point()) << "the job ended before it could be cancelled";
+    EXPECT_LT(returnedAt - cancelledAt, milliseconds(500));
+    EXPECT_EQ(win16::journal::entries().back(), "PrintJob PDF File \"Rulivane\" aborted");
+    EXPECT_TRUE(boxes.size() == 1 && boxes[0].caption == "Save PDF File As")
+        << "only the question whether to replace the FIFO";
+    EXPECT_EQ(QDir(QString::fromStdString(scratch.path()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"slow.pdf"}))
+        << "something was left behind";
+    EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+}
+
+// A write that is stopped leaves the target as it was: a regular file is
+// not replaced and no temporary file stays; a FIFO no one reads gives up.
+TEST(WholeFileStop, AStoppedWriteLeavesTheTargetAsItWas) {
+    ScratchDir dir;
+    const std::string file = dir / "kept.pdf";
+    writeBytes(file, "old");
+    std::stop_source stopped;
+    stopped.request_stop();
+    const std::string bytes(1 << 20, 'x');
+    win16::profile::WriteResult result =
+        win16::profile::writeWholeFile(file, bytes, {.stop = stopped.get_token()});
+    EXPECT_EQ(result.error, ECANCELED);
+    EXPECT_EQ(readBytes(file), "old");
+
+    const std::string fifo = dir / "unread";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // opened, never read
+    ASSERT_GE(reader, 0);
+    std::stop_source later;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(200));
+        later.request_stop();
+    });
+    const Clock::time_point start = Clock::now();
+    result = win16::profile::writeWholeFile(fifo, bytes,
+                                            {.writeToDevices = true, .stop = later.get_token()});
+    const Clock::duration took = Clock::now() - start;
+    stopper.join();
+    ::close(reader);
+    EXPECT_EQ(result.error, ECANCELED);
+    EXPECT_LT(took, milliseconds(200) + milliseconds(500));
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"kept.pdf", "unread"}));
+}
+
+// ------------------------------------------------------------------ a long printer name
+
+TEST_F(PrintWaits, ALongPrinterDescriptionIsCutShortWithTheWholeAsTooltip) {
+    const QString longName = QStringLiteral("Departmental Colour Laser with Finisher, Stapler and "
+                                            "Large Capacity Tray on the Third Floor");
+    win16::commdlg::installPrinter(std::make_shared<TestPrinter>("Far", longName + " on Far"),
+                                   true);
+    ui::Steps steps;
+    HWND dlg = 0;
+    QString shown, tip;
+    int width = 0, room = 0;
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog").then([&] {
+        QWidget *text = widgetOf(dlg, 1088);
+        shown = textOf(dlg, 1088);
+        tip = text->toolTip();
+        width = QFontMetrics(text->font()).horizontalAdvance(shown);
+        room = text->contentsRect().width();
+        ui::click(GetDlgItem(dlg, IDCANCEL));
+    });
+    run(Print, steps);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("Default Printer (Dep")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("on Far)")) << shown.toStdString();
+    EXPECT_LE(width, room);
+    EXPECT_EQ(tip, "Default Printer (" + longName + " on Far)");
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// The watch points as the shipped program has them: nothing happens.
+#include "win16/user/watch_points.h"
+
+namespace win16::user {
+
+[[gnu::weak]] void messageBoxShown(HWND) {}
+
+[[gnu::weak]] bool idleBeforeWaiting() {
+    return false;
+}
+
+} // namespace win16::user
