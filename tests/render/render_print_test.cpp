@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -106,9 +108,16 @@ class RenderPrint : public testing::Test {
         for (double gap : gaps)
             ASSERT_NEAR(gap, expected, 0.03) << way;
     }
+    // The newest job by its number: the server's list need not be in order.
     static CupsServer::Attributes lastJob() {
         const auto jobs = server_->jobs();
-        return jobs.empty() ? CupsServer::Attributes{} : jobs.back();
+        const auto id = [](const CupsServer::Attributes &job) {
+            const auto it = job.find("job-id");
+            return it == job.end() ? -1L : std::atol(it->second.c_str());
+        };
+        const auto newest = std::max_element(
+            jobs.begin(), jobs.end(), [&](const auto &a, const auto &b) { return id(a) < id(b); });
+        return newest == jobs.end() ? CupsServer::Attributes{} : *newest;
     }
 
     ScratchDir config_;
