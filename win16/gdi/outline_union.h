@@ -1,58 +1,99 @@
 // The outlines of ellipses about one middle, ruled as their union: each is
-// walked a quarter once by the midpoint rule (raster_shapes.h), its run in
-// a row joined to the run the others left there where they touch, and each
-// joined run mirrored to the four quarters. Ellipses mirror alike when
-// their middles are the same pixel and their widths, and their heights,
-// are alike odd or even.
+// walked a quarter once by the midpoint rule (raster_shapes.h) into the
+// bits of one quarter, and each row of that quarter is mirrored to the four
+// quarters. Ellipses mirror alike when their middles are the same pixel and
+// their widths, and their heights, are alike odd or even.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
 #error "a header of win16/gdi where that module is not linked"
 #endif
 
+#include "win16/gdi/bit_rows.h"
 #include "win16/gdi/raster_shapes.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace win16::gdi {
 
+namespace outline {
+
+// A word's bits in the opposite order.
+inline uint64_t reversed(uint64_t v) {
+    v = (v >> 1 & 0x5555555555555555ull) | (v & 0x5555555555555555ull) << 1;
+    v = (v >> 2 & 0x3333333333333333ull) | (v & 0x3333333333333333ull) << 2;
+    v = (v >> 4 & 0x0F0F0F0F0F0F0F0Full) | (v & 0x0F0F0F0F0F0F0F0Full) << 4;
+    return __builtin_bswap64(v);
+}
+
+} // namespace outline
+
 // The outlines of the ellipses of the given sizes (at least 1 x 1, all
-// mirroring alike) whose middle pixel is (midx, midy), as runs
-// span(x, y, length).
-template <class Span> void outlineUnion(int midx, int midy, std::vector<QSize> sizes, Span span) {
-    if (sizes.empty()) return;
-    auto smaller = [](QSize a, QSize b) {
-        return a.height() != b.height() ? a.height() < b.height() : a.width() < b.width();
-    };
-    std::sort(sizes.begin(), sizes.end(), smaller);
+// mirroring alike) whose middle pixel is (midx, midy), cut to clip, written
+// through put: a run writer of image_bits.h, whole words of pixels at a
+// time where it takes them.
+template <class Put>
+void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &clip, const Put &put) {
+    if (sizes.empty() || clip.isEmpty()) return;
+    int w = 0, h = 0;
+    for (QSize size : sizes)
+        w = std::max(w, size.width()), h = std::max(h, size.height());
+    const int oddw = sizes.front().width() & 1, oddh = sizes.front().height() & 1;
+    // The quarter: pixel x of row y is (midx + x, midy - y) on the right
+    // and its mirrors (midx - oddw - x, ...) on the left and in row
+    // midy + y - oddh below.
+    BitRows quarter((h + 1) / 2 + 1, w / 2 + 2);
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+        return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
+    });
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-    const QSize like = sizes.front(); // how they all mirror
-    // The run each row holds so far, x0 > x1 where none.
-    struct Run {
-        int x0 = 1, x1 = 0;
-    };
-    std::vector<Run> open(static_cast<std::size_t>((sizes.back().height() + 1) / 2 + 1));
-    auto flush = [&](int y, Run r) {
-        if (r.x0 <= r.x1)
-            raster::outlineRuns(raster::quarterRun(midx, midy, like.width(), like.height(), r.x0, y,
-                                                   r.x1 - r.x0 + 1),
-                                span);
-    };
     for (QSize size : sizes)
         raster::ellipseQuarter(size.width(), size.height(), [&](int x, int y, int length) {
-            Run &r = open[static_cast<std::size_t>(y)];
-            if (x >= r.x0 && x <= r.x1 + 1) {
-                r.x1 = std::max(r.x1, x + length - 1);
-                return;
-            }
-            flush(y, r);
-            r = Run{x, x + length - 1};
+            quarter.set(y, x, x + length - 1);
         });
-    for (std::size_t y = 0; y < open.size(); ++y)
-        flush(static_cast<int>(y), open[y]);
+    const int n = quarter.stride();
+    std::vector<uint64_t> right(static_cast<std::size_t>(n)), left(right.size());
+    for (int y = 0; y < quarter.rows(); ++y) {
+        const int top = midy - y, low = midy + y - oddh;
+        const bool topIn = top >= clip.top() && top <= clip.bottom();
+        const bool lowIn = low != top && low >= clip.top() && low <= clip.bottom();
+        if (!topIn && !lowIn) continue;
+        const uint64_t *words = quarter.row(y);
+        if constexpr (requires { put.stream(0, 0, words, n, 0, 0); }) {
+            // As streams of pixels, the first the top bit: the right is
+            // the quarter's words each turned round, the left its words
+            // from the last, ending at midx - oddw.
+            bool any = false;
+            for (int k = 0; k < n; ++k) {
+                right[static_cast<std::size_t>(k)] = outline::reversed(words[k]);
+                left[static_cast<std::size_t>(n - 1 - k)] = words[k];
+                any |= words[k] != 0;
+            }
+            if (!any) continue;
+            for (int row : {top, low})
+                if (row == top ? topIn : lowIn) {
+                    put.stream(midx, row, right.data(), n, clip.left(), clip.right());
+                    put.stream(midx - oddw - 64 * n + 1, row, left.data(), n, clip.left(),
+                               clip.right());
+                }
+        } else {
+            quarter.forEachRunOf(y, [&](int x, int length) {
+                for (int row : {top, low})
+                    if (row == top ? topIn : lowIn) {
+                        auto span = [&](int from) {
+                            raster::clippedSpan(from, row, length, clip, put);
+                        };
+                        span(midx + x);
+                        span(midx - oddw - x - length + 1);
+                    }
+            });
+        }
+    }
 }
 
 } // namespace win16::gdi
