@@ -34,19 +34,16 @@ class BitRows {
     // The words of a row, stride() of them, the pixels past the width clear.
     const uint64_t *row(int row) const { return &words_[static_cast<std::size_t>(row) * stride_]; }
     int stride() const { return static_cast<int>(stride_); }
-    // Calls f(x, length) for each run of set pixels of a row.
-    template <class F> void forEachRunOf(int row, F f) const {
-        const uint64_t *words = this->row(row);
-        for (int x = next(words, 0, true); x < width_;) {
-            const int end = next(words, x, false);
-            f(x, end - x);
-            x = next(words, end, true);
-        }
-    }
     // Calls f(row, x, length) for each run of set pixels.
     template <class F> void forEachRun(F f) const {
-        for (int row = 0; row < rows_; ++row)
-            forEachRunOf(row, [&](int x, int length) { f(row, x, length); });
+        for (int row = 0; row < rows_; ++row) {
+            const uint64_t *words = this->row(row);
+            for (int x = next(words, 0, true); x < width_;) {
+                const int end = next(words, x, false);
+                f(row, x, end - x);
+                x = next(words, end, true);
+            }
+        }
     }
 
   private:

@@ -31,27 +31,51 @@ inline uint64_t reversed(uint64_t v) {
     return __builtin_bswap64(v);
 }
 
-} // namespace outline
+// Each row's runs of the quarters' outlines, joined where they touch as
+// they are walked and mirrored to the four quarters as span(x, y, length).
+template <class Span>
+void joinedRuns(int midx, int midy, const std::vector<QSize> &sizes, Span span) {
+    const QSize like = sizes.front(); // how they all mirror
+    // The run each row holds so far, x0 > x1 where none.
+    struct Run {
+        int x0 = 1, x1 = 0;
+    };
+    int h = 0;
+    for (QSize size : sizes)
+        h = std::max(h, size.height());
+    std::vector<Run> open(static_cast<std::size_t>((h + 1) / 2 + 1));
+    auto flush = [&](int y, Run r) {
+        if (r.x0 <= r.x1)
+            raster::outlineRuns(raster::quarterRun(midx, midy, like.width(), like.height(), r.x0, y,
+                                                   r.x1 - r.x0 + 1),
+                                span);
+    };
+    for (QSize size : sizes)
+        raster::ellipseQuarter(size.width(), size.height(), [&](int x, int y, int length) {
+            Run &r = open[static_cast<std::size_t>(y)];
+            if (x >= r.x0 && x <= r.x1 + 1) {
+                r.x1 = std::max(r.x1, x + length - 1);
+                return;
+            }
+            flush(y, r);
+            r = Run{x, x + length - 1};
+        });
+    for (std::size_t y = 0; y < open.size(); ++y)
+        flush(static_cast<int>(y), open[y]);
+}
 
-// The outlines of the ellipses of the given sizes (at least 1 x 1, all
-// mirroring alike) whose middle pixel is (midx, midy), cut to clip, written
-// through put: a run writer of image_bits.h, whole words of pixels at a
-// time where it takes them.
+// The quarters' outlines set in the bits of one quarter, and each of its
+// rows written to its four mirrors as streams of pixels through put.
 template <class Put>
-void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &clip, const Put &put) {
-    if (sizes.empty() || clip.isEmpty()) return;
+void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, const QRect &clip,
+                 const Put &put) {
     int w = 0, h = 0;
     for (QSize size : sizes)
         w = std::max(w, size.width()), h = std::max(h, size.height());
     const int oddw = sizes.front().width() & 1, oddh = sizes.front().height() & 1;
-    // The quarter: pixel x of row y is (midx + x, midy - y) on the right
-    // and its mirrors (midx - oddw - x, ...) on the left and in row
-    // midy + y - oddh below.
+    // Pixel x of row y is (midx + x, midy - y) on the right and its mirrors
+    // (midx - oddw - x, ...) on the left and in row midy + y - oddh below.
     BitRows quarter((h + 1) / 2 + 1, w / 2 + 2);
-    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
-        return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
-    });
-    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     for (QSize size : sizes)
         raster::ellipseQuarter(size.width(), size.height(), [&](int x, int y, int length) {
             quarter.set(y, x, x + length - 1);
@@ -63,36 +87,54 @@ void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &cli
         const bool topIn = top >= clip.top() && top <= clip.bottom();
         const bool lowIn = low != top && low >= clip.top() && low <= clip.bottom();
         if (!topIn && !lowIn) continue;
+        // As streams of pixels, the first the top bit: the right is the
+        // quarter's words each turned round, the left its words from the
+        // last, ending at midx - oddw.
         const uint64_t *words = quarter.row(y);
-        if constexpr (requires { put.stream(0, 0, words, n, 0, 0); }) {
-            // As streams of pixels, the first the top bit: the right is
-            // the quarter's words each turned round, the left its words
-            // from the last, ending at midx - oddw.
-            bool any = false;
-            for (int k = 0; k < n; ++k) {
-                right[static_cast<std::size_t>(k)] = outline::reversed(words[k]);
-                left[static_cast<std::size_t>(n - 1 - k)] = words[k];
-                any |= words[k] != 0;
-            }
-            if (!any) continue;
-            for (int row : {top, low})
-                if (row == top ? topIn : lowIn) {
-                    put.stream(midx, row, right.data(), n, clip.left(), clip.right());
-                    put.stream(midx - oddw - 64 * n + 1, row, left.data(), n, clip.left(),
-                               clip.right());
-                }
-        } else {
-            quarter.forEachRunOf(y, [&](int x, int length) {
-                for (int row : {top, low})
-                    if (row == top ? topIn : lowIn) {
-                        auto span = [&](int from) {
-                            raster::clippedSpan(from, row, length, clip, put);
-                        };
-                        span(midx + x);
-                        span(midx - oddw - x - length + 1);
-                    }
-            });
+        bool any = false;
+        for (int k = 0; k < n; ++k) {
+            right[static_cast<std::size_t>(k)] = outline::reversed(words[k]);
+            left[static_cast<std::size_t>(n - 1 - k)] = words[k];
+            any |= words[k] != 0;
         }
+        if (!any) continue;
+        for (int row : {top, low})
+            if (row == top ? topIn : lowIn) {
+                put.stream(midx, row, right.data(), n, clip.left(), clip.right());
+                put.stream(midx - oddw - 64 * n + 1, row, left.data(), n, clip.left(),
+                           clip.right());
+            }
+    }
+}
+
+} // namespace outline
+
+// The outlines of the ellipses of the given sizes (at least 1 x 1, all
+// mirroring alike) whose middle pixel is (midx, midy), cut to clip, written
+// through put, a run writer of image_bits.h: as whole words of pixels where
+// it takes them (one bit a pixel), else as runs.
+template <class Put>
+void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &clip, const Put &put) {
+    if (sizes.empty() || clip.isEmpty()) return;
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+        return std::pair(a.height(), a.width()) < std::pair(b.height(), b.width());
+    });
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    if constexpr (requires(const uint64_t *words) { put.stream(0, 0, words, 1, 0, 0); }) {
+        outline::quarterBits(midx, midy, sizes, clip, put);
+    } else {
+        // Within the clip with a pixel to spare, as the one by one ruling
+        // has it, the largest needs no run cut.
+        int w = 0, h = 0;
+        for (QSize size : sizes)
+            w = std::max(w, size.width()), h = std::max(h, size.height());
+        const QRect reach(midx - (w + 1) / 2, midy - (h + 1) / 2, w, h);
+        if (clip.contains(reach.adjusted(-1, -1, 2, 2)))
+            outline::joinedRuns(midx, midy, sizes, put);
+        else
+            outline::joinedRuns(midx, midy, sizes, [&](int x, int y, int length) {
+                raster::clippedSpan(x, y, length, clip, put);
+            });
     }
 }
 
