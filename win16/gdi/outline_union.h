@@ -87,22 +87,27 @@ void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, const QRec
         const bool topIn = top >= clip.top() && top <= clip.bottom();
         const bool lowIn = low != top && low >= clip.top() && low <= clip.bottom();
         if (!topIn && !lowIn) continue;
-        // As streams of pixels, the first the top bit: the right is the
-        // quarter's words each turned round, the left its words from the
-        // last, ending at midx - oddw.
+        // Only its words from the first set to the last, as streams of
+        // pixels, the first the top bit: the right is those words each
+        // turned round, from midx + 64 k0; the left the same words from the
+        // last, ending at midx - oddw - 64 k0.
         const uint64_t *words = quarter.row(y);
-        bool any = false;
-        for (int k = 0; k < n; ++k) {
-            right[static_cast<std::size_t>(k)] = outline::reversed(words[k]);
-            left[static_cast<std::size_t>(n - 1 - k)] = words[k];
-            any |= words[k] != 0;
+        int k0 = 0, k1 = n - 1;
+        while (k0 <= k1 && words[k0] == 0)
+            ++k0;
+        if (k0 > k1) continue;
+        while (words[k1] == 0)
+            --k1;
+        const int count = k1 - k0 + 1;
+        for (int k = 0; k < count; ++k) {
+            right[static_cast<std::size_t>(k)] = outline::reversed(words[k0 + k]);
+            left[static_cast<std::size_t>(count - 1 - k)] = words[k0 + k];
         }
-        if (!any) continue;
         for (int row : {top, low})
             if (row == top ? topIn : lowIn) {
-                put.stream(midx, row, right.data(), n, clip.left(), clip.right());
-                put.stream(midx - oddw - 64 * n + 1, row, left.data(), n, clip.left(),
-                           clip.right());
+                put.stream(midx + 64 * k0, row, right.data(), count, clip.left(), clip.right());
+                put.stream(midx - oddw - 64 * (k0 + count) + 1, row, left.data(), count,
+                           clip.left(), clip.right());
             }
     }
 }
