@@ -1,8 +1,10 @@
 // The outlines of ellipses about one middle, ruled as their union: each is
-// walked a quarter once by the midpoint rule (raster_shapes.h) into the
-// bits of one quarter, and each row of that quarter is mirrored to the four
-// quarters. Ellipses mirror alike when their middles are the same pixel and
-// their widths, and their heights, are alike odd or even.
+// walked a quarter once by the midpoint rule (raster_shapes.h). In one bit
+// a pixel the quarters are set in the bits of one quarter, whose rows are
+// then copied to the four mirrors a word at a time; otherwise each run is
+// joined to the run the others left in its row where they touch, and each
+// joined run mirrored. Ellipses mirror alike when their middles are the
+// same pixel and their widths, and their heights, are alike odd or even.
 #pragma once
 
 #ifndef WIN16_LINKS_GDI
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace win16::gdi {
@@ -34,16 +37,13 @@ inline uint64_t reversed(uint64_t v) {
 // Each row's runs of the quarters' outlines, joined where they touch as
 // they are walked and mirrored to the four quarters as span(x, y, length).
 template <class Span>
-void joinedRuns(int midx, int midy, const std::vector<QSize> &sizes, Span span) {
+void joinedRuns(int midx, int midy, const std::vector<QSize> &sizes, QSize most, Span span) {
     const QSize like = sizes.front(); // how they all mirror
     // The run each row holds so far, x0 > x1 where none.
     struct Run {
         int x0 = 1, x1 = 0;
     };
-    int h = 0;
-    for (QSize size : sizes)
-        h = std::max(h, size.height());
-    std::vector<Run> open(static_cast<std::size_t>((h + 1) / 2 + 1));
+    std::vector<Run> open(static_cast<std::size_t>((most.height() + 1) / 2 + 1));
     auto flush = [&](int y, Run r) {
         if (r.x0 <= r.x1)
             raster::outlineRuns(raster::quarterRun(midx, midy, like.width(), like.height(), r.x0, y,
@@ -64,18 +64,21 @@ void joinedRuns(int midx, int midy, const std::vector<QSize> &sizes, Span span) 
         flush(static_cast<int>(y), open[y]);
 }
 
+// The bits of the quarter of outlines no larger than most, set by the
+// quarters walked.
+inline QSize quarterSize(QSize most) {
+    return QSize(most.width() / 2 + 2, (most.height() + 1) / 2 + 1);
+}
+
 // The quarters' outlines set in the bits of one quarter, and each of its
 // rows written to its four mirrors as streams of pixels through put.
 template <class Put>
-void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, const QRect &clip,
+void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, QSize most, const QRect &clip,
                  const Put &put) {
-    int w = 0, h = 0;
-    for (QSize size : sizes)
-        w = std::max(w, size.width()), h = std::max(h, size.height());
     const int oddw = sizes.front().width() & 1, oddh = sizes.front().height() & 1;
     // Pixel x of row y is (midx + x, midy - y) on the right and its mirrors
     // (midx - oddw - x, ...) on the left and in row midy + y - oddh below.
-    BitRows quarter((h + 1) / 2 + 1, w / 2 + 2);
+    BitRows quarter(quarterSize(most).height(), quarterSize(most).width());
     for (QSize size : sizes)
         raster::ellipseQuarter(size.width(), size.height(), [&](int x, int y, int length) {
             quarter.set(y, x, x + length - 1);
@@ -117,7 +120,8 @@ void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, const QRec
 // The outlines of the ellipses of the given sizes (at least 1 x 1, all
 // mirroring alike) whose middle pixel is (midx, midy), cut to clip, written
 // through put, a run writer of image_bits.h: as whole words of pixels where
-// it takes them (one bit a pixel), else as runs.
+// it takes them (one bit a pixel) and the quarter's bits are not many, else
+// as runs.
 template <class Put>
 void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &clip, const Put &put) {
     if (sizes.empty() || clip.isEmpty()) return;
@@ -125,22 +129,26 @@ void outlineUnion(int midx, int midy, std::vector<QSize> sizes, const QRect &cli
         return std::pair(a.height(), a.width()) < std::pair(b.height(), b.width());
     });
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-    if constexpr (requires(const uint64_t *words) { put.stream(0, 0, words, 1, 0, 0); }) {
-        outline::quarterBits(midx, midy, sizes, clip, put);
-    } else {
-        // Within the clip with a pixel to spare, as the one by one ruling
-        // has it, the largest needs no run cut.
-        int w = 0, h = 0;
-        for (QSize size : sizes)
-            w = std::max(w, size.width()), h = std::max(h, size.height());
-        const QRect reach(midx - (w + 1) / 2, midy - (h + 1) / 2, w, h);
-        if (clip.contains(reach.adjusted(-1, -1, 2, 2)))
-            outline::joinedRuns(midx, midy, sizes, put);
-        else
-            outline::joinedRuns(midx, midy, sizes, [&](int x, int y, int length) {
-                raster::clippedSpan(x, y, length, clip, put);
-            });
-    }
+    QSize most;
+    for (QSize size : sizes)
+        most = most.expandedTo(size);
+    // The quarter's bits where they are few beside the clip's pixels: not
+    // for arcs of outlines much larger than it.
+    const QSize quarter = outline::quarterSize(most);
+    const bool few =
+        int64_t{quarter.width()} * quarter.height() <= 4 * int64_t{clip.width()} * clip.height();
+    if constexpr (requires(const uint64_t *words) { put.stream(0, 0, words, 1, 0, 0); })
+        if (few) return outline::quarterBits(midx, midy, sizes, most, clip, put);
+    // Within the clip with a pixel to spare, as the one by one ruling has
+    // it, the largest needs no run cut.
+    const QRect reach(midx - (most.width() + 1) / 2, midy - (most.height() + 1) / 2, most.width(),
+                      most.height());
+    if (clip.contains(reach.adjusted(-1, -1, 2, 2)))
+        outline::joinedRuns(midx, midy, sizes, most, put);
+    else
+        outline::joinedRuns(midx, midy, sizes, most, [&](int x, int y, int length) {
+            raster::clippedSpan(x, y, length, clip, put);
+        });
 }
 
 } // namespace win16::gdi
