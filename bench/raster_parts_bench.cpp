@@ -12,13 +12,17 @@
 //       against a 32-bit page converted to one bit afterwards (x_32_bit);
 //   Union  a page's recorded strokes ruled into one bit a pixel with those
 //       of one colour as the union of their pixels, against one by one
-//       (x_one_by_one).
+//       (x_one_by_one);
+//   Walk  the quarters of every circle about a page's middle walked by the
+//       midpoint rule in whole numbers, against in floating point
+//       (x_floating).
 // The ratios are of the medians: below 1, the part is that much faster.
 #include "bench/bench_support.h"
 #include "src/draw.h"
 #include "win16/gdi/image_bits.h"
 #include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/raster_shapes.h"
 #include "win16/gdi/recording_dc.h"
 #include "win16/gdi/rule_strokes.h"
 
@@ -27,6 +31,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +177,20 @@ void Union(benchmark::State &state) {
     state.counters["strokes"] = static_cast<double>(list.strokes().size());
 }
 
+void Walk(benchmark::State &state) {
+    const Size &size = kSizes[state.range(0)];
+    state.SetLabel(size.name);
+    const int most = std::min(size.width, size.height) / 2;
+    auto walk = [&](auto number) {
+        int64_t sum = 0;
+        for (int r = 1; r <= most; ++r)
+            win16::gdi::raster::midpointQuarter<decltype(number)>(
+                2 * r, 2 * r, [&](int x, int y, int length) { sum += x + y + length; });
+        benchmark::DoNotOptimize(sum);
+    };
+    InTurn(state, [&] { walk(int64_t{}); }, {{"x_floating", [&] { walk(double{}); }}});
+}
+
 // The default polar paper and the densest polar paper; for the threads,
 // at 1080p and on an A4 page at 600 dpi.
 constexpr int kPolar = 2, kDensePolar = kFirstDense + 4;
@@ -195,5 +215,7 @@ BENCHMARK(Union)
     ->ArgsProduct({{kPolar, kDensePolar}, {0, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Walk)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

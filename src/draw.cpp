@@ -209,14 +209,9 @@ struct RIM {
     int older;
 };
 
-// The point of the rim at angle theta (clockwise on the surface from the
-// direction to the right), the sum with the centre truncated toward zero.
-static POINT Rim(RIM &near, POINT center, int16_t radius, double theta) {
-    for (int k = 0; k < 2; k++)
-        if (theta >= near.known[k].lo && theta <= near.known[k].hi) {
-            near.older = 1 - k;
-            return near.known[k].p;
-        }
+// The point of the rim at angle theta, worked out afresh in place of the
+// one used longer ago.
+static POINT NewRim(RIM &near, POINT center, int16_t radius, double theta) {
     RIMPOINT &r = near.known[near.older];
     near.older = 1 - near.older;
     double c = cos(theta), s = sin(theta);
@@ -240,6 +235,18 @@ static POINT Rim(RIM &near, POINT center, int16_t radius, double theta) {
     r.lo = theta - behind;
     r.hi = theta + ahead;
     return r.p;
+}
+
+// The point of the rim at angle theta (clockwise on the surface from the
+// direction to the right), the sum with the centre truncated toward zero:
+// as a rule one of the two known, found here without a call.
+static inline POINT Rim(RIM &near, POINT center, int16_t radius, double theta) {
+    for (int k = 0; k < 2; k++)
+        if (theta >= near.known[k].lo && theta <= near.known[k].hi) {
+            near.older = 1 - k;
+            return near.known[k].p;
+        }
+    return NewRim(near, center, radius, theta);
 }
 
 // Whether the angles from a to b are sure to land on one rim point known.

@@ -154,6 +154,29 @@ TEST(StrokeUnion, OutlinesAboutOneMiddle) {
     }
 }
 
+TEST(StrokeUnion, OutlinesOfBoxesAsLargeAsCoordinatesGo) {
+    // Arcs of circles and ellipses whose boxes reach past 8192 pixels,
+    // where the walk turns from whole numbers to floating point, crossing
+    // the image from a middle inside or outside it.
+    const QSize size(150, 131);
+    struct Group {
+        int cx, cy, from, to, taller;
+    };
+    for (const Group g : {Group{4160, 65, 4090, 4110, 0}, Group{-4020, 60, 4080, 4100, 3},
+                          Group{70, 4150, 4090, 4110, -2}, Group{-8120, 50, 8150, 8210, 0},
+                          Group{60, -8150, 8180, 8200, 1}, Group{-16300, 70, 16330, 16345, 0}}) {
+        std::vector<Stroke> strokes;
+        for (int r = g.from; r <= g.to; ++r)
+            strokes.push_back(
+                {true, g.cx - r, g.cy - r - g.taller, g.cx + r + r % 2, g.cy + r, 1 + r % 2});
+        ExpectUnionIsOneByOne(strokes, size,
+                              "outlines about (" + std::to_string(g.cx) + ", " +
+                                  std::to_string(g.cy) + "), radii " + std::to_string(g.from) +
+                                  " to " + std::to_string(g.to));
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST(StrokeUnion, StrokesAnywhere) {
     // Lines of every direction and length, points, lines along the axes
     // and ellipses of any box, crossing and repeating one another, straight

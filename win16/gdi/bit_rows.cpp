@@ -24,7 +24,7 @@ BitRows::BitRows(int rows, int width)
       stride_((static_cast<std::size_t>(width_) + 63) / 64),
       words_(stride_ * static_cast<std::size_t>(rows_)) {}
 
-void BitRows::set(int row, int x0, int x1) {
+void BitRows::setRun(int row, int x0, int x1) {
     if (row < 0 || row >= rows_) return;
     x0 = std::max(x0, 0), x1 = std::min(x1, width_ - 1);
     if (x0 > x1) return;

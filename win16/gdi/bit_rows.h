@@ -19,13 +19,24 @@ class BitRows {
     int rows() const { return rows_; }
     int width() const { return width_; }
     // Sets pixels x0 .. x1 of a row, as far as they are inside.
-    void set(int row, int x0, int x1);
+    void set(int row, int x0, int x1) {
+        if (x0 == x1 && row >= 0 && row < rows_ && x0 >= 0 && x0 < width_) {
+            // One pixel, as most are.
+            words_[static_cast<std::size_t>(row) * stride_ + (static_cast<unsigned>(x0) >> 6)] |=
+                uint64_t{1} << (x0 & 63);
+            return;
+        }
+        setRun(row, x0, x1);
+    }
     // The picture turned over its diagonal: pixel (x, y) becomes (y, x).
     BitRows transposed() const;
+    // The words of a row, stride() of them, the pixels past the width clear.
+    const uint64_t *row(int row) const { return &words_[static_cast<std::size_t>(row) * stride_]; }
+    int stride() const { return static_cast<int>(stride_); }
     // Calls f(row, x, length) for each run of set pixels.
     template <class F> void forEachRun(F f) const {
         for (int row = 0; row < rows_; ++row) {
-            const uint64_t *words = &words_[static_cast<std::size_t>(row) * stride_];
+            const uint64_t *words = this->row(row);
             for (int x = next(words, 0, true); x < width_;) {
                 const int end = next(words, x, false);
                 f(row, x, end - x);
@@ -35,6 +46,7 @@ class BitRows {
     }
 
   private:
+    void setRun(int row, int x0, int x1);
     // The first pixel from x on that is set (or clear), or the width.
     int next(const uint64_t *words, int x, bool set) const {
         if (x >= width_) return width_;

@@ -15,6 +15,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -105,7 +106,45 @@ class ImageBits {
             }
         }
 
+        // The pixels from x to the right that a stream of n words sets,
+        // pixel i where bit 63 - i % 64 of words[i / 64] is; those of
+        // them in columns lo .. hi of row y, all inside the image. Eight
+        // bytes at a time, touching no byte outside lo .. hi.
+        void stream(int x, int y, const uint64_t *words, int n, int lo, int hi) const
+            requires(Depth == 1) {
+            lo = std::max(lo, x), hi = std::min(hi, x + 64 * n - 1);
+            if (lo > hi) return;
+            uchar *row = bits_ + y * stride_;
+            // The 64 pixels of the stream from its pixel i on.
+            auto at = [&](int i) {
+                auto word = [&](int k) { return k >= 0 && k < n ? words[k] : uint64_t{0}; };
+                const int k = i >> 6, s = i & 63;
+                return s ? word(k) << s | word(k + 1) >> (64 - s) : word(k);
+            };
+            const uint64_t fill = byte_ ? ~uint64_t{0} : 0;
+            for (int byte = lo >> 3, last = hi >> 3; byte <= last; byte += 8) {
+                const int first = byte * 8; // the first pixel of these bytes
+                uint64_t mask = at(first - x);
+                if (first < lo) mask &= ~uint64_t{0} >> (lo - first);
+                if (hi - first < 63) mask &= ~(~uint64_t{0} >> (hi - first + 1));
+                if (mask == 0) continue;
+                // In memory the first pixel is the top bit of the first byte.
+                uint64_t bytes = 0;
+                const std::size_t count = static_cast<std::size_t>(std::min(8, last - byte + 1));
+                std::memcpy(&bytes, row + byte, count);
+                const uint64_t m = bigEndian(mask);
+                bytes = (bytes & ~m) | (fill & m);
+                std::memcpy(row + byte, &bytes, count);
+            }
+        }
+
       private:
+        static uint64_t bigEndian(uint64_t v) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_bswap64(v);
+            else
+                return v;
+        }
         void put(uchar &byte, uchar mask) const {
             byte = static_cast<uchar>((byte & ~mask) | (byte_ & mask));
         }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace win16::gdi {
@@ -170,35 +171,55 @@ inline void clippedSpan(int x, int y, int len, const QRect &clip, Span &span) {
 // in a w x h box (both at least 1), as the midpoint rule walks them in the
 // painter's floating-point arithmetic: run(x, y, length) with x counted out
 // from the middle column and y up from the middle row, from the top row
-// down, one run a row (none empty).
-template <class Run> void ellipseQuarter(int w, int h, Run run) {
-    const double a = double(w) / 2, b = double(h) / 2;
-    double d = b * b - (a * a * b) + 0.25 * a * a;
+// down, one run a row (none empty). Number is double, the painter's own, or
+// int64_t: its every value 16 times the painter's, which for boxes of up to
+// kWholeWalk pixels are all exact in double (whole sixteenths below 2^49),
+// so that each test comes out the same.
+constexpr int kWholeWalk = 8192;
+template <class Number, class Run> void midpointQuarter(int w, int h, Run run) {
+    Number aa, bb, d; // a^2, b^2 and the decision, a and b the half axes
+    if constexpr (std::is_integral_v<Number>) {
+        const Number ww = Number(w) * w, hh = Number(h) * h;
+        aa = 4 * ww, bb = 4 * hh, d = bb - 2 * ww * h + ww;
+    } else {
+        const double a = double(w) / 2, b = double(h) / 2;
+        aa = a * a, bb = b * b, d = b * b - (a * a * b) + 0.25 * a * a;
+    }
     int x = 0, y = (h + 1) / 2, startx = 0;
-    while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
+    while (aa * (2 * y - 1) > 2 * bb * (x + 1)) {
         if (d < 0) {
-            d += b * b * (2 * x + 3);
+            d += bb * (2 * x + 3);
             ++x;
         } else {
-            d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
+            d += bb * (2 * x + 3) + aa * (-2 * y + 2);
             run(startx, y, x - startx + 1);
             startx = ++x;
             --y;
         }
     }
     run(startx, y, x - startx + 1);
-    d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * (y - 1) - b * b);
+    if constexpr (std::is_integral_v<Number>)
+        d = Number(h) * h * (2 * x + 1) * (2 * x + 1) + aa * ((y - 1) * (y - 1)) -
+            Number(w) * w * h * h;
+    else
+        d = bb * (x + 0.5) * (x + 0.5) + aa * ((y - 1) * (y - 1) - bb);
     const int miny = h & 1;
     while (y > miny) {
         if (d < 0) {
-            d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
+            d += bb * (2 * x + 2) + aa * (-2 * y + 3);
             ++x;
         } else {
-            d += a * a * (-2 * y + 3);
+            d += aa * (-2 * y + 3);
         }
         --y;
         run(x, y, 1);
     }
+}
+template <class Run> void ellipseQuarter(int w, int h, Run run) {
+    if (w <= kWholeWalk && h <= kWholeWalk)
+        midpointQuarter<int64_t>(w, h, run);
+    else
+        midpointQuarter<double>(w, h, run);
 }
 
 // A quarter's run (x, y, length) placed in the box of an ellipse w x h

@@ -6,16 +6,7 @@
 
 namespace win16::gdi {
 
-namespace {
-
-bool sameStyle(const GdiObject &a, const GdiObject &b) {
-    return a.kind == b.kind && a.style == b.style && a.width == b.width && a.color == b.color;
-}
-
-} // namespace
-
-uint16_t StrokeList::styleIndex(const GdiObject &object, uint16_t guess) {
-    if (guess < styles_.size() && sameStyle(styles_[guess], object)) return guess;
+uint16_t StrokeList::findStyle(const GdiObject &object) {
     auto it = std::find_if(styles_.begin(), styles_.end(),
                            [&](const GdiObject &o) { return sameStyle(o, object); });
     if (it != styles_.end()) return static_cast<uint16_t>(it - styles_.begin());
@@ -25,8 +16,13 @@ uint16_t StrokeList::styleIndex(const GdiObject &object, uint16_t guess) {
 
 void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
                         int c, int d) {
-    // As a rule the pen and brush of the stroke before.
-    lastPen_ = styleIndex(pen, lastPen_), lastBrush_ = styleIndex(brush, lastBrush_);
+    // As a rule the pen and brush of the stroke before, or the pen before
+    // that: papers draw in two pens by turns.
+    if (lastPen_ >= styles_.size() || !sameStyle(styles_[lastPen_], pen)) {
+        const uint16_t p = styleIndex(pen, otherPen_);
+        otherPen_ = lastPen_, lastPen_ = p;
+    }
+    lastBrush_ = styleIndex(brush, lastBrush_);
     strokes_.push_back(Stroke{ellipse, lastPen_, lastBrush_, static_cast<int16_t>(a),
                               static_cast<int16_t>(b), static_cast<int16_t>(c),
                               static_cast<int16_t>(d)});

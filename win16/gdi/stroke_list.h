@@ -42,12 +42,22 @@ class StrokeList {
     }
 
   private:
-    // The index of the object's style, looked for first at guess.
-    uint16_t styleIndex(const GdiObject &object, uint16_t guess);
+    static bool sameStyle(const GdiObject &a, const GdiObject &b) {
+        return a.kind == b.kind && a.style == b.style && a.width == b.width && a.color == b.color;
+    }
+    // The index of the object's style, looked for first at guess: inline,
+    // as each stroke drawn asks it twice and the guess is right as a rule.
+    uint16_t styleIndex(const GdiObject &object, uint16_t guess) {
+        if (guess < styles_.size() && sameStyle(styles_[guess], object)) return guess;
+        return findStyle(object);
+    }
+    // The index of the object's style, added when new.
+    uint16_t findStyle(const GdiObject &object);
 
     std::vector<GdiObject> styles_;
     std::vector<Stroke> strokes_;
     uint16_t lastPen_ = 0, lastBrush_ = 0; // the styles of the last stroke
+    uint16_t otherPen_ = 0;                // and the pen of a stroke before it
 };
 
 } // namespace win16::gdi

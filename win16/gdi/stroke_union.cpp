@@ -212,19 +212,8 @@ void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
             turned->transposed().forEachRun([&](int row, int x, int length) {
                 put(across.left() + x, across.top() + row, length);
             });
-        for (const auto &[middle, sizes] : outlines) {
-            const int midx = std::get<0>(middle), midy = std::get<1>(middle);
-            // Within the clip with a pixel to spare, as the one by one
-            // ruling has it, the largest needs no run cut.
-            int w = 0, h = 0;
-            for (QSize size : sizes)
-                w = std::max(w, size.width()), h = std::max(h, size.height());
-            const QRect reach(midx - (w + 1) / 2, midy - (h + 1) / 2, w, h);
-            if (clip.contains(reach.adjusted(-1, -1, 2, 2)))
-                outlineUnion(midx, midy, sizes, put);
-            else
-                outlineUnion(midx, midy, sizes, span);
-        }
+        for (const auto &[middle, sizes] : outlines)
+            outlineUnion(std::get<0>(middle), std::get<1>(middle), sizes, clip, put);
     });
 }
 
