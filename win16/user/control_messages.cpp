@@ -51,9 +51,13 @@ std::optional<LRESULT> comboMessage(QComboBox &combo, UINT message, WPARAM wPara
     case CB_RESETCONTENT:
         combo.clear();
         return 0;
-    case CB_ADDSTRING:
+    case CB_ADDSTRING: {
+        // An entry added chooses nothing (Qt would choose the first).
+        const int chosen = combo.currentIndex();
         combo.addItem(QString::fromStdString(kernel::textAt(lParam)));
+        if (chosen < 0) combo.setCurrentIndex(-1);
         return combo.count() - 1;
+    }
     case CB_GETCOUNT:
         return combo.count();
     case CB_GETCURSEL:
