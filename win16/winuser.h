@@ -17,6 +17,9 @@
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_ENABLE 0x000A
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
@@ -33,6 +36,17 @@
 #define WM_SYSCOMMAND 0x0112
 #define WM_ENTERIDLE 0x0121
 #define WM_USER 0x0400
+
+// Messages of the static and combo box controls. A string rides in lParam
+// as a far pointer (win16/kernel/far_pointer.h).
+#define STM_SETICON (WM_USER + 0)
+#define STM_GETICON (WM_USER + 1)
+#define CB_ADDSTRING (WM_USER + 3)
+#define CB_GETCOUNT (WM_USER + 6)
+#define CB_GETCURSEL (WM_USER + 7)
+#define CB_RESETCONTENT (WM_USER + 11)
+#define CB_SETCURSEL (WM_USER + 14)
+#define CB_ERR (-1)
 
 #define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2
@@ -92,12 +106,14 @@ BOOL ShowWindow(HWND hWnd, int16_t nCmdShow);
 void UpdateWindow(HWND hWnd);
 BOOL DestroyWindow(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
 void GetClientRect(HWND hWnd, RECT *lpRect);
 void InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT *lpPaint);
 void EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint);
 int16_t GetSystemMetrics(int16_t nIndex);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+BOOL DestroyIcon(HICON hIcon);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HMENU GetMenu(HWND hWnd);
 BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
@@ -119,6 +135,9 @@ HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent, DLGPR
 void EndDialog(HWND hDlg, int16_t nResult);
 BOOL IsDialogMessage(HWND hDlg, MSG *lpMsg);
 HWND GetDlgItem(HWND hDlg, int16_t nIDDlgItem);
+LRESULT SendDlgItemMessage(HWND hDlg, int16_t nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+void SetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPCSTR lpString);
+int16_t GetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPSTR lpString, int16_t nMaxCount);
 void SetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, UINT uValue, BOOL bSigned);
 UINT GetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, BOOL *lpTranslated, BOOL bSigned);
 void CheckDlgButton(HWND hDlg, int16_t nIDButton, UINT uCheck);

@@ -1,47 +1,30 @@
 #include "win16/commdlg/dialog_controls.h"
 
-#include "win16/user/control.h"
+#include "win16/kernel/far_pointer.h"
+#include "win16/user/icons.h"
 
-#include <QComboBox>
-#include <QEvent>
-#include <QFontMetrics>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
+
+#include <algorithm>
+
+#include <strings.h>
 
 namespace win16::commdlg {
 namespace {
 
-user::Control *controlOf(HWND hDlg, int16_t id) {
-    return user::findWindowAs<user::Control>(GetDlgItem(hDlg, id));
-}
-
-QComboBox *listOf(HWND hDlg, int16_t id) {
-    user::Control *c = controlOf(hDlg, id);
-    return c ? qobject_cast<QComboBox *>(c->widget()) : nullptr;
-}
-
-// Paints a sheet of paper, upright or turned, over the picture control:
+// A sheet of paper, upright or turned, painted to the size it is shown at:
 // a white page with a folded corner and a few ruled lines.
-class OrientationPicture : public QObject {
+class SheetPicture : public QIconEngine {
   public:
-    static constexpr const char *kName = "win16-orientation-picture";
+    explicit SheetPicture(QPageLayout::Orientation orientation) : orientation_(orientation) {}
+    QIconEngine *clone() const override { return new SheetPicture(orientation_); }
 
-    explicit OrientationPicture(QWidget *target) : QObject(target), target_(target) {
-        setObjectName(QString::fromLatin1(kName));
-        target->installEventFilter(this);
-    }
-    void set(QPageLayout::Orientation orientation) {
-        orientation_ = orientation;
-        if (target_) target_->update();
-    }
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched != target_ || event->type() != QEvent::Paint) return false;
-        QPainter p(target_);
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override {
+        QPainter &p = *painter;
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(target_->rect()).adjusted(1, 1, -1, -1);
+        const QRectF box = QRectF(rect).adjusted(1, 1, -1, -1);
         // An A-series sheet, the long side filling the box's height.
         const double longSide = std::min(box.height(), box.width() * 1.414);
         const double shortSide = longSide / 1.414;
@@ -67,32 +50,31 @@ class OrientationPicture : public QObject {
         const double step = sheet.height() / 6;
         for (double y = sheet.top() + step * 1.5; y < sheet.bottom() - step / 2; y += step)
             p.drawLine(QPointF(sheet.left() + 3, y), QPointF(sheet.right() - 3, y));
-        return true;
     }
 
   private:
-    QPointer<QWidget> target_;
-    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QPageLayout::Orientation orientation_;
 };
+
+// The two pictures, made once and kept for as long as the library is loaded.
+HICON sheetIcon(QPageLayout::Orientation orientation) {
+    static const HICON portrait = user::addIcon(QIcon(new SheetPicture(QPageLayout::Portrait)));
+    static const HICON landscape = user::addIcon(QIcon(new SheetPicture(QPageLayout::Landscape)));
+    return orientation == QPageLayout::Landscape ? landscape : portrait;
+}
 
 } // namespace
 
-void setControlText(HWND hDlg, int16_t id, const QString &text) {
-    if (user::Control *c = controlOf(hDlg, id)) c->setText(text);
+rc::DialogTemplate withElidedPrinterText(const rc::DialogTemplate &t) {
+    rc::DialogTemplate shown = t;
+    for (rc::ControlTemplate &c : shown.controls)
+        if (c.id == id::kPrinterText && !strcasecmp(c.className.c_str(), "STATIC"))
+            c.style |= SS_PATHELLIPSIS;
+    return shown;
 }
 
-void setElidedText(HWND hDlg, int16_t id, const QString &text) {
-    user::Control *c = controlOf(hDlg, id);
-    if (!c) return;
-    QWidget *w = c->widget();
-    const QString shown =
-        w ? QFontMetrics(w->font()).elidedText(text, Qt::ElideMiddle, w->contentsRect().width())
-          : text;
-    c->setText(shown);
-    if (!w) return;
-    // The whole text for a pointer that rests on it and for a screen reader.
-    w->setToolTip(shown == text ? QString() : text);
-    w->setAccessibleName(shown == text ? QString() : text);
+void setControlText(HWND hDlg, int16_t id, const QString &text) {
+    SetDlgItemText(hDlg, id, text.toStdString().c_str());
 }
 
 void showControl(HWND hDlg, int16_t id, bool visible) {
@@ -104,8 +86,7 @@ void enableControl(HWND hDlg, int16_t id, bool enabled) {
 }
 
 bool isEnabled(HWND hDlg, int16_t id) {
-    user::Control *c = controlOf(hDlg, id);
-    return c && c->widget() && c->widget()->isEnabled();
+    return IsWindowEnabled(GetDlgItem(hDlg, id)) != 0;
 }
 
 bool isChecked(HWND hDlg, int16_t id) {
@@ -113,26 +94,21 @@ bool isChecked(HWND hDlg, int16_t id) {
 }
 
 void fillList(HWND hDlg, int16_t id, const QStringList &entries, int selected) {
-    QComboBox *list = listOf(hDlg, id);
-    if (!list) return;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(entries);
-    list->setCurrentIndex(selected >= 0 && selected < entries.size() ? selected : -1);
+    SendDlgItemMessage(hDlg, id, CB_RESETCONTENT, 0, 0);
+    for (const QString &entry : entries) {
+        const std::string text = entry.toStdString();
+        const kernel::FarLoan loan(text.c_str());
+        SendDlgItemMessage(hDlg, id, CB_ADDSTRING, 0, loan.pointer());
+    }
+    SendDlgItemMessage(hDlg, id, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 int listSelection(HWND hDlg, int16_t id) {
-    QComboBox *list = listOf(hDlg, id);
-    return list ? list->currentIndex() : -1;
+    return static_cast<int16_t>(SendDlgItemMessage(hDlg, id, CB_GETCURSEL, 0, 0));
 }
 
 void showOrientation(HWND hDlg, int16_t id, QPageLayout::Orientation orientation) {
-    user::Control *c = controlOf(hDlg, id);
-    if (!c || !c->widget()) return;
-    auto *picture = static_cast<OrientationPicture *>(c->widget()->findChild<QObject *>(
-        QString::fromLatin1(OrientationPicture::kName), Qt::FindDirectChildrenOnly));
-    if (!picture) picture = new OrientationPicture(c->widget());
-    picture->set(orientation);
+    SendDlgItemMessage(hDlg, id, STM_SETICON, sheetIcon(orientation), 0);
 }
 
 } // namespace win16::commdlg

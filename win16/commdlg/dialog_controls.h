@@ -1,12 +1,14 @@
 // What the common print dialogs do to the controls of the program's
 // templates, by control id: texts, visibility, enabled state, the lists of
-// the drop-down boxes, the orientation picture.
+// the drop-down boxes, the orientation picture. They speak to the controls
+// as any program does, through USER's calls and the controls' messages.
 #pragma once
 
 #define WIN16_GATE commdlg
 #include "win16/module_gate.h"
 
 #include "win16/commdlg.h"
+#include "win16/rc/resources.h"
 #include "win16/winuser.h"
 
 #include <QPageLayout>
@@ -36,11 +38,12 @@ inline WORD notificationOf(LPARAM lParam) {
     return HIWORD(lParam);
 }
 
+// The template as the dialogs show it: the printer's text, when it is a
+// static control, cut short in the middle where it does not fit, the whole
+// text then its tooltip and read out whole by a screen reader.
+rc::DialogTemplate withElidedPrinterText(const rc::DialogTemplate &t);
+
 void setControlText(HWND hDlg, int16_t id, const QString &text);
-// A text that may be longer than its control: cut short in the middle with
-// an ellipsis where it does not fit, the whole text then shown as the
-// control's tooltip and read out whole by a screen reader.
-void setElidedText(HWND hDlg, int16_t id, const QString &text);
 void showControl(HWND hDlg, int16_t id, bool visible);
 void enableControl(HWND hDlg, int16_t id, bool enabled);
 bool isEnabled(HWND hDlg, int16_t id);

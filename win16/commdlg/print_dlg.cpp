@@ -77,7 +77,7 @@ class PrintDialog {
     // whether it makes copies.
     void showPrinter() {
         const QString description = printer_->description();
-        setElidedText(hDlg_, id::kPrinterText,
+        setControlText(hDlg_, id::kPrinterText,
                       settings_.useDefault ? QStringLiteral("Default Printer (%1)").arg(description)
                                            : description);
         QStringList qualities;
@@ -240,7 +240,7 @@ BOOL PrintDlg(PRINTDLG *lppd) {
     if (!t) return FALSE;
     PrintDialog dialog(pd);
     const int16_t result = win16::user::dialogBoxIndirect(
-        *t, pd.hwndOwner,
+        withElidedPrinterText(*t), pd.hwndOwner,
         [&dialog](HWND h, UINT m, WPARAM w, LPARAM l) { return dialog.procedure(h, m, w, l); });
     if (result != 1) return FALSE;
     storeSettings(pd, dialog.settings());

@@ -30,7 +30,7 @@ class SetupDialog {
         case WM_INITDIALOG:
             hDlg_ = hDlg;
             showControl(hDlg, id::kHelp, showHelp_);
-            setElidedText(hDlg, id::kPrinterText,
+            setControlText(hDlg, id::kPrinterText,
                           QStringLiteral("(%1)").arg(defaultPrinter_->description()));
             showPrinter();
             showPaper();
@@ -179,7 +179,7 @@ SetupResult runSetupDialog(const rc::DialogTemplate &dialogTemplate, HWND owner,
                            bool showHelp) {
     SetupDialog dialog(dialogTemplate, owner, settings, showHelp);
     const int16_t result = user::dialogBoxIndirect(
-        dialogTemplate, owner,
+        withElidedPrinterText(dialogTemplate), owner,
         [&dialog](HWND h, UINT m, WPARAM w, LPARAM l) { return dialog.procedure(h, m, w, l); });
     if (result < 0) return SetupResult::Failed;
     if (result != 1) return SetupResult::Cancel;

@@ -59,6 +59,7 @@ constexpr auto kConstants = std::to_array<std::pair<std::string_view, uint32_t>>
     ENTRY(SS_SIMPLE),
     ENTRY(SS_LEFTNOWORDWRAP),
     ENTRY(SS_NOPREFIX),
+    ENTRY(SS_PATHELLIPSIS),
 
     ENTRY(ES_LEFT),
     ENTRY(ES_CENTER),

@@ -55,6 +55,10 @@
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+// A text longer than its control is cut short in the middle with an
+// ellipsis; the whole text is then the control's tooltip and the name a
+// screen reader reads.
+#define SS_PATHELLIPSIS 0x8000L
 #define SS_TYPEMASK 0x0FL
 
 // Edit controls: the low two bits are the alignment.

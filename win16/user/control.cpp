@@ -4,6 +4,7 @@
 #include "win16/user/accessibility.h"
 #include "win16/user/dialog.h"
 #include "win16/user/activity.h"
+#include "win16/user/control_messages.h"
 #include "win16/user/key_state.h"
 #include "win16/user/standard_controls.h"
 
@@ -133,6 +134,7 @@ LRESULT Control::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Control::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = controlMessage(*this, message, wParam, lParam)) return *answer;
     switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -1,5 +1,6 @@
 // The dialog calls of the program: DialogBox with its modal loop,
 // CreateDialog, EndDialog, IsDialogMessage and the calls on controls.
+#include "win16/kernel/far_pointer.h"
 #include "win16/user/activity.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/message_queue.h"
@@ -127,11 +128,26 @@ HWND GetDlgItem(HWND hDlg, int16_t nIDDlgItem) {
     return c ? c->handle() : 0;
 }
 
+LRESULT SendDlgItemMessage(HWND hDlg, int16_t nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(GetDlgItem(hDlg, nIDDlgItem), Msg, wParam, lParam);
+}
+
+void SetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPCSTR lpString) {
+    const win16::kernel::FarLoan text(lpString ? lpString : "");
+    SendDlgItemMessage(hDlg, nIDDlgItem, WM_SETTEXT, 0, text.pointer());
+}
+
+int16_t GetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPSTR lpString, int16_t nMaxCount) {
+    if (!lpString || nMaxCount <= 0) return 0;
+    lpString[0] = '\0';
+    const win16::kernel::FarLoan buffer(lpString, static_cast<std::size_t>(nMaxCount));
+    return static_cast<int16_t>(SendDlgItemMessage(
+        hDlg, nIDDlgItem, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), buffer.pointer()));
+}
+
 void SetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, UINT uValue, BOOL bSigned) {
-    Control *c = controlOf(hDlg, nIDDlgItem);
-    if (!c) return;
     long value = bSigned ? static_cast<int16_t>(uValue) : static_cast<long>(uValue);
-    c->setText(QString::number(value));
+    SetDlgItemText(hDlg, nIDDlgItem, std::to_string(value).c_str());
 }
 
 UINT GetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, BOOL *lpTranslated, BOOL bSigned) {

@@ -74,6 +74,10 @@ QIcon iconOf(HICON hicon) {
     return icon ? *icon : QIcon();
 }
 
+HICON addIcon(const QIcon &icon) {
+    return icons().add(std::make_unique<QIcon>(icon));
+}
+
 QCursor cursorOf(HCURSOR hcursor) {
     // Cursor handles carry the platform's cursor number above 0x7000.
     if (hcursor > 0x7000) return QCursor(cursorShape(32512u + (hcursor - 0x7000u)));
@@ -103,6 +107,10 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) {
     HICON h = icons().add(std::make_unique<QIcon>(icon));
     loaded[key] = h;
     return h;
+}
+
+BOOL DestroyIcon(HICON hIcon) {
+    return icons().remove(hIcon) ? TRUE : FALSE;
 }
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName) {

@@ -1,4 +1,5 @@
-// Icons and cursors handed out by LoadIcon and LoadCursor.
+// Icons and cursors handed out by LoadIcon and LoadCursor, and icons a
+// library makes for itself.
 #pragma once
 
 #define WIN16_GATE user
@@ -12,6 +13,9 @@
 namespace win16::user {
 
 QIcon iconOf(HICON hicon);
+// A handle for an icon of a library's own (a picture it paints), held until
+// DestroyIcon; 0 when no handle is free.
+HICON addIcon(const QIcon &icon);
 QCursor cursorOf(HCURSOR hcursor);
 
 } // namespace win16::user

@@ -97,8 +97,23 @@ StaticControl::StaticControl(const rc::ControlTemplate &t, QWidget *parent)
 
 void StaticControl::setText(const QString &text) {
     text_ = text;
+    if (style_ & SS_PATHELLIPSIS) {
+        const int room = (place_.isValid() ? place_ : geometry()).width();
+        text_ = fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+        // The whole text for a pointer that rests on it and for a screen reader.
+        const QString whole = text_ == text ? QString() : text;
+        setToolTip(whole);
+        setAccessibleName(whole);
+    }
     if (place_.isValid()) fitText();
     update();
+}
+
+HICON StaticControl::setPicture(HICON icon) {
+    const HICON before = picture_;
+    picture_ = icon;
+    update();
+    return before;
 }
 
 bool StaticControl::singleLine() const {
@@ -131,6 +146,10 @@ void StaticControl::paintEvent(QPaintEvent *) {
     QRect r = rect();
     switch (type) {
     case SS_ICON:
+        if (const QIcon picture = iconOf(picture_); !picture.isNull()) {
+            picture.paint(&p, r);
+            return;
+        }
         if (!icon_.isNull())
             p.drawPixmap(0, 0,
                          icon_.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -20,13 +20,20 @@ bool isStandardClass(const std::string &className);
 QWidget *createStandardControl(const rc::ControlTemplate &control, QWidget *parent);
 
 // A static control: text with its mnemonic underlined, an icon scaled to
-// the control, or a filled or framed rectangle.
+// the control, or a filled or framed rectangle. With SS_PATHELLIPSIS a text
+// longer than the control is cut short in the middle with an ellipsis, and
+// the whole text becomes its tooltip and accessible name; the text it keeps
+// is the one it shows.
 class StaticControl : public QWidget {
   public:
     StaticControl(const rc::ControlTemplate &t, QWidget *parent);
     QString text() const { return text_; }
     uint32_t staticStyle() const { return style_; }
     void setText(const QString &text);
+    // The icon an SS_ICON control shows in place of the one its template
+    // names (STM_SETICON), 0 for none; setPicture returns the one before.
+    HICON picture() const { return picture_; }
+    HICON setPicture(HICON icon);
     // Text one line high does not wrap: a text a little wider or taller
     // than its place (the dialog font is not the one the template was laid
     // out for) takes the room it needs beside and below it, within the
@@ -43,6 +50,7 @@ class StaticControl : public QWidget {
     uint32_t style_;
     QString text_;
     QPixmap icon_;
+    HICON picture_ = 0;
     QRect place_; // as the template gives it
 };
 

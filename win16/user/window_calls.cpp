@@ -120,6 +120,12 @@ BOOL DestroyWindow(HWND hWnd) {
     return destroyWindow(hWnd);
 }
 
+// The window's own state, whether or not the window it is in is disabled.
+BOOL IsWindowEnabled(HWND hWnd) {
+    Window *w = findWindow(hWnd);
+    return w && w->widget() && !w->widget()->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
+}
+
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     Window *w = findWindow(hWnd);
     if (!w || !w->widget()) return FALSE;
