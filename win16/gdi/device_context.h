@@ -9,7 +9,6 @@
 #include "win16/gdi/gdi_object.h"
 #include "win16/wingdi.h"
 
-#include <map>
 #include <memory>
 
 namespace win16::gdi {
@@ -26,11 +25,6 @@ class DeviceContext {
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void ellipse(int left, int top, int right, int bottom);
-
-    // Draws every pen of the given width in device units (0 counts as 1)
-    // with another width and colour instead, from the next selection on: a
-    // renderer's own line weights and colours for the program's pens.
-    void restylePen(int width, int newWidth, COLORREF color);
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);
@@ -56,7 +50,6 @@ class DeviceContext {
     HGDIOBJ penHandle_;
     HGDIOBJ brushHandle_;
     POINT position_{0, 0};
-    std::map<int, GdiObject> restyled_; // by the original width
 };
 
 // Registers a device context and gives it a handle (0 when the table is full).
