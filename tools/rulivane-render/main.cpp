@@ -12,15 +12,15 @@
 #include "tools/rulivane-render/drawn_kinds.h"
 #include "tools/rulivane-render/drawn_labels.h"
 #include "tools/rulivane-render/kind_command.h"
+#include "tools/rulivane-render/picture/mono_image.h"
+#include "tools/rulivane-render/picture/png_bytes.h"
 #include "tools/rulivane-render/placed_dc.h"
 #include "tools/rulivane-render/restyled_dc.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
 #include "tools/rulivane-render/vector_file_dc.h"
 #include "win16/gdi/image_bits.h"
-#include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
-#include "win16/gdi/png_bytes.h"
 #include "win16/gdi/trace_dc.h"
 #include "win16/profile/profile_file.h"
 #include "win16/profile/whole_file.h"
@@ -286,7 +286,7 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     if (!style.given) {
         // Black and white needs one bit a pixel; a large sheet is ruled a
         // band at a time.
-        mono = monoImage(width, height, dpi, [&](HDC hdc) {
+        mono = render::monoImage(width, height, dpi, [&](HDC hdc) {
             DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         });
         if (mono.isNull()) fail("the image is too large to hold in memory");
@@ -302,7 +302,7 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);
     std::string png;
-    if (!appendPng(mono, png)) fail("cannot encode the PNG image");
+    if (!render::appendPng(mono, png)) fail("cannot encode the PNG image");
     return png;
 }
 

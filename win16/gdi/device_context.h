@@ -1,6 +1,8 @@
 // A device context: the surface the program draws on, named by an HDC.
-// Subclasses realise it on a QPainter, as a trace of calls, or as a vector
-// file; the Win16 calls in gdi_calls.cpp go through this interface.
+// Subclasses realise it on a QPainter, as a recording or as a trace of
+// calls (and a program's own contexts, such as the renderer's, may pass the
+// drawing on to another); the Win16 calls in gdi_calls.cpp go through this
+// interface.
 #pragma once
 
 #define WIN16_GATE gdi
