@@ -121,8 +121,7 @@ void InParts(benchmark::State &state) {
     state.SetLabel(Named(paper, size));
     const std::unique_ptr<RecordingDc> recording = Recorded(paper, size);
     auto rule = [&](int parts) {
-        const QImage page =
-            render::monoImage(*recording, size.width, size.height, size.dpi, parts);
+        const QImage page = render::monoImage(*recording, size.width, size.height, size.dpi, parts);
         benchmark::DoNotOptimize(page.constBits());
     };
     InTurn(state, [&] { rule(0); }, {{"x_one_part", [&] { rule(1); }}});
