@@ -14,7 +14,7 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "tests/support/pdf_spool.h"
-#include "win16/gdi/mono_image.h"
+#include "tools/rulivane-render/picture/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/gdi/trace_dc.h"
@@ -71,7 +71,7 @@ void Page(benchmark::State &state) {
     state.SetLabel(Label(state));
     auto rule = [size](int paper) {
         UsePaper(paper);
-        const QImage page = win16::gdi::monoImage(size.width, size.height, size.dpi, [&](HDC hdc) {
+        const QImage page = render::monoImage(size.width, size.height, size.dpi, [&](HDC hdc) {
             DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         });
         benchmark::DoNotOptimize(page.constBits());

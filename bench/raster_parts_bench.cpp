@@ -19,8 +19,8 @@
 // The ratios are of the medians: below 1, the part is that much faster.
 #include "bench/bench_support.h"
 #include "src/draw.h"
+#include "tools/rulivane-render/picture/mono_image.h"
 #include "win16/gdi/image_bits.h"
-#include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/raster_shapes.h"
 #include "win16/gdi/recording_dc.h"
@@ -127,8 +127,7 @@ void InParts(benchmark::State &state) {
     state.SetLabel(Named(paper, size));
     const std::unique_ptr<RecordingDc> recording = Recorded(paper, size);
     auto rule = [&](int parts) {
-        const QImage page =
-            win16::gdi::monoImage(*recording, size.width, size.height, size.dpi, parts);
+        const QImage page = render::monoImage(*recording, size.width, size.height, size.dpi, parts);
         benchmark::DoNotOptimize(page.constBits());
     };
     InTurn(state, [&] { rule(0); }, {{"x_one_part", [&] { rule(1); }}});
@@ -143,7 +142,7 @@ void OneBit(benchmark::State &state) {
         DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
     };
     auto oneBit = [&] {
-        const QImage page = win16::gdi::monoImage(size.width, size.height, size.dpi, draw);
+        const QImage page = render::monoImage(size.width, size.height, size.dpi, draw);
         benchmark::DoNotOptimize(page.constBits());
     };
     auto thirtyTwo = [&] {

@@ -1,6 +1,6 @@
 // A PDF file's objects, cross-reference table and trailer; what the
 // objects say is up to the caller. Plain C++ over zlib: the paper engine's
-// PDF writer and the platform's vector-file context both write through it.
+// PDF writer and the renderer's vector-file context both write through it.
 #pragma once
 
 #include <optional>

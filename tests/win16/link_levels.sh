@@ -47,7 +47,7 @@ expect() {
 above_kernel=(win16-gdi win16-rc win16-user win16-bwcc win16-commdlg win16-winhelp)
 expect profile_test profile win16-kernel "${above_kernel[@]}"
 expect kernel_test kernel "${above_kernel[@]}"
-for program in painter_dc_test raster_shapes_test png_bytes_test printer_page_test; do
+for program in painter_dc_test raster_shapes_test printer_page_test; do
     expect "$program" gdi win16-kernel win16-rc win16-user win16-bwcc win16-commdlg win16-winhelp
 done
 expect rc_test rc win16-kernel win16-gdi win16-user win16-bwcc win16-commdlg win16-winhelp

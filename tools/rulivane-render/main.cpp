@@ -12,15 +12,16 @@
 #include "tools/rulivane-render/drawn_kinds.h"
 #include "tools/rulivane-render/drawn_labels.h"
 #include "tools/rulivane-render/kind_command.h"
+#include "tools/rulivane-render/picture/mono_image.h"
+#include "tools/rulivane-render/picture/png_bytes.h"
 #include "tools/rulivane-render/placed_dc.h"
+#include "tools/rulivane-render/restyled_dc.h"
 #include "tools/rulivane-render/sheet.h"
 #include "tools/rulivane-render/values.h"
+#include "tools/rulivane-render/vector_file_dc.h"
 #include "win16/gdi/image_bits.h"
-#include "win16/gdi/mono_image.h"
 #include "win16/gdi/painter_dc.h"
-#include "win16/gdi/png_bytes.h"
 #include "win16/gdi/trace_dc.h"
-#include "win16/gdi/vector_file_dc.h"
 #include "win16/profile/profile_file.h"
 #include "win16/profile/whole_file.h"
 
@@ -220,14 +221,17 @@ struct Style {
     bool labels = false;
 };
 
-// The program's minor (1-unit) and major (2-unit) pens drawn in the style's
-// widths, rounded to whole units of `unit` points and at least one.
-void restyle(DeviceContext &dc, const Style &style, double unit) {
+// A context that draws DrawGraph's strokes on `target` with the program's
+// minor (1-unit) and major (2-unit) pens in the style's widths, rounded to
+// whole units of `unit` points and at least one.
+HDC restyledContext(DeviceContext &target, const Style &style, double unit) {
     auto units = [&](std::optional<double> width, int otherwise) {
         return width ? std::max(1, static_cast<int>(std::lround(*width / unit))) : otherwise;
     };
-    dc.restylePen(1, units(style.minor, 1), style.minorColor);
-    dc.restylePen(2, units(style.major, 2), style.majorColor);
+    auto dc = std::make_unique<RestyledDc>(target);
+    dc->restylePen(1, units(style.minor, 1), style.minorColor);
+    dc->restylePen(2, units(style.major, 2), style.majorColor);
+    return addDeviceContext(std::move(dc));
 }
 
 // The sheet in the style's widths and colours, ruled straight into a
@@ -239,14 +243,11 @@ QImage styledImage(int width, int height, int dpi, const Style &style, const She
     const int dx = static_cast<int>(std::lround(sheet.left / sheet.unit));
     const int dy = static_cast<int>(std::lround(sheet.top / sheet.unit));
     auto draw = [&](DeviceContext *target) {
-        auto dc = std::make_unique<PlacedDc>(target, dx, dy, width, height, dpi);
-        PlacedDc *placed = dc.get();
-        restyle(*dc, style, sheet.unit);
-        HDC hdc = addDeviceContext(std::move(dc));
+        PlacedDc placed(target, dx, dy, width, height, dpi);
+        HDC hdc = restyledContext(placed, style, sheet.unit);
         DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
-        auto wide = placed->tooWide(static_cast<double>(sheet.width) * sheet.height);
         DeleteDC(hdc);
-        return wide;
+        return placed.tooWide(static_cast<double>(sheet.width) * sheet.height);
     };
     if (auto wide = draw(nullptr)) {
         char cell[64];
@@ -285,7 +286,7 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     if (!style.given) {
         // Black and white needs one bit a pixel; a large sheet is ruled a
         // band at a time.
-        mono = monoImage(width, height, dpi, [&](HDC hdc) {
+        mono = render::monoImage(width, height, dpi, [&](HDC hdc) {
             DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
         });
         if (mono.isNull()) fail("the image is too large to hold in memory");
@@ -301,7 +302,7 @@ std::string renderPng(int width, int height, int dpi, const Style &style, const 
     mono.setDotsPerMeterX(dotsPerMetre);
     mono.setDotsPerMeterY(dotsPerMetre);
     std::string png;
-    if (!appendPng(mono, png)) fail("cannot encode the PNG image");
+    if (!render::appendPng(mono, png)) fail("cannot encode the PNG image");
     return png;
 }
 
@@ -629,20 +630,23 @@ int renderWithoutKind(const QStringList &arguments) {
                 bytes = *format == Format::Pdf ? paper::pdf({page}) : paper::svg(page);
                 break;
             }
+            using render::VectorFileDc;
             auto dc = std::make_unique<VectorFileDc>(
                 *format == Format::Pdf ? VectorFileDc::Format::Pdf : VectorFileDc::Format::Svg,
                 width, height, pageWidth, pageHeight);
             VectorFileDc *file = dc.get();
+            const HDC fileDc = addDeviceContext(std::move(dc));
+            HDC hdc = fileDc;
             if (style.given) {
                 // Without --line-width the pens keep their one and two dots at --dpi.
                 if (!style.minor) style.minor = 72.0 / dpi, style.major = 144.0 / dpi;
-                restyle(*dc, style, sheet.unit);
                 file->place(sheet.unit, sheet.left, sheet.top);
+                hdc = restyledContext(*file, style, sheet.unit);
             }
-            HDC hdc = addDeviceContext(std::move(dc));
             DrawGraph(hdc, static_cast<int16_t>(sheet.width), static_cast<int16_t>(sheet.height));
             bytes = file->finish();
-            DeleteDC(hdc);
+            if (hdc != fileDc) DeleteDC(hdc);
+            DeleteDC(fileDc);
             break;
         }
         case Format::Png:

@@ -13,8 +13,7 @@ HGDIOBJ DeviceContext::select(HGDIOBJ handle, const GdiObject &object) {
     HGDIOBJ old;
     if (object.isPen()) {
         old = penHandle_;
-        auto restyled = restyled_.find(object.width < 1 ? 1 : object.width);
-        pen_ = restyled == restyled_.end() || object.isNull() ? &object : &restyled->second;
+        pen_ = &object;
         penHandle_ = handle;
     } else {
         old = brushHandle_;
@@ -23,13 +22,6 @@ HGDIOBJ DeviceContext::select(HGDIOBJ handle, const GdiObject &object) {
     }
     onSelect(object);
     return old;
-}
-
-void DeviceContext::restylePen(int width, int newWidth, COLORREF color) {
-    GdiObject pen;
-    pen.width = newWidth < 1 ? 1 : newWidth;
-    pen.color = color;
-    restyled_[width < 1 ? 1 : width] = pen;
 }
 
 void DeviceContext::moveTo(int x, int y) {

@@ -1,6 +1,8 @@
 // A device context: the surface the program draws on, named by an HDC.
-// Subclasses realise it on a QPainter, as a trace of calls, or as a vector
-// file; the Win16 calls in gdi_calls.cpp go through this interface.
+// Subclasses realise it on a QPainter, as a recording or as a trace of
+// calls (and a program's own contexts, such as the renderer's, may pass the
+// drawing on to another); the Win16 calls in gdi_calls.cpp go through this
+// interface.
 #pragma once
 
 #define WIN16_GATE gdi
@@ -9,7 +11,6 @@
 #include "win16/gdi/gdi_object.h"
 #include "win16/wingdi.h"
 
-#include <map>
 #include <memory>
 
 namespace win16::gdi {
@@ -26,11 +27,6 @@ class DeviceContext {
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void ellipse(int left, int top, int right, int bottom);
-
-    // Draws every pen of the given width in device units (0 counts as 1)
-    // with another width and colour instead, from the next selection on: a
-    // renderer's own line weights and colours for the program's pens.
-    void restylePen(int width, int newWidth, COLORREF color);
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);
@@ -56,7 +52,6 @@ class DeviceContext {
     HGDIOBJ penHandle_;
     HGDIOBJ brushHandle_;
     POINT position_{0, 0};
-    std::map<int, GdiObject> restyled_; // by the original width
 };
 
 // Registers a device context and gives it a handle (0 when the table is full).

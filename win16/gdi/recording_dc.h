@@ -1,6 +1,6 @@
 // A device context that keeps what is drawn on it, to be drawn again onto
-// another context later (rule_in_parts.h, mono_image.h). It answers
-// the device capabilities of a raster surface of its size.
+// another context later (rule_in_parts.h). It answers the device
+// capabilities of a raster surface of its size.
 #pragma once
 
 #define WIN16_GATE gdi

@@ -4,17 +4,14 @@
 // runs. The pixels, the colour table and the resolution are the image's.
 #pragma once
 
-#define WIN16_GATE gdi
-#include "win16/module_gate.h"
-
 #include <QImage>
 
 #include <string>
 
-namespace win16::gdi {
+namespace render {
 
 // Appends the PNG file of a QImage::Format_Mono or Format_Indexed8 image to
 // out; false (out as it was) for another format or when it cannot.
 bool appendPng(const QImage &image, std::string &out);
 
-} // namespace win16::gdi
+} // namespace render

@@ -1,4 +1,4 @@
-#include "win16/gdi/vector_file_dc.h"
+#include "tools/rulivane-render/vector_file_dc.h"
 
 #include "pdf/pdf_file.h"
 #include "win16/gdi/visible_strokes.h"
@@ -11,7 +11,9 @@
 #include <set>
 #include <tuple>
 
-namespace win16::gdi {
+namespace render {
+
+using win16::gdi::StrokeList;
 
 VectorFileDc::VectorFileDc(Format format, int width, int height, double pageWidth,
                            double pageHeight)
@@ -130,6 +132,11 @@ std::string hexColor(COLORREF c) {
     return text;
 }
 
+// An indirect reference to object n.
+std::string ref(int n) {
+    return std::to_string(n) + " 0 R";
+}
+
 std::string format(const char *f, double a, double b = 0, double c = 0, double d = 0) {
     char text[200];
     std::snprintf(text, sizeof text, f, a, b, c, d);
@@ -138,7 +145,7 @@ std::string format(const char *f, double a, double b = 0, double c = 0, double d
 
 } // namespace
 
-std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
+VectorFileDc::PdfPage VectorFileDc::pdfPage(const std::vector<Stroke> &strokes) const {
     // Line segments that occur often become one shape each, placed by
     // moving the origin from one to the next; the rest are plain paths.
     auto widthOf = [&](const Stroke &s) { return strokes_.style(s.pen).width; };
@@ -147,7 +154,8 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
     std::map<std::tuple<int, COLORREF, int, int>, std::vector<const Stroke *>> shapes;
     for (const Stroke &s : strokes)
         if (!s.ellipse) shapes[{widthOf(s), colorOf(s), s.c - s.a, s.d - s.b}].push_back(&s);
-    std::vector<std::tuple<int, int, int>> shapeVectors; // dx, dy, width
+    PdfPage page;
+    auto &shapeVectors = page.shapes;
     std::set<const Stroke *> drawn;
 
     Text t(false);
@@ -207,26 +215,37 @@ std::string VectorFileDc::pdf(const std::vector<Stroke> &strokes) const {
         }
         if (any) t.op("S\n");
     }
+    page.content = std::move(t.out);
+    return page;
+}
+
+std::string VectorFileDc::pdf(const PdfPage &page) const {
     // The page's drawing, then a form of one line for each shape vector.
     pdf::PdfFile file;
+    const int catalog = file.reserve(), pages = file.reserve(), pageObject = file.reserve();
+    const int contents = file.reserve();
     std::string xobjects;
-    for (std::size_t k = 0; k < shapeVectors.size(); ++k)
-        xobjects += "/S" + std::to_string(k + 1) + " " + std::to_string(k + 5) + " 0 R";
-    const int catalog = file.add("<</Type/Catalog/Pages 2 0 R>>");
-    file.add("<</Type/Pages/Kids[3 0 R]/Count 1>>");
-    file.add(format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
-             "/Resources<<" + (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
-             ">>/Contents 4 0 R>>");
-    file.add(pdf::PdfFile::stream("", t.out, 9)
-                 .value_or("<</Length " + std::to_string(t.out.size()) + ">>stream\n" + t.out +
-                           "\nendstream"));
-    for (const auto &[dx, dy, w] : shapeVectors) {
+    for (std::size_t k = 0; k < page.shapes.size(); ++k) {
+        const auto [dx, dy, w] = page.shapes[k];
         const std::string path = "0 0 m " + std::to_string(dx) + " " + std::to_string(dy) + " l S";
         const double reach = std::max(8, w); // holds the pen's width on either side
-        file.add(format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - reach,
-                        std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
-                 "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream");
+        const int form = file.add(
+            format("<</Subtype/Form/BBox[%g %g %g %g]", std::min(0, dx) - reach,
+                   std::min(0, dy) - reach, std::max(0, dx) + reach, std::max(0, dy) + reach) +
+            "/Length " + std::to_string(path.size()) + ">>stream\n" + path + "\nendstream");
+        xobjects += "/S" + std::to_string(k + 1) + " " + ref(form);
     }
+    file.set(catalog, "<</Type/Catalog/Pages " + ref(pages) + ">>");
+    file.set(pages, "<</Type/Pages/Kids[" + ref(pageObject) + "]/Count 1>>");
+    file.set(pageObject, "<</Type/Page/Parent " + ref(pages) +
+                             format("/MediaBox[0 0 %g %g]", pageWidth_, pageHeight_) +
+                             "/Resources<<" +
+                             (xobjects.empty() ? "" : "/XObject<<" + xobjects + ">>") +
+                             ">>/Contents " + ref(contents) + ">>");
+    const std::string &content = page.content;
+    file.set(contents, pdf::PdfFile::stream("", content, 9)
+                           .value_or("<</Length " + std::to_string(content.size()) + ">>stream\n" +
+                                     content + "\nendstream"));
     return file.finish(catalog);
 }
 
@@ -272,12 +291,14 @@ std::string VectorFileDc::svg(const std::vector<Stroke> &strokes) const {
 std::string VectorFileDc::finish() {
     const std::vector<Stroke> &all = strokes_.strokes();
     const std::vector<Stroke> strokes =
-        all.empty()
-            ? all
-            : visibleStrokes(
-                  all, [](const Stroke &s) { return strokePlace(s.ellipse, s.a, s.b, s.c, s.d); },
-                  [&](const Stroke &s) { return strokes_.style(s.pen).width; });
-    return format_ == Format::Pdf ? pdf(strokes) : svg(strokes);
+        all.empty() ? all
+                    : visibleStrokes(
+                          all,
+                          [](const Stroke &s) {
+                              return win16::gdi::strokePlace(s.ellipse, s.a, s.b, s.c, s.d);
+                          },
+                          [&](const Stroke &s) { return strokes_.style(s.pen).width; });
+    return format_ == Format::Pdf ? pdf(pdfPage(strokes)) : svg(strokes);
 }
 
-} // namespace win16::gdi
+} // namespace render

@@ -5,25 +5,22 @@
 // ruled as on the whole area.
 #pragma once
 
-#define WIN16_GATE gdi
-#include "win16/module_gate.h"
-
 #include "win16/gdi/recording_dc.h"
 
 #include <QImage>
 
 #include <functional>
 
-namespace win16::gdi {
+namespace render {
 
 // A 1-bit image of width x height with the recording ruled on white; a null
 // image when it cannot be held in memory. The rows are ruled in `parts`
 // parts, 0 for one on each processor.
-QImage monoImage(const RecordingDc &recording, int width, int height, int dotsPerInch,
+QImage monoImage(const win16::gdi::RecordingDc &recording, int width, int height, int dotsPerInch,
                  int parts = 0);
 
 // The same for what draw(hdc) draws on the context it is given, ruled
 // while it is drawn.
 QImage monoImage(int width, int height, int dotsPerInch, const std::function<void(HDC)> &draw);
 
-} // namespace win16::gdi
+} // namespace render

@@ -1,6 +1,6 @@
 // The renderer's PNG files: what a PNG reader makes of them is the image
 // they were made from, pixel for pixel, with its colours and resolution.
-#include "win16/gdi/png_bytes.h"
+#include "tools/rulivane-render/picture/png_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-using win16::gdi::appendPng;
+using render::appendPng;
 
 namespace {
 

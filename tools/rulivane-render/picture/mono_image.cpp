@@ -1,4 +1,4 @@
-#include "win16/gdi/mono_image.h"
+#include "tools/rulivane-render/picture/mono_image.h"
 
 #include "win16/gdi/image_bits.h"
 #include "win16/gdi/painter_dc.h"
@@ -6,7 +6,9 @@
 
 #include <memory>
 
-namespace win16::gdi {
+namespace render {
+
+using namespace win16::gdi;
 
 namespace {
 
@@ -40,4 +42,4 @@ QImage monoImage(int width, int height, int dotsPerInch, const std::function<voi
     return mono;
 }
 
-} // namespace win16::gdi
+} // namespace render

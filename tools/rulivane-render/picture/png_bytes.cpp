@@ -1,10 +1,10 @@
-#include "win16/gdi/png_bytes.h"
+#include "tools/rulivane-render/picture/png_bytes.h"
 
 #include "pngrows/palette_png.h"
 
 #include <cstdint>
 
-namespace win16::gdi {
+namespace render {
 
 bool appendPng(const QImage &image, std::string &out) {
     int depth = 0;
@@ -31,4 +31,4 @@ bool appendPng(const QImage &image, std::string &out) {
         picture, [&] { return image.constScanLine(y++); }, out);
 }
 
-} // namespace win16::gdi
+} // namespace render

@@ -3,7 +3,7 @@
 // picture Qt's painter paints of the whole area at once.
 #include "src/draw.h"
 #include "src/global.h"
-#include "win16/gdi/mono_image.h"
+#include "tools/rulivane-render/picture/mono_image.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/recording_dc.h"
 
@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace win16::gdi;
+using render::monoImage;
 
 namespace {
 

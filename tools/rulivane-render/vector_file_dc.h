@@ -1,6 +1,7 @@
-// A device context that writes the drawing as a compact vector file, PDF or
-// SVG. Only what the program draws is supported: lines and unfilled
-// ellipses (the renderer's labels go through the paper engine). Strokes are
+// A device context that writes DrawGraph's drawing as a compact vector
+// file, PDF or SVG, over the whole page or placed on a sheet with margins.
+// Only what the program draws is supported: lines and unfilled ellipses
+// (the renderer's labels go through the paper engine). Strokes are
 // kept until finish(), which writes each distinct stroke once (the widest
 // of a place: drawn over it, the others cannot be seen), strokes of one pen
 // in one path, and in a PDF every set of equal line segments as one shape
@@ -8,18 +9,16 @@
 // its spacing.
 #pragma once
 
-#define WIN16_GATE gdi
-#include "win16/module_gate.h"
-
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/stroke_list.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
-namespace win16::gdi {
+namespace render {
 
-class VectorFileDc final : public DeviceContext {
+class VectorFileDc final : public win16::gdi::DeviceContext {
   public:
     enum class Format { Pdf, Svg };
 
@@ -40,9 +39,16 @@ class VectorFileDc final : public DeviceContext {
     void drawEllipse(const RECT &box) override;
 
   private:
-    using Stroke = StrokeList::Stroke;
+    using Stroke = win16::gdi::StrokeList::Stroke;
 
-    std::string pdf(const std::vector<Stroke> &strokes) const;
+    // A PDF page's content stream and the line vectors (dx, dy, width) of
+    // the shapes it places, /S1 first.
+    struct PdfPage {
+        std::string content;
+        std::vector<std::tuple<int, int, int>> shapes;
+    };
+    PdfPage pdfPage(const std::vector<Stroke> &strokes) const;
+    std::string pdf(const PdfPage &page) const;
     std::string svg(const std::vector<Stroke> &strokes) const;
     bool placed() const; // by place(), not over the whole page
 
@@ -50,7 +56,7 @@ class VectorFileDc final : public DeviceContext {
     int width_, height_;
     double pageWidth_, pageHeight_;
     double scaleX_, scaleY_, left_ = 0, top_ = 0; // points a device unit; the origin
-    StrokeList strokes_;
+    win16::gdi::StrokeList strokes_;
 };
 
-} // namespace win16::gdi
+} // namespace render
