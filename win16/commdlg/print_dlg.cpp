@@ -78,8 +78,9 @@ class PrintDialog {
     void showPrinter() {
         const QString description = printer_->description();
         setControlText(hDlg_, id::kPrinterText,
-                      settings_.useDefault ? QStringLiteral("Default Printer (%1)").arg(description)
-                                           : description);
+                       settings_.useDefault
+                           ? QStringLiteral("Default Printer (%1)").arg(description)
+                           : description);
         QStringList qualities;
         int selected = -1;
         const QList<int> resolutions = printer_->resolutions();

@@ -31,7 +31,7 @@ class SetupDialog {
             hDlg_ = hDlg;
             showControl(hDlg, id::kHelp, showHelp_);
             setControlText(hDlg, id::kPrinterText,
-                          QStringLiteral("(%1)").arg(defaultPrinter_->description()));
+                           QStringLiteral("(%1)").arg(defaultPrinter_->description()));
             showPrinter();
             showPaper();
             return TRUE;

@@ -80,8 +80,7 @@ bool commitWrites() {
     std::optional<Pending> writes;
     writes.swap(pending());
     if (!writes || writes->bytes == writes->original) return true;
-    WriteResult result =
-        writeWholeFile(writes->path, writes->bytes, {.makeDirectories = true});
+    WriteResult result = writeWholeFile(writes->path, writes->bytes, {.makeDirectories = true});
     if (!result) reportFailure(writes->path.c_str(), result.reason());
     return bool(result);
 }
