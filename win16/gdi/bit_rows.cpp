@@ -41,27 +41,35 @@ void BitRows::setRun(int row, int x0, int x1) {
     words[last] |= tail;
 }
 
-BitRows BitRows::transposed() const {
-    BitRows out(width_, rows_);
+void BitRows::transposeBand(std::size_t w, BitRows &band) const {
+    std::fill(band.words_.begin(), band.words_.end(), 0);
     uint64_t block[64];
     for (int top = 0; top < rows_; top += 64) {
         const int rows = std::min(64, rows_ - top);
-        for (std::size_t w = 0; w < stride_; ++w) {
-            uint64_t any = 0;
-            for (int i = 0; i < 64; ++i) {
-                block[i] = i < rows ? words_[static_cast<std::size_t>(top + i) * stride_ + w] : 0;
-                any |= block[i];
-            }
-            if (any == 0) continue;
-            transpose64(block);
-            // Word w's pixels are rows 64 w .. of the result; these rows
-            // are its word top / 64.
-            for (int j = 0; j < 64; ++j) {
-                const std::size_t row = w * 64 + static_cast<std::size_t>(j);
-                if (row < static_cast<std::size_t>(out.rows_))
-                    out.words_[row * out.stride_ + static_cast<std::size_t>(top / 64)] = block[j];
-            }
+        uint64_t any = 0;
+        for (int i = 0; i < 64; ++i) {
+            block[i] = i < rows ? words_[static_cast<std::size_t>(top + i) * stride_ + w] : 0;
+            any |= block[i];
         }
+        if (any == 0) continue;
+        transpose64(block);
+        // Word w's pixels are the band's rows; these rows of ours are its
+        // word top / 64.
+        for (int j = 0; j < 64; ++j)
+            band.words_[static_cast<std::size_t>(j) * band.stride_ +
+                        static_cast<std::size_t>(top / 64)] = block[j];
+    }
+}
+
+BitRows BitRows::transposed() const {
+    BitRows out(width_, rows_);
+    BitRows band(64, rows_);
+    for (std::size_t w = 0; w < stride_; ++w) {
+        transposeBand(w, band);
+        const std::size_t rows =
+            std::min<std::size_t>(64, static_cast<std::size_t>(width_) - w * 64);
+        std::copy_n(band.words_.begin(), rows * out.stride_,
+                    out.words_.begin() + w * 64 * out.stride_);
     }
     return out;
 }

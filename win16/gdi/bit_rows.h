@@ -30,6 +30,19 @@ class BitRows {
     }
     // The picture turned over its diagonal: pixel (x, y) becomes (y, x).
     BitRows transposed() const;
+    // Calls f(row, x, length) for each run of set pixels of the picture
+    // turned over its diagonal, 64 of its rows at a time, without turning
+    // the whole picture.
+    template <class F> void forEachTransposedRun(F f) const {
+        BitRows band(64, rows_);
+        for (std::size_t w = 0; w < stride_; ++w) {
+            transposeBand(w, band);
+            const int top = static_cast<int>(w * 64);
+            band.forEachRun([&](int row, int x, int length) {
+                if (top + row < width_) f(top + row, x, length);
+            });
+        }
+    }
     // The words of a row, stride() of them, the pixels past the width clear.
     const uint64_t *row(int row) const { return &words_[static_cast<std::size_t>(row) * stride_]; }
     int stride() const { return static_cast<int>(stride_); }
@@ -47,6 +60,9 @@ class BitRows {
 
   private:
     void setRun(int row, int x0, int x1);
+    // Rows 64 w .. 64 w + 63 of the picture turned over its diagonal (its
+    // word w of every row) into `band`, 64 rows as wide as this is high.
+    void transposeBand(std::size_t w, BitRows &band) const;
     // The first pixel from x on that is set (or clear), or the width.
     int next(const uint64_t *words, int x, bool set) const {
         if (x >= width_) return width_;

@@ -209,7 +209,7 @@ void StrokeUnion::rule(const ImageBits &bits, uint32_t value) const {
             columns.finish();
         }
         if (turned)
-            turned->transposed().forEachRun([&](int row, int x, int length) {
+            turned->forEachTransposedRun([&](int row, int x, int length) {
                 put(across.left() + x, across.top() + row, length);
             });
         for (const auto &[middle, sizes] : outlines)
