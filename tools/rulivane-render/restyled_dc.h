@@ -11,7 +11,7 @@
 class RestyledDc final : public win16::gdi::DeviceContext {
   public:
     // Strokes go to `target`, which also answers for the device.
-    explicit RestyledDc(win16::gdi::DeviceContext &target) : target_(target) {}
+    explicit RestyledDc(win16::gdi::DeviceContext &target);
 
     // Draws every pen of the given width in device units (0 counts as 1)
     // with another width (at least 1) and colour instead.
@@ -23,12 +23,13 @@ class RestyledDc final : public win16::gdi::DeviceContext {
     }
 
   protected:
+    void onSelect(const win16::gdi::GdiObject &object) override;
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;
 
   private:
-    // Selects the pen drawn in place of the current one, and the brush.
-    void selectStyle();
+    // The pen drawn in place of `pen`.
+    const win16::gdi::GdiObject &styled(const win16::gdi::GdiObject &pen) const;
 
     win16::gdi::DeviceContext &target_;
     std::map<int, win16::gdi::GdiObject> restyled_; // by the original width
