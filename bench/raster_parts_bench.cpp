@@ -13,6 +13,9 @@
 //   Union  a page's recorded strokes ruled into one bit a pixel with those
 //       of one colour as the union of their pixels, against one by one
 //       (x_one_by_one);
+//   Concentric  the outlines of every odd size about a page's middle, as the
+//       densest polar paper has them, ruled into one bit a pixel through
+//       one quarter's bits, against as runs joined row by row (x_runs);
 //   Walk  the quarters of every circle about a page's middle walked by the
 //       midpoint rule in whole numbers, against in floating point
 //       (x_floating).
@@ -21,6 +24,7 @@
 #include "src/draw.h"
 #include "tools/rulivane-render/picture/mono_image.h"
 #include "win16/gdi/image_bits.h"
+#include "win16/gdi/outline_union.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/raster_shapes.h"
 #include "win16/gdi/recording_dc.h"
@@ -176,18 +180,47 @@ void Union(benchmark::State &state) {
     state.counters["strokes"] = static_cast<double>(list.strokes().size());
 }
 
+void Concentric(benchmark::State &state) {
+    const Size &size = kSizes[state.range(0)];
+    state.SetLabel(size.name);
+    // Every outline about the page's middle that the densest polar paper
+    // rules there: each odd size up to the page's width.
+    std::vector<QSize> sizes;
+    for (int side = 1; side <= std::min(size.width, size.height); side += 2)
+        sizes.emplace_back(side, side);
+    QImage page(size.width, size.height, QImage::Format_Mono);
+    page.setColorTable(ImageBits::monoColorTable());
+    const ImageBits bits = *ImageBits::of(page, page.rect());
+    const int midx = size.width / 2, midy = size.height / 2;
+    auto rule = [&](bool words) {
+        page.fill(0);
+        bits.write(1, [&](const auto &put) {
+            if (words)
+                win16::gdi::outlineUnion(midx, midy, sizes, bits.clip(), put);
+            else
+                win16::gdi::outline::joinedRuns(midx, midy, sizes, QSize(size.width, size.width),
+                                                put);
+        });
+    };
+    InTurn(state, [&] { rule(true); }, {{"x_runs", [&] { rule(false); }}});
+}
+
 void Walk(benchmark::State &state) {
     const Size &size = kSizes[state.range(0)];
     state.SetLabel(size.name);
     const int most = std::min(size.width, size.height) / 2;
-    auto walk = [&](auto number) {
+    auto walk = [&](auto quarter) {
         int64_t sum = 0;
         for (int r = 1; r <= most; ++r)
-            win16::gdi::raster::midpointQuarter<decltype(number)>(
-                2 * r, 2 * r, [&](int x, int y, int length) { sum += x + y + length; });
+            quarter(2 * r, 2 * r, [&](int x, int y, int length) { sum += x + y + length; });
         benchmark::DoNotOptimize(sum);
     };
-    InTurn(state, [&] { walk(int64_t{}); }, {{"x_floating", [&] { walk(double{}); }}});
+    InTurn(
+        state,
+        [&] { walk([](int w, int h, auto run) { win16::gdi::raster::wholeQuarter(w, h, run); }); },
+        {{"x_floating", [&] {
+              walk([](int w, int h, auto run) { win16::gdi::raster::midpointQuarter(w, h, run); });
+          }}});
 }
 
 // The default polar paper and the densest polar paper; for the threads,
@@ -215,6 +248,7 @@ BENCHMARK(Union)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK(Concentric)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Walk)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,10 +20,10 @@ class BitRows {
     int width() const { return width_; }
     // Sets pixels x0 .. x1 of a row, as far as they are inside.
     void set(int row, int x0, int x1) {
-        if (x0 == x1 && row >= 0 && row < rows_ && x0 >= 0 && x0 < width_) {
-            // One pixel, as most are.
+        if (row >= 0 && row < rows_ && x0 >= 0 && x1 < width_ && (x0 >> 6) == (x1 >> 6)) {
+            // Within one word, as most runs are.
             words_[static_cast<std::size_t>(row) * stride_ + (static_cast<unsigned>(x0) >> 6)] |=
-                uint64_t{1} << (x0 & 63);
+                ~uint64_t{0} << (x0 & 63) & ~uint64_t{0} >> (63 - (x1 & 63));
             return;
         }
         setRun(row, x0, x1);

@@ -171,20 +171,11 @@ inline void clippedSpan(int x, int y, int len, const QRect &clip, Span &span) {
 // in a w x h box (both at least 1), as the midpoint rule walks them in the
 // painter's floating-point arithmetic: run(x, y, length) with x counted out
 // from the middle column and y up from the middle row, from the top row
-// down, one run a row (none empty). Number is double, the painter's own, or
-// int64_t: its every value 16 times the painter's, which for boxes of up to
-// kWholeWalk pixels are all exact in double (whole sixteenths below 2^49),
-// so that each test comes out the same.
-constexpr int kWholeWalk = 8192;
-template <class Number, class Run> void midpointQuarter(int w, int h, Run run) {
-    Number aa, bb, d; // a^2, b^2 and the decision, a and b the half axes
-    if constexpr (std::is_integral_v<Number>) {
-        const Number ww = Number(w) * w, hh = Number(h) * h;
-        aa = 4 * ww, bb = 4 * hh, d = bb - 2 * ww * h + ww;
-    } else {
-        const double a = double(w) / 2, b = double(h) / 2;
-        aa = a * a, bb = b * b, d = b * b - (a * a * b) + 0.25 * a * a;
-    }
+// down, one run a row (none empty).
+template <class Run> void midpointQuarter(int w, int h, Run run) {
+    const double a = double(w) / 2, b = double(h) / 2;
+    const double aa = a * a, bb = b * b; // a and b the half axes
+    double d = b * b - (a * a * b) + 0.25 * a * a;
     int x = 0, y = (h + 1) / 2, startx = 0;
     while (aa * (2 * y - 1) > 2 * bb * (x + 1)) {
         if (d < 0) {
@@ -198,11 +189,7 @@ template <class Number, class Run> void midpointQuarter(int w, int h, Run run) {
         }
     }
     run(startx, y, x - startx + 1);
-    if constexpr (std::is_integral_v<Number>)
-        d = Number(h) * h * (2 * x + 1) * (2 * x + 1) + aa * ((y - 1) * (y - 1)) -
-            Number(w) * w * h * h;
-    else
-        d = bb * (x + 0.5) * (x + 0.5) + aa * ((y - 1) * (y - 1) - bb);
+    d = bb * (x + 0.5) * (x + 0.5) + aa * ((y - 1) * (y - 1) - bb);
     const int miny = h & 1;
     while (y > miny) {
         if (d < 0) {
@@ -215,11 +202,57 @@ template <class Number, class Run> void midpointQuarter(int w, int h, Run run) {
         run(x, y, 1);
     }
 }
+
+// The same walk in whole numbers, each 16 times the painter's value: for
+// boxes of up to kWholeWalk pixels the painter's are all exact in double
+// (whole sixteenths below 2^49), so each test comes out the same. Every
+// product the painter works out afresh is kept here as a sum that steps
+// with x and y.
+constexpr int kWholeWalk = 8192;
+template <class Run> void wholeQuarter(int w, int h, Run run) {
+    const int64_t ww = int64_t{w} * w, hh = int64_t{h} * h;
+    const int64_t aa = 4 * ww, bb = 4 * hh; // 16 a^2 and 16 b^2
+    int x = 0, y = (h + 1) / 2, startx = 0;
+    int64_t d = bb - 2 * ww * h + ww;
+    // aa (2 y - 1) - 2 bb (x + 1), bb (2 x + 3) and aa (2 - 2 y).
+    int64_t ahead = aa * (2 * y - 1) - 2 * bb, across = 3 * bb, down = aa * (2 - 2 * y);
+    while (ahead > 0) {
+        if (d < 0) {
+            d += across;
+        } else {
+            d += across + down;
+            run(startx, y, x - startx + 1);
+            startx = x + 1;
+            --y;
+            down += 2 * aa, ahead -= 2 * aa;
+        }
+        ++x;
+        across += 2 * bb, ahead -= 2 * bb;
+    }
+    run(startx, y, x - startx + 1);
+    d = hh * (2 * x + 1) * (2 * x + 1) + aa * (int64_t{y - 1} * (y - 1)) - ww * hh;
+    // bb (2 x + 2) and aa (3 - 2 y).
+    across = bb * (2 * x + 2), down = aa * (3 - 2 * y);
+    const int miny = h & 1;
+    while (y > miny) {
+        if (d < 0) {
+            d += across + down;
+            across += 2 * bb;
+            ++x;
+        } else {
+            d += down;
+        }
+        down += 2 * aa;
+        --y;
+        run(x, y, 1);
+    }
+}
+
 template <class Run> void ellipseQuarter(int w, int h, Run run) {
     if (w <= kWholeWalk && h <= kWholeWalk)
-        midpointQuarter<int64_t>(w, h, run);
+        wholeQuarter(w, h, run);
     else
-        midpointQuarter<double>(w, h, run);
+        midpointQuarter(w, h, run);
 }
 
 // A quarter's run (x, y, length) placed in the box of an ellipse w x h

@@ -15,16 +15,15 @@ using namespace win16::gdi;
 
 namespace {
 
-template <class Number> std::vector<std::array<int, 3>> Walk(int w, int h) {
-    std::vector<std::array<int, 3>> runs;
-    raster::midpointQuarter<Number>(w, h, [&](int x, int y, int length) {
-        runs.push_back({x, y, length});
-    });
-    return runs;
-}
+using Runs = std::vector<std::array<int, 3>>;
 
 void ExpectAlike(int w, int h) {
-    ASSERT_EQ(Walk<int64_t>(w, h), Walk<double>(w, h)) << "box " << w << " x " << h;
+    Runs whole, painter;
+    raster::wholeQuarter(w, h, [&](int x, int y, int length) { whole.push_back({x, y, length}); });
+    raster::midpointQuarter(w, h, [&](int x, int y, int length) {
+        painter.push_back({x, y, length});
+    });
+    ASSERT_EQ(whole, painter) << "box " << w << " x " << h;
 }
 
 TEST(MidpointWalk, WholeNumbersWalkAsTheFloatingPoint) {
