@@ -69,4 +69,54 @@ TEST(RulingThread, LaterStrokesStillCoverEarlierOnes) {
     EXPECT_EQ(Ruled(200, 200, true, draw), Ruled(200, 200, false, draw));
 }
 
+TEST(RulingThread, AStrokeAgainAfterAnotherIsDrawnAgainWhereItCanBeSeen) {
+    // Each stroke comes back after one other: a line of another colour
+    // across it, the same line in a wider pen of its colour, a filled
+    // ellipse over it, or an outline of its colour; or it is itself a
+    // filled ellipse, with a line of its pen's colour across it between.
+    struct Between {
+        COLORREF color;
+        int width, brush; // a stock brush, or -1 for a line
+        bool filledAgain;
+    };
+    for (Between between :
+         {Between{RGB(200, 30, 30), 1, -1, false}, Between{RGB(0, 0, 0), 2, -1, false},
+          Between{RGB(0, 0, 0), 1, GRAY_BRUSH, false}, Between{RGB(0, 0, 0), 1, NULL_BRUSH, false},
+          Between{RGB(0, 0, 0), 1, -1, true}}) {
+        auto draw = [&](HDC hdc) {
+            HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+            HPEN other = CreatePen(PS_SOLID, between.width, between.color);
+            for (int16_t k = 0; k < 40; ++k) {
+                auto line = [&] {
+                    if (between.filledAgain) {
+                        SelectObject(hdc, GetStockObject(GRAY_BRUSH));
+                        Ellipse(hdc, 4 * k, 20, 4 * k + 50, 140);
+                        return;
+                    }
+                    MoveTo(hdc, 4 * k, 10);
+                    LineTo(hdc, 200 - 3 * k, 150);
+                };
+                SelectObject(hdc, black);
+                line();
+                SelectObject(hdc, other);
+                if (between.brush < 0) {
+                    MoveTo(hdc, 4 * k, 150);
+                    LineTo(hdc, 200 - 3 * k, 10);
+                } else {
+                    SelectObject(hdc, GetStockObject(between.brush));
+                    Ellipse(hdc, 4 * k, 10, 4 * k + 60, 150);
+                }
+                SelectObject(hdc, black);
+                line();
+            }
+            SelectObject(hdc, GetStockObject(BLACK_PEN));
+            DeleteObject(black);
+            DeleteObject(other);
+        };
+        EXPECT_EQ(Ruled(220, 160, true, draw), Ruled(220, 160, false, draw))
+            << "between: width " << between.width << ", brush " << between.brush
+            << (between.filledAgain ? ", a filled ellipse again" : "");
+    }
+}
+
 } // namespace

@@ -30,10 +30,19 @@ void StrokeList::record(const GdiObject &pen, const GdiObject &brush, bool ellip
 
 bool StrokeList::repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b,
                          int c, int d) const {
-    if (strokes_.empty()) return false;
-    const Stroke &s = strokes_.back();
-    return s.ellipse == ellipse && s.a == a && s.b == b && s.c == c && s.d == d &&
-           sameStyle(styles_[s.pen], pen) && sameStyle(styles_[s.brush], brush);
+    auto same = [&](const Stroke &s) {
+        return s.ellipse == ellipse && s.a == a && s.b == b && s.c == c && s.d == d &&
+               sameStyle(styles_[s.pen], pen) && sameStyle(styles_[s.brush], brush);
+    };
+    const std::size_t n = strokes_.size();
+    if (n == 0) return false;
+    if (same(strokes_[n - 1])) return true;
+    // Papers draw each line in both pens by turns, so it comes back after
+    // one other; unfilled, in one colour, the order of the two is not seen.
+    auto unfilled = [&](const Stroke &s) { return !s.ellipse || styles_[s.brush].isNull(); };
+    const Stroke &between = strokes_[n - 1];
+    return n >= 2 && (!ellipse || brush.isNull()) && unfilled(between) &&
+           styles_[between.pen].color == pen.color && same(strokes_[n - 2]);
 }
 
 void StrokeList::draw(DeviceContext &dc, const Stroke &s) const {

@@ -26,7 +26,9 @@ class StrokeList {
                 int d);
     const std::vector<Stroke> &strokes() const { return strokes_; }
     const GdiObject &style(uint16_t index) const { return styles_[index]; }
-    // Whether the stroke is the last one recorded again, pen and brush too.
+    // Whether the stroke changes no pixel, being recorded again, pen and
+    // brush too: as the last one, or as the one before with only an
+    // outline or line of the same colour between, none of them filled.
     bool repeats(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b, int c,
                  int d) const;
     // Draws s onto dc with its pen and brush.
