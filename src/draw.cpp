@@ -279,12 +279,14 @@ static void DrawPolar(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t c
     center.x = cxClient / 2;
     center.y = cyClient / 2;
     radius = cxClient < cyClient ? center.x : center.y;
-    // Major and minor radials each keep their last rim point: the angles of
-    // each run on apart from the other's (a full turn apart, for
-    // logarithmic radials).
+    // The last rim points worked out: linear minor radials run on from their
+    // major radial and the next one, so they share them; logarithmic major
+    // radials run a full turn apart from their minors, and keep their own.
     RIMPOINT none = {1.0, 0.0, center}; // holds no angle
     RIM nearMajor = {{none, none}, 0}, nearMinor = {{none, none}, 0};
-    auto major = [&](double theta) { return Rim(nearMajor, center, radius, theta); };
+    auto major = [&](double theta) {
+        return Rim(Rlin ? nearMinor : nearMajor, center, radius, theta);
+    };
     auto minor = [&](double theta) { return Rim(nearMinor, center, radius, theta); };
     SelectObject(hdc, GetStockObject(NULL_BRUSH));
 
