@@ -9,6 +9,8 @@ namespace {
 
 // Strokes handed over at a time.
 constexpr std::size_t kBatch = 4096;
+// Batches taken to be ruled at once, at most.
+constexpr std::size_t kTaken = 2;
 
 void append(StrokeList &to, const StrokeList &from) {
     for (const StrokeList::Stroke &s : from.strokes())
@@ -47,10 +49,15 @@ void RulingThread::run(std::stop_token stop) {
         std::unique_lock lock(mutex_);
         // Stopped once nothing is left to take.
         if (!ready_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
-        // Every batch handed over by now, ruled together: the more strokes
-        // meet in one union, the less each costs.
+        // The batches handed over by now, ruled together, as the more
+        // strokes meet in one union the less each costs; but only so many,
+        // so that what is left when drawing ends is ruled by every
+        // processor rather than waited for.
         std::deque<StrokeList> taken;
-        taken.swap(queue_);
+        while (!queue_.empty() && taken.size() < kTaken) {
+            taken.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
         lock.unlock();
         StrokeList strokes = std::move(taken.front());
         for (auto batch = taken.begin() + 1; batch != taken.end(); ++batch)

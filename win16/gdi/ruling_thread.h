@@ -1,9 +1,10 @@
 // Strokes ruled into an image's bits on a thread of their own while more
 // are drawn: they are handed over in batches and ruled in the order they
-// came (all those waiting at once), by one raster context, so the picture
-// is the one the calling thread would have ruled. What is left when drawing ends is ruled by
-// every processor, a part of the rows each (rule_in_parts.h). A few
-// strokes are ruled on the calling thread without starting one.
+// came (a few waiting batches at once), by one raster context, so the
+// picture is the one the calling thread would have ruled. What is left when
+// drawing ends is ruled by every processor, a part of the rows each
+// (rule_in_parts.h). A few strokes are ruled on the calling thread without
+// starting one.
 #pragma once
 
 #define WIN16_GATE gdi
