@@ -28,6 +28,11 @@ class BitRows {
         }
         setRun(row, x0, x1);
     }
+    // Sets pixel x of a row, inside.
+    void setInside(int row, int x) {
+        words_[static_cast<std::size_t>(row) * stride_ + (static_cast<unsigned>(x) >> 6)] |=
+            uint64_t{1} << (x & 63);
+    }
     // The picture turned over its diagonal: pixel (x, y) becomes (y, x).
     BitRows transposed() const;
     // Calls f(row, x, length) for each run of set pixels of the picture

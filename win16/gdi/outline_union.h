@@ -80,7 +80,11 @@ void quarterBits(int midx, int midy, const std::vector<QSize> &sizes, QSize most
     BitRows quarter(quarterSize(most).height(), quarterSize(most).width());
     for (QSize size : sizes)
         raster::ellipseQuarter(size.width(), size.height(), [&](int x, int y, int length) {
-            quarter.set(y, x, x + length - 1);
+            // Most runs are one pixel; the quarter holds every one.
+            if (length == 1)
+                quarter.setInside(y, x);
+            else
+                quarter.set(y, x, x + length - 1);
         });
     const int n = quarter.stride();
     std::vector<uint64_t> right(static_cast<std::size_t>(n)), left(right.size());
