@@ -198,8 +198,7 @@ void Concentric(benchmark::State &state) {
             if (words)
                 win16::gdi::outlineUnion(midx, midy, sizes, bits.clip(), put);
             else
-                win16::gdi::outline::joinedRuns(midx, midy, sizes, QSize(size.width, size.width),
-                                                put);
+                win16::gdi::outline::joinedRuns(midx, midy, sizes, sizes.back(), put);
         });
     };
     InTurn(state, [&] { rule(true); }, {{"x_runs", [&] { rule(false); }}});

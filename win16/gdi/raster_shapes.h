@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 namespace win16::gdi {
