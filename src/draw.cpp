@@ -187,11 +187,25 @@ static void DrawLinLog(HDC hdc, HPEN hpen, HPEN hPen, int16_t cxClient, int16_t 
 // How far, in radians, a coordinate of the rim can turn before it reaches
 // an edge `d` units away, moving toward it at `w` units a radian now
 // (negative: away) and speeding up by at most `radius` units a radian per
-// radian: the root of w t + radius t^2 / 2 = d.
-static double Toward(double w, double d, int16_t radius) {
+// radian: the root of w t + radius t^2 / 2 = d. Turning ahead it moves at
+// w, turning back at -w; both roots share one square root.
+static void Toward(double w, double d, int16_t radius, double *ahead, double *back) {
     d -= MARGIN;
-    if (d <= 0) return 0;
-    return 2 * d / (w + sqrt(w * w + 2 * radius * d));
+    if (d <= 0) {
+        *ahead = *back = 0;
+        return;
+    }
+    double root = sqrt(w * w + 2 * radius * d);
+    *ahead = 2 * d / (w + root);
+    *back = 2 * d / (-w + root);
+}
+
+// The least of four turns.
+static double Least(const double turn[4]) {
+    double least = turn[0];
+    for (int k = 1; k < 4; k++)
+        if (turn[k] < least) least = turn[k];
+    return least;
 }
 
 // A rim point and the angles lo .. hi that are sure to land on it: those
@@ -228,12 +242,15 @@ static POINT NewRim(RIM &near, POINT center, int16_t radius, double theta) {
     // speed as theta grows.
     double xBelow = x - floor(x), yBelow = y - floor(y);
     double xSpeed = -radius * s, ySpeed = radius * c;
-    double ahead = fmin(fmin(Toward(xSpeed, 1 - xBelow, radius), Toward(-xSpeed, xBelow, radius)),
-                        fmin(Toward(ySpeed, 1 - yBelow, radius), Toward(-ySpeed, yBelow, radius)));
-    double behind = fmin(fmin(Toward(-xSpeed, 1 - xBelow, radius), Toward(xSpeed, xBelow, radius)),
-                         fmin(Toward(-ySpeed, 1 - yBelow, radius), Toward(ySpeed, yBelow, radius)));
-    r.lo = theta - behind;
-    r.hi = theta + ahead;
+    // Turning ahead and back, toward the edge above and the edge below
+    // each coordinate.
+    double ahead[4], behind[4];
+    Toward(xSpeed, 1 - xBelow, radius, &ahead[0], &behind[0]);
+    Toward(-xSpeed, xBelow, radius, &ahead[1], &behind[1]);
+    Toward(ySpeed, 1 - yBelow, radius, &ahead[2], &behind[2]);
+    Toward(-ySpeed, yBelow, radius, &ahead[3], &behind[3]);
+    r.lo = theta - Least(behind);
+    r.hi = theta + Least(ahead);
     return r.p;
 }
 
