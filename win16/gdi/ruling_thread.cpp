@@ -12,15 +12,27 @@ constexpr std::size_t kBatch = 4096;
 // Batches taken to be ruled at once, at most.
 constexpr std::size_t kTaken = 2;
 
-void append(StrokeList &to, const StrokeList &from) {
-    for (const StrokeList::Stroke &s : from.strokes())
-        to.record(from.style(s.pen), from.style(s.brush), s.ellipse, s.a, s.b, s.c, s.d);
+// The strokes of the batches in one list, in order; room is made for all
+// at once, rather than as they come.
+StrokeList joined(std::deque<StrokeList> &batches) {
+    if (batches.empty()) return StrokeList();
+    StrokeList all = std::move(batches.front());
+    std::size_t count = 0;
+    for (const StrokeList &batch : batches)
+        count += batch.strokes().size();
+    all.reserve(count);
+    for (auto batch = batches.begin() + 1; batch != batches.end(); ++batch)
+        for (const StrokeList::Stroke &s : batch->strokes())
+            all.record(batch->style(s.pen), batch->style(s.brush), s.ellipse, s.a, s.b, s.c, s.d);
+    return all;
 }
 
 } // namespace
 
 RulingThread::RulingThread(ImageBits bits, int dotsPerInch)
-    : bits_(bits), dpi_(dotsPerInch), dc_(std::make_unique<PainterDc>(bits, dotsPerInch)) {}
+    : bits_(bits), dpi_(dotsPerInch), dc_(std::make_unique<PainterDc>(bits, dotsPerInch)) {
+    batch_.reserve(kBatch);
+}
 
 RulingThread::~RulingThread() {
     finish();
@@ -41,6 +53,7 @@ void RulingThread::handOver() {
         queue_.push_back(std::move(batch_));
     }
     batch_ = StrokeList();
+    batch_.reserve(kBatch);
     ready_.notify_one();
 }
 
@@ -59,10 +72,7 @@ void RulingThread::run(std::stop_token stop) {
             queue_.pop_front();
         }
         lock.unlock();
-        StrokeList strokes = std::move(taken.front());
-        for (auto batch = taken.begin() + 1; batch != taken.end(); ++batch)
-            append(strokes, *batch);
-        ruleStrokes(strokes, *dc_);
+        ruleStrokes(joined(taken), *dc_);
     }
 }
 
@@ -74,15 +84,14 @@ void RulingThread::finish() {
     }
     // What the thread has not taken yet is ruled once it is done with the
     // batch in hand, by every processor, each a part of the rows.
-    StrokeList rest;
+    std::deque<StrokeList> left;
     {
         std::lock_guard lock(mutex_);
-        for (const StrokeList &batch : queue_)
-            append(rest, batch);
-        queue_.clear();
+        left.swap(queue_);
     }
-    append(rest, batch_);
+    left.push_back(std::move(batch_));
     batch_ = StrokeList();
+    const StrokeList rest = joined(left);
     thread_->request_stop();
     thread_.reset(); // joins
     ruleInParts(rest, bits_, dpi_);

@@ -25,6 +25,7 @@ class StrokeList {
     void record(const GdiObject &pen, const GdiObject &brush, bool ellipse, int a, int b, int c,
                 int d);
     const std::vector<Stroke> &strokes() const { return strokes_; }
+    void reserve(std::size_t n) { strokes_.reserve(n); }
     const GdiObject &style(uint16_t index) const { return styles_[index]; }
     // Whether the stroke changes no pixel, being recorded again, pen and
     // brush too: as the last one, or as the one before with only an
