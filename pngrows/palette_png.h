@@ -34,4 +34,11 @@ struct PalettePng {
 bool appendPng(const PalettePng &picture, const std::function<const std::uint8_t *()> &nextRow,
                std::string &out);
 
+// The same of a picture whose rows are all at hand: rowAt(y) gives any row
+// (null where there is none, and the picture is not encoded), from several
+// threads at once. Packed as row differences, deflated in parts on every
+// processor.
+bool appendPngOfRows(const PalettePng &picture,
+                     const std::function<const std::uint8_t *(int y)> &rowAt, std::string &out);
+
 } // namespace pngrows

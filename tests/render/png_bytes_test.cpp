@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -38,6 +39,15 @@ TEST(PngBytes, ReadBackAsTheImageWithItsColoursAndResolution) {
             if (y % 3 == 0 || x % 5 == 0) striped.setPixel(x, y, 1);
     striped.setDotsPerMeterX(23622);
     striped.setDotsPerMeterY(11811);
+    // A page's worth of rows, deflated in parts, with circles' arcs.
+    QImage page(4000, 700, QImage::Format_Mono);
+    page.setColorTable(blackOnWhite);
+    page.fill(0);
+    for (int r = 50; r < 4000; r += 50)
+        for (int y = 0; y < 700; ++y) {
+            const int x = static_cast<int>(std::sqrt(double(r) * r - double(y) * y + 0.5));
+            if (y < r && x < 4000) page.setPixel(x, y, 1);
+        }
     struct Case {
         const char *what;
         QImage image;
@@ -49,6 +59,7 @@ TEST(PngBytes, ReadBackAsTheImageWithItsColoursAndResolution) {
         {"black first", RandomIndexed(QImage::Format_Mono, 64, 9, blackFirst, 3)},
         {"three colours, eight bits", RandomIndexed(QImage::Format_Indexed8, 31, 17, three, 4)},
         {"graph paper", striped},
+        {"a page in parts", page},
     };
     for (const Case &c : all) {
         SCOPED_TRACE(c.what);

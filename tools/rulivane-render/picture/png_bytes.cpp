@@ -26,9 +26,8 @@ bool appendPng(const QImage &image, std::string &out) {
         picture.perMetreX = static_cast<unsigned>(image.dotsPerMeterX());
         picture.perMetreY = static_cast<unsigned>(image.dotsPerMeterY());
     }
-    int y = 0;
-    return pngrows::appendPng(
-        picture, [&] { return image.constScanLine(y++); }, out);
+    return pngrows::appendPngOfRows(
+        picture, [&](int y) { return image.constScanLine(y); }, out);
 }
 
 } // namespace render
