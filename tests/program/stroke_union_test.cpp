@@ -2,8 +2,8 @@
 // pixel, the strokes ruled one by one: fans of lines through one centre,
 // outlines about one middle and strokes anywhere, with both pens and a
 // wider one, cut to the image's edges, a band of rows and a rectangle, on
-// 32-bit, 8-bit and 1-bit images; and the densest polar papers at the
-// sizes of a screen and a page.
+// 32-bit, 8-bit and 1-bit images; and the default and densest polar papers
+// at the sizes of a screen and a page.
 #include "src/draw.h"
 #include "src/global.h"
 #include "win16/gdi/bit_rows.h"
@@ -256,17 +256,24 @@ std::unique_ptr<RecordingDc> Recorded(int width, int height) {
     return std::unique_ptr<RecordingDc>(static_cast<RecordingDc *>(dc.release()));
 }
 
-TEST(StrokeUnion, TheDensestPolarPapersAtTheSizesOfScreensAndAPage) {
+// Ruled in runs of one colour, each kind of stroke a union or one by one as
+// it has few or many: the default polar papers, whose outlines are united
+// among radials ruled one by one, and the densest.
+TEST(StrokeUnion, ThePolarPapersAtTheSizesOfScreensAndAPage) {
     struct Paper {
         const char *name;
         int16_t linear;
+        bool densest;
     };
-    for (const Paper paper : {Paper{"linear", 1}, Paper{"logarithmic", 0}})
+    for (const Paper paper :
+         {Paper{"linear", 1, false}, Paper{"logarithmic", 0, false},
+          Paper{"densest linear", 1, true}, Paper{"densest logarithmic", 0, true}})
         for (QSize size : {QSize(1920, 1080), QSize(3840, 2160), QSize(4960, 7015)}) {
             SetBuiltinDefaults();
             LinLog = 0, Rlin = Mlin = paper.linear;
-            R_Major = R_Minor = M_Major = M_Minor = R_Cycles = R_CycleDivisions = M_Cycles =
-                M_CycleDivisions = 32767;
+            if (paper.densest)
+                R_Major = R_Minor = M_Major = M_Minor = R_Cycles = R_CycleDivisions = M_Cycles =
+                    M_CycleDivisions = 32767;
             const std::unique_ptr<RecordingDc> recording = Recorded(size.width(), size.height());
             SetBuiltinDefaults();
             const StrokeList &strokes = recording->strokes();
