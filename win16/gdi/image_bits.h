@@ -128,11 +128,18 @@ class ImageBits {
                 if (first < lo) mask &= ~uint64_t{0} >> (lo - first);
                 if (hi - first < 63) mask &= ~(~uint64_t{0} >> (hi - first + 1));
                 if (mask == 0) continue;
-                // In memory the first pixel is the top bit of the first byte.
-                uint64_t bytes = 0;
-                const std::size_t count = static_cast<std::size_t>(std::min(8, last - byte + 1));
-                std::memcpy(&bytes, row + byte, count);
+                // In memory the first pixel is the top bit of the first byte;
+                // the last bytes of the row may be fewer than eight.
                 const uint64_t m = bigEndian(mask);
+                uint64_t bytes = 0;
+                if (last - byte >= 7) {
+                    std::memcpy(&bytes, row + byte, 8);
+                    bytes = (bytes & ~m) | (fill & m);
+                    std::memcpy(row + byte, &bytes, 8);
+                    continue;
+                }
+                const auto count = static_cast<std::size_t>(last - byte + 1);
+                std::memcpy(&bytes, row + byte, count);
                 bytes = (bytes & ~m) | (fill & m);
                 std::memcpy(row + byte, &bytes, count);
             }
