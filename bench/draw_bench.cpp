@@ -1,20 +1,24 @@
 // Every paper at the sizes of a 1080p screen, a 4K screen and an A4 page at
-// 600 dpi, three ways:
+// 600 dpi, three ways and its PNG alone:
 //   Window  as the window paints it: a 32-bit surface cleared to white, the
 //           strokes ruled on a second thread while DrawGraph draws;
 //   Page    as the renderer rules a black-and-white PNG's page, one bit a
 //           pixel, before it is encoded;
-//   Render  the whole rulivane-render process writing the PNG.
-// Each case is timed in turn with a clear of the same frame and with the
-// default paper at the same size, and reports x_clear and x_default: the
-// ratios of the medians (for Render, "clear" is the process ruling a blank
-// paper). Also DrawGraph's own cost on a context that keeps nothing, the
+//   Render  the whole rulivane-render process writing the PNG;
+//   Encode  the ruled page's PNG alone, deflated in parts on every
+//           processor against on one thread.
+// Each of the three is timed in turn with a clear of the same frame and
+// with the default paper at the same size, and reports x_clear and
+// x_default: the ratios of the medians (for Render, "clear" is the process
+// ruling a blank paper). Also DrawGraph's own cost on a context that keeps nothing, the
 // trace context, and the printer context's densest pages into a PDF.
 #include "bench/bench_support.h"
 #include "src/draw.h"
 #include "src/global.h"
 #include "tests/support/pdf_spool.h"
+#include "pngrows/palette_png.h"
 #include "tools/rulivane-render/picture/mono_image.h"
+#include "tools/rulivane-render/picture/png_bytes.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/gdi/printer_dc.h"
 #include "win16/gdi/trace_dc.h"
@@ -80,6 +84,40 @@ void Page(benchmark::State &state) {
     QImage blank(size.width, size.height, QImage::Format_Mono);
     InTurn(state, [&] { rule(paper); },
            {{"x_clear", [&] { blank.fill(0); }}, {"x_default", [&] { rule(0); }}});
+}
+
+// The ruled page encoded as the renderer's PNG, its rows deflated in parts
+// on every processor, against the same rows deflated on one thread as they
+// come (x_one_thread).
+void Encode(benchmark::State &state) {
+    const Size &size = SizeOf(state);
+    state.SetLabel(Label(state));
+    UsePaper(static_cast<int>(state.range(0)));
+    const QImage page = render::monoImage(size.width, size.height, size.dpi, [&](HDC hdc) {
+        DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
+    });
+    pngrows::PalettePng picture;
+    picture.width = page.width();
+    picture.height = page.height();
+    picture.depth = 1;
+    for (QRgb c : page.colorTable())
+        picture.palette.push_back({static_cast<std::uint8_t>(qRed(c)),
+                                   static_cast<std::uint8_t>(qGreen(c)),
+                                   static_cast<std::uint8_t>(qBlue(c))});
+    std::string png;
+    auto inParts = [&] {
+        png.clear();
+        if (!render::appendPng(page, png)) throw std::runtime_error("cannot encode");
+    };
+    auto oneThread = [&] {
+        png.clear();
+        int y = 0;
+        if (!pngrows::appendPng(
+                picture, [&] { return page.constScanLine(y++); }, png))
+            throw std::runtime_error("cannot encode");
+    };
+    InTurn(state, inParts, {{"x_one_thread", oneThread}});
+    state.counters["bytes"] = static_cast<double>(png.size());
 }
 
 // Runs the renderer on the settings in force and waits for it.
@@ -186,6 +224,11 @@ void EveryPaper(benchmark::internal::Benchmark *b) {
 BENCHMARK(Window)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Page)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Render)->Apply(EveryPaper)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(Encode)
+    ->ArgNames({"paper", "size"})
+    ->ArgsProduct({{0, 2, kFirstDense + 4}, {1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ToNothing)->Apply(EveryPaper)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToTrace)->Apply(EveryPaper)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintPdf)
