@@ -1,7 +1,7 @@
 // A PNG file of a picture with a colour table (one, two, four or eight bits
-// a pixel), encoded from its rows as they come: plain C++ over libpng. The
-// paper engine streams its bands through it and GDI its images, so neither
-// links the other.
+// a pixel), encoded from its rows: plain C++ over libpng. The paper engine
+// streams its bands through it as they come and the renderer hands it whole
+// images, so neither links the other.
 #pragma once
 
 #include <cstdint>
