@@ -10,13 +10,13 @@
 // Each of the three is timed in turn with a clear of the same frame and
 // with the default paper at the same size, and reports x_clear and
 // x_default: the ratios of the medians (for Render, "clear" is the process
-// ruling a blank paper). Also DrawGraph's own cost on a context that keeps nothing, the
-// trace context, and the printer context's densest pages into a PDF.
+// ruling a blank paper). Also DrawGraph's own cost on a context that keeps
+// nothing, the trace context, and the printer context's densest pages into
+// a PDF.
 #include "bench/bench_support.h"
 #include "src/draw.h"
 #include "src/global.h"
 #include "tests/support/pdf_spool.h"
-#include "pngrows/palette_png.h"
 #include "tools/rulivane-render/picture/mono_image.h"
 #include "tools/rulivane-render/picture/png_bytes.h"
 #include "win16/gdi/painter_dc.h"
@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,14 +97,8 @@ void Encode(benchmark::State &state) {
     const QImage page = render::monoImage(size.width, size.height, size.dpi, [&](HDC hdc) {
         DrawGraph(hdc, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
     });
-    pngrows::PalettePng picture;
-    picture.width = page.width();
-    picture.height = page.height();
-    picture.depth = 1;
-    for (QRgb c : page.colorTable())
-        picture.palette.push_back({static_cast<std::uint8_t>(qRed(c)),
-                                   static_cast<std::uint8_t>(qGreen(c)),
-                                   static_cast<std::uint8_t>(qBlue(c))});
+    const std::optional<pngrows::PalettePng> picture = render::palettePng(page);
+    if (!picture) throw std::runtime_error("no PNG picture of the page");
     std::string png;
     auto inParts = [&] {
         png.clear();
@@ -113,7 +108,7 @@ void Encode(benchmark::State &state) {
         png.clear();
         int y = 0;
         if (!pngrows::appendPng(
-                picture, [&] { return page.constScanLine(y++); }, png))
+                *picture, [&] { return page.constScanLine(y++); }, png))
             throw std::runtime_error("cannot encode");
     };
     InTurn(state, inParts, {{"x_one_thread", oneThread}});

@@ -1,19 +1,18 @@
 #include "tools/rulivane-render/picture/png_bytes.h"
 
-#include "pngrows/palette_png.h"
-
 #include <cstdint>
 
 namespace render {
 
-bool appendPng(const QImage &image, std::string &out) {
+std::optional<pngrows::PalettePng> palettePng(const QImage &image) {
     int depth = 0;
     if (image.format() == QImage::Format_Mono)
         depth = 1;
     else if (image.format() == QImage::Format_Indexed8)
         depth = 8;
     const QList<QRgb> table = image.colorTable();
-    if (!depth || image.isNull() || table.isEmpty() || table.size() > (1 << depth)) return false;
+    if (!depth || image.isNull() || table.isEmpty() || table.size() > (1 << depth))
+        return std::nullopt;
     pngrows::PalettePng picture;
     picture.width = image.width();
     picture.height = image.height();
@@ -26,8 +25,13 @@ bool appendPng(const QImage &image, std::string &out) {
         picture.perMetreX = static_cast<unsigned>(image.dotsPerMeterX());
         picture.perMetreY = static_cast<unsigned>(image.dotsPerMeterY());
     }
-    return pngrows::appendPngOfRows(
-        picture, [&](int y) { return image.constScanLine(y); }, out);
+    return picture;
+}
+
+bool appendPng(const QImage &image, std::string &out) {
+    const std::optional<pngrows::PalettePng> picture = palettePng(image);
+    return picture && pngrows::appendPngOfRows(
+                          *picture, [&](int y) { return image.constScanLine(y); }, out);
 }
 
 } // namespace render
