@@ -1,5 +1,9 @@
 #include "paper/kind.h"
 
+#include "paper/units.h"
+
+#include <utility>
+
 namespace paper {
 
 const std::vector<Kind> &kinds() {
@@ -13,6 +17,20 @@ const Kind *findKind(const std::vector<Kind> &list, std::string_view name) {
     for (const Kind &k : list)
         if (k.name == name) return &k;
     return nullptr;
+}
+
+std::vector<Option> sheetOptions() {
+    Option paper = textOption("paper", "NAME", std::string("the sheet: ") + kSheetNames, "A4");
+    paper.label = "Sheet";
+    return {paper, flagOption("landscape", "turn the sheet")};
+}
+
+SheetSize sheetOf(const Values &values) {
+    const std::string &name = values.text("paper");
+    std::optional<SheetSize> size = sheetSize(name);
+    if (!size) throw Error("--paper wants " + std::string(kSheetNames) + ", not '" + name + "'");
+    if (values.flag("landscape")) std::swap(size->width, size->height);
+    return *size;
 }
 
 } // namespace paper

@@ -21,10 +21,19 @@ struct Kind {
     // The paper on a sheet of width x height mm; throws Error when the
     // values do not make one.
     std::function<Sheet(const Values &, double width, double height)> build;
+    std::string title; // its name in menus and dialogs: "Smith Chart"
+    // Ruled by the program's own drawing (lin-log and polar paper): the
+    // window offers it through its own dialogs and fills itself with it.
+    bool drawn = false;
 };
 
 // The engine's kinds, in the order the help lists them.
 const std::vector<Kind> &kinds();
+
+// The sheet every kind is made on: --paper NAME and --landscape.
+std::vector<Option> sheetOptions();
+// The sheet those options name, turned for landscape; throws Error.
+SheetSize sheetOf(const Values &values);
 const Kind *findKind(const std::vector<Kind> &list, std::string_view name);
 
 // Each kind, from its own file.

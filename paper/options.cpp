@@ -143,6 +143,16 @@ Rgb Values::color(const std::string &name) const {
     return *parseColor(text(name));
 }
 
+std::string labelOf(const Option &option) {
+    if (!option.label.empty()) return option.label;
+    std::string text = option.name;
+    for (char &c : text)
+        if (c == '-') c = ' ';
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
 Option lengthOption(const std::string &name, const std::string &help, const std::string &fallback) {
     return {name, Option::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
 }

@@ -29,7 +29,14 @@ struct Option {
     std::string fallback; // the value when not given; empty for none
     std::vector<std::string> choices;
     long least = 1, most = 1;
+    // Its name as a dialog's field shows it ("Line widths"); empty: made
+    // from `name` (see labelOf).
+    std::string label = {};
 };
+
+// The field name of an option in a dialog: its label, else its name with
+// a capital and spaces for dashes ("major-color" -> "Major color").
+std::string labelOf(const Option &option);
 
 // The options' values as text, each checked against its option when set.
 class Values {

@@ -109,11 +109,9 @@ Sheet build(const Values &values, double width, double height) {
 } // namespace
 
 Kind calibrationKind() {
-    return {"calibration",
-            "bars of 100 mm and 4 in, across and down, to calibrate a printer",
-            "--paper A4",
-            {marginOption()},
-            build};
+    return {"calibration", "bars of 100 mm and 4 in, across and down, to calibrate a printer",
+            "--paper A4",  {marginOption()},
+            build,         "Calibration Sheet"};
 }
 
 } // namespace paper

@@ -53,7 +53,8 @@ Kind dotKind() {
                           "triangles",
                           "square"),
              colorOption()},
-            build};
+            build,
+            "Dot"};
 }
 
 } // namespace paper

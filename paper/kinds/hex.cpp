@@ -66,7 +66,8 @@ Kind hexKind() {
              colorOption(), dashOption(),
              choiceOption("orientation", {"flat", "pointy"},
                           "a flat side up (flat) or a corner up (pointy)", "flat")},
-            build};
+            build,
+            "Hex"};
 }
 
 } // namespace paper

@@ -64,7 +64,8 @@ Kind isometricKind() {
              majorEveryOption("every Nth line of each family is a major line"),
              choiceOption("orientation", {"vertical", "horizontal"},
                           "which way the straight family runs", "vertical")},
-            build};
+            build,
+            "Isometric"};
 }
 
 } // namespace paper

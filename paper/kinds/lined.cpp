@@ -43,7 +43,8 @@ Kind linedKind() {
          colorOption(), majorColorOption(), dashOption(),
          majorEveryOption("every Nth rule, from the top one, is a major line"),
          lengthOption("margin-line", "a vertical major line this far from the sheet's left edge")},
-        build};
+        build,
+        "Lined"};
 }
 
 } // namespace paper

@@ -35,8 +35,12 @@ Kind probabilityKind() {
          rangeOptions("y", "the percentage at the bottom (default 0.01)",
                       "the percentage at the top (default 99.99)"),
          labelOptions(), titleOptions()});
-    return {"probability", "normal probability paper: y in percent on the normal scale",
-            "--x log --cycles 3 --labels", options, build};
+    return {"probability",
+            "normal probability paper: y in percent on the normal scale",
+            "--x log --cycles 3 --labels",
+            options,
+            build,
+            "Probability"};
 }
 
 } // namespace paper

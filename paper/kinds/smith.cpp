@@ -215,8 +215,12 @@ Kind smithKind() {
          flagOption("admittance", "overlay the admittance chart (the same turned half a turn)"),
          admittanceColor},
         {labelOptions()});
-    return {"smith", "the Smith chart of impedances, with the admittance chart if asked",
-            "--diameter 150mm --labels", options, build};
+    return {"smith",
+            "the Smith chart of impedances, with the admittance chart if asked",
+            "--diameter 150mm --labels",
+            options,
+            build,
+            "Smith Chart"};
 }
 
 } // namespace paper

@@ -31,7 +31,8 @@ Kind staffKind() {
             "--pitch 2mm",
             {pitchOption("2mm", "the space between two lines of a staff"), marginOption(),
              lineWidthOption(false), colorOption(), dashOption()},
-            build};
+            build,
+            "Staff"};
 }
 
 } // namespace paper

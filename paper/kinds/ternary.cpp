@@ -130,8 +130,12 @@ Kind ternaryKind() {
             textOption("c-title", "TEXT", "the name of the part at the bottom right corner"),
         },
         {labelOptions()});
-    return {"ternary", "an equilateral triangle of three parts, each from 0 to 100 percent",
-            "--divisions 10 --labels", options, build};
+    return {"ternary",
+            "an equilateral triangle of three parts, each from 0 to 100 percent",
+            "--divisions 10 --labels",
+            options,
+            build,
+            "Ternary"};
 }
 
 } // namespace paper

@@ -31,8 +31,12 @@ Kind weibullKind() {
         {rangeOptions("y", "the percentage failed at the bottom (default 0.1)",
                       "the percentage failed at the top (default 99.9)"),
          labelOptions(), titleOptions()});
-    return {"weibull", "Weibull paper: ln(-ln(1 - F)) in percent, 63.2 % marked, x log",
-            "--cycles 4 --labels", options, build};
+    return {"weibull",
+            "Weibull paper: ln(-ln(1 - F)) in percent, 63.2 % marked, x log",
+            "--cycles 4 --labels",
+            options,
+            build,
+            "Weibull"};
 }
 
 } // namespace paper

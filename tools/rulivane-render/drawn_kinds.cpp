@@ -196,14 +196,16 @@ paper::Sheet build(bool polar, const paper::Values &values, double width, double
 std::vector<paper::Kind> drawnKinds() {
     return {{"linlog", "lin-log paper; reciprocal, sqrt, probability, weibull by formula",
              "--x log --x-cycles 3 --cell 5mm", fieldOptions(kLinLog, false),
-             [](const paper::Values &v, double w, double h) { return build(false, v, w, h); }},
+             [](const paper::Values &v, double w, double h) { return build(false, v, w, h); },
+             "Lin-Log", true},
             {"polar", "the program's polar paper: circles and radials, each lin or log",
              "--radials 36 --circles 10", fieldOptions(kPolar, true),
-             [](const paper::Values &v, double w, double h) { return build(true, v, w, h); }}};
+             [](const paper::Values &v, double w, double h) { return build(true, v, w, h); },
+             "Polar", true}};
 }
 
 bool isDrawn(const paper::Kind &kind) {
-    return kind.name == "linlog" || kind.name == "polar";
+    return kind.drawn;
 }
 
 std::string traceRefusal(const paper::Values &values) {

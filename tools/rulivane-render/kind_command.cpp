@@ -34,15 +34,15 @@ namespace {
 std::vector<Option> sheetOptions(bool drawn) {
     std::vector<std::string> formats{"pdf", "svg", "png", "geometry"};
     if (drawn) formats.push_back("trace");
-    std::vector<Option> specs{
-        paper::textOption("paper", "NAME", std::string("the sheet: ") + paper::kSheetNames, "A4"),
-        paper::flagOption("landscape", "turn the sheet"),
-        paper::countOption("pages", "N identical pages (PDF and geometry)", "1", 1, 1000),
-        paper::choiceOption("format", formats, "the file's format (default: from the -o extension)",
-                            ""),
-        paper::countOption("dpi", "dots per inch of a PNG image", "300", 1, 4800),
-        paper::textOption("o", "FILE", "the output file, - for standard output"),
-    };
+    std::vector<Option> specs = paper::sheetOptions();
+    for (Option &spec : std::vector<Option>{
+             paper::countOption("pages", "N identical pages (PDF and geometry)", "1", 1, 1000),
+             paper::choiceOption("format", formats,
+                                 "the file's format (default: from the -o extension)", ""),
+             paper::countOption("dpi", "dots per inch of a PNG image", "300", 1, 4800),
+             paper::textOption("o", "FILE", "the output file, - for standard output"),
+         })
+        specs.push_back(std::move(spec));
     for (Option &spec : Delivery::options())
         specs.push_back(std::move(spec));
     return specs;
