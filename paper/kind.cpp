@@ -6,10 +6,14 @@
 
 namespace paper {
 
+std::vector<Kind> kinds(const GridRuler &rule) {
+    return {linlogKind(rule),  polarKind(rule), dotKind(),    isometricKind(),
+            hexKind(),         linedKind(),     staffKind(),  smithKind(),
+            probabilityKind(), weibullKind(),   ternaryKind()};
+}
+
 const std::vector<Kind> &kinds() {
-    static const std::vector<Kind> list{dotKind(),         isometricKind(), hexKind(),
-                                        linedKind(),       staffKind(),     smithKind(),
-                                        probabilityKind(), weibullKind(),   ternaryKind()};
+    static const std::vector<Kind> list = kinds(GridRuler());
     return list;
 }
 

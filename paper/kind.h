@@ -3,6 +3,7 @@
 // kind is one more entry.
 #pragma once
 
+#include "paper/grid.h"
 #include "paper/options.h"
 #include "paper/sheet.h"
 
@@ -23,11 +24,15 @@ struct Kind {
     std::function<Sheet(const Values &, double width, double height)> build;
     std::string title; // its name in menus and dialogs: "Smith Chart"
     // Ruled by the program's own drawing (lin-log and polar paper): the
-    // window offers it through its own dialogs and fills itself with it.
-    bool drawn = false;
+    // options that hold its counts. The window offers such a kind through
+    // its own dialogs and fills itself with it. Empty for the engine's own.
+    const GridOptions *drawn = nullptr;
 };
 
-// The engine's kinds, in the order the help lists them.
+// Every kind, in the order the help lists them. Lin-log and polar paper
+// are ruled by the program's drawing, `rule`; a list made without one has
+// them all the same, but refuses to build them.
+std::vector<Kind> kinds(const GridRuler &rule);
 const std::vector<Kind> &kinds();
 
 // The sheet every kind is made on: --paper NAME and --landscape.
@@ -37,6 +42,8 @@ SheetSize sheetOf(const Values &values);
 const Kind *findKind(const std::vector<Kind> &list, std::string_view name);
 
 // Each kind, from its own file.
+Kind linlogKind(const GridRuler &rule);
+Kind polarKind(const GridRuler &rule);
 Kind dotKind();
 Kind isometricKind();
 Kind hexKind();

@@ -59,7 +59,7 @@ check "the AppStream screenshot is one of docs/" test -n "$SHOT" -a -s "$SRC/doc
 mv "$P" "$T/moved"
 P="$T/moved"
 (cd "$T" && "$P/bin/rulivane-render" --paper A4 -o x.pdf)
-check "the installed renderer writes an A4 PDF" bash -c "pdfinfo '$T/x.pdf' | grep -q 'Page size: *595.28 x 841.89'"
+check "the installed renderer writes an A4 PDF" bash -c "pdfinfo '$T/x.pdf' | grep -q 'Page size: *595.276 x 841.89'"
 
 # The installed program opens a help topic from the installed help file.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then

@@ -26,7 +26,7 @@ check "the first line says there is no display and how to get one" \
 PDF="$(grep '\.pdf$' "$T/out")"
 PNG="$(grep '\.png$' "$T/out")"
 check "an A4 PDF of one page is named and exists" \
-    bash -c "pdfinfo '$PDF' | grep -q '^Pages: *1$' && pdfinfo '$PDF' | grep -q 'Page size: *595.28 x 841.89 pts (A4)'"
+    bash -c "pdfinfo '$PDF' | grep -q '^Pages: *1$' && pdfinfo '$PDF' | grep -q 'Page size: *595.276 x 841.89 pts (A4)'"
 check "a 1920x1080 PNG is named and exists" bash -c "file '$PNG' | grep -q 'PNG image data, 1920 x 1080'"
 check "the files are under the build directory" bash -c "case '$PDF$PNG' in '$T/build/'*'$T/build/'*) true ;; *) false ;; esac"
 "$BUILD/rulivane-render" --set TYPE.LINLOG=0 --size 1920x1080 -o "$T/polar.png"

@@ -29,10 +29,10 @@ check "section and key names without regard to case" \
 "$R" --size 645x487 -o "$T/x.png"
 check "a 645x487 PNG" bash -c "file '$T/x.png' | grep -q 'PNG image data, 645 x 487, 1-bit'"
 "$R" --paper A4 -o "$T/a4.pdf"
-check "an A4 PDF of one page" bash -c "pdfinfo '$T/a4.pdf' | grep -q '^Pages: *1$' && pdfinfo '$T/a4.pdf' | grep -q 'Page size: *595.28 x 841.89 pts (A4)'"
+check "an A4 PDF of one page" bash -c "pdfinfo '$T/a4.pdf' | grep -q '^Pages: *1$' && pdfinfo '$T/a4.pdf' | grep -q 'Page size: *595.276 x 841.89 pts (A4)'"
 check "the A4 PDF renders without complaint" bash -c "pdftoppm -r 20 -png '$T/a4.pdf' '$T/a4' 2>'$T/err' && test ! -s '$T/err'"
 "$R" --paper letter --landscape --dpi 100 -o "$T/l.svg"
-check "a landscape Letter SVG in points" bash -c "grep -q 'width=\"792pt\" height=\"612pt\" viewBox=\"0 0 1100 850\"' '$T/l.svg'"
+check "a landscape Letter SVG in millimetres" bash -c "grep -q 'width=\"279.4mm\" height=\"215.9mm\" viewBox=\"0 0 279.4 215.9\"' '$T/l.svg'"
 "$R" --paper A5 --dpi 72 --format png -o "$T/a5"
 check "--paper and --dpi give the whole sheet" bash -c "file '$T/a5' | grep -q '420 x 595'"
 
@@ -61,7 +61,6 @@ bad "unknown paper" --paper A9 -o "$T/out.png"
 bad "bad dpi" --paper A4 --dpi 0 -o "$T/out.png"
 bad "unknown setting" --set LINLOG.NOPE=1 --size 10x10 -o "$T/out.png"
 bad "value out of range" --set LINLOG.XMAJOR=70000 --size 10x10 -o "$T/out.png"
-bad "no size" -o "$T/out.png"
 bad "unknown format" --size 10x10 --format gif -o "$T/out.png"
 bad "empty png" --size 0x10 -o "$T/out.png"
 bad "a missing --ini file" --ini "$T/none.ini" --size 10x10 -o "$T/out.png"
@@ -74,7 +73,7 @@ bad "a line width without its unit" --paper A4 --line-width 0.1mm,0.5 -o "$T/out
 bad "a cell too large for one division" --paper A4 --cell 2cm -o "$T/out.png"
 bad "a cycle too large for the sheet" --paper A4 --set LINLOG.XLIN=0 --cycle 200mm -o "$T/out.png"
 bad "a margin that leaves no room" --paper A5 --margin 80mm -o "$T/out.png"
-bad "a cell smaller than a pixel" --paper A4 --cell 0.01mm -o "$T/out.png"
+bad "cells narrower than the lines" --paper A4 --cell 0.01mm -o "$T/out.png"
 bad "an unknown colour" --paper A4 --color bluish -o "$T/out.png"
 bad "a short hex colour" --paper A4 --major-color '#12345' -o "$T/out.png"
 bad "labels in a trace" --paper A4 --labels --format trace -o "$T/out.png"
@@ -91,7 +90,9 @@ check "a bad length names the option and what it accepts" \
 check "a bad colour names the option and what it accepts" \
     bash -c "'$R' --paper A4 --color bluish -o '$T/out.pdf' 2>&1 | grep -q -- '--color wants #rrggbb or an SVG colour name'"
 check "a pen too wide says so and how wide the cells are" \
-    bash -c "'$R' --paper A4 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 300 pixels wide are wider than the cells they rule (25 pixels): give thinner lines, larger cells or fewer divisions'"
+    bash -c "'$R' --paper A4 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 25.4 mm wide are wider than the cells they rule (2.111 mm): give thinner lines, larger cells or fewer divisions'"
+check "the window's pixels: a pen too wide says so in pixels" \
+    bash -c "'$R' --size 2000x2000 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 300 pixels wide are wider than the cells they rule (20 pixels): give thinner lines, larger cells or fewer divisions'"
 check "lines as wide as they may be are ruled" \
     "$R" --paper A4 --cell 5mm --line-width 4.5mm,4.5mm -o "$T/out.png"
 
@@ -106,15 +107,16 @@ p = subprocess.run(['$R', '--size', '300x300', '--format', 'png', '-o', '-'], st
 sys.exit(not (p.returncode == 2 and
               p.stderr == b'rulivane-render: cannot write to standard output: Broken pipe\\n'))"
 
-# Labels on a page without a margin: the margin is widened for them, in
-# one line on stderr, and they are text in a PDF and ink in a picture.
-"$R" --paper A4 --set LINLOG.XLIN=0 --labels -o "$T/labels.pdf" 2>"$T/err"
+# Labels on a page with too small a margin: the margin is widened for
+# them, in one line on stderr, and they are text in a PDF and ink in a
+# picture.
+"$R" --paper A4 --set LINLOG.XLIN=0 --labels --margin 1mm -o "$T/labels.pdf" 2>"$T/err"
 check "labels without a margin: written" test $? -eq 0
 check "labels without a margin: one line says the margin is widened" \
     bash -c "test \$(wc -l <'$T/err') -eq 1 && grep -q 'margin is widened to [0-9.]* mm' '$T/err'"
 check "labels without a margin: the cycle numbers are text on the page" \
-    bash -c "pdftotext -layout '$T/labels.pdf' - | tr -d ' ' | grep -q '^123456781234567812345678'"
-"$R" --paper A4 --set LINLOG.XLIN=0 --labels -o "$T/labels.png" 2>"$T/err"
+    bash -c "pdftotext -raw '$T/labels.pdf' - | tr -d ' \n' | grep -q '^123456781234567812345678'"
+"$R" --paper A4 --set LINLOG.XLIN=0 --labels --margin 1mm -o "$T/labels.png" 2>"$T/err"
 check "labels in a picture: written" test $? -eq 0
 check "labels in a picture: the same one line, nothing from Qt" \
     bash -c "test \$(wc -l <'$T/err') -eq 1 && grep -q 'margin is widened' '$T/err'"
@@ -126,8 +128,8 @@ check "labels with room enough: nothing on stderr" test ! -s "$T/err"
 "$R" --paper A4 --cell 5mm --color '#1f5fbf' -o "$T/blue.png"
 check "one colour on white is a 1-bit palette" bash -c "file '$T/blue.png' | grep -q '1-bit colormap'"
 "$R" --paper A4 --cell 5mm --color '#1f5fbf' --major-color red -o "$T/two.png"
-check "two colours on white are an 8-bit palette of just them" \
-    bash -c "file '$T/two.png' | grep -q '8-bit colormap' && test \"\$(convert '$T/two.png' -format '%k' info:)\" = 3"
+check "two colours on white are a 2-bit palette of just them" \
+    bash -c "file '$T/two.png' | grep -q '2-bit colormap' && test \"\$(convert '$T/two.png' -format '%k' info:)\" = 3"
 "$R" --paper A4 --dpi 254 --cell 5mm --format trace -o "$T/cells.trace"
 check "5 mm cells at 254 dpi are 50 pixels, five divisions in 277 mm" \
     bash -c "head -5 '$T/cells.trace' | tr '\n' '|' | grep -qx 'SelectObject major|MoveTo 0 2500|LineTo 0 0|SelectObject minor|MoveTo 50 2500|'"

@@ -55,7 +55,7 @@ check "polar --radials 36: 36 major radials" \
     bash -c "test \$('$R' polar --radials 36 --format geometry -o - | grep -c '^line .* major\$') -eq 36"
 check "polar --radials 12: 12 major radials" \
     bash -c "test \$('$R' polar --radials 12 --format geometry -o - | grep -c '^line .* major\$') -eq 12"
-"$R" linlog --x log --y-major 4 --format trace -o "$T/kind.trace"
+"$R" linlog --x log --y-major 4 --margin 10mm --format trace -o "$T/kind.trace"
 "$R" --set LINLOG.XLIN=0 --set LINLOG.YMAJOR=4 --margin 10mm --paper A4 --format trace -o "$T/plain.trace"
 check "linlog's trace is the renderer's own without a kind" cmp -s "$T/kind.trace" "$T/plain.trace"
 check "--cell makes linlog's cells exactly that long" \
@@ -142,6 +142,6 @@ check "a unitless pitch names the option and what it wants" \
 check "an unknown --x scale names the scales" \
     bash -c "'$R' linlog --x loglog -o '$T/out.pdf' 2>&1 | grep -q 'lin or log or reciprocal or sqrt or probability or weibull'"
 check "an unknown kind lists the kinds" \
-    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'dot, isometric, hex, lined, staff, smith, probability, weibull, ternary, linlog, polar'"
+    bash -c "'$R' squares -o '$T/out.pdf' 2>&1 | grep -q 'linlog, polar, dot, isometric, hex, lined, staff, smith, probability, weibull, ternary, calibration'"
 
 finish

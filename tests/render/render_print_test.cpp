@@ -179,7 +179,7 @@ TEST_F(RenderPrint, WidensTheMarginToWhatTheQueueCanPrint) {
     const std::vector<Case> cases{
         {{"--paper", "A4", "--cell", "5mm", "--margin", "2mm"}, "from 2 mm to "},
         {{"dot", "--margin", "1mm", "--pitch", "4mm"}, "from 1 mm to "},
-        {{"--paper", "A4"}, "from 0 mm to "},
+        {{"--paper", "A4", "--set", "TYPE.LINLOG=0", "--margin", "3mm"}, "from 3 mm to "},
         {{"hex", "--margin", "6mm"}, ""},
     };
     for (const Case &c : cases) {

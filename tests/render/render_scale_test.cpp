@@ -174,7 +174,7 @@ TEST_F(PaperToScale, PolarCirclesAreACellApart) {
     render("--paper A4 --set TYPE.LINLOG=0 --cell 5mm", pdf);
     std::vector<Line> rings;
     for (const Line &l : lines(band(dir, pdf, 210, 297, false, 0.5), false))
-        if (l.centre < 297.0 / 2 - 30) rings.push_back(l);
+        if (l.centre < 297.0 / 2 - 29) rings.push_back(l);
     // 95 mm of radius holds 3 major divisions of 5 cells: the circles of
     // 75 mm down to 30 mm, the majors at 75 and 50 mm.
     ASSERT_EQ(rings.size(), 10u) << describe(rings);
@@ -216,8 +216,7 @@ TEST_F(PaperToScale, LineWidthsAndColoursAreThoseAsked) {
         {"--line-width 0.1mm,0.5mm", 0.1, 0.5, qRgb(0, 0, 0), qRgb(0, 0, 0)},
         {"--line-width 0.2mm --color '#1f5fbf'", 0.2, 0.4, qRgb(0x1f, 0x5f, 0xbf),
          qRgb(0x1f, 0x5f, 0xbf)},
-        {"--color lightblue --major-color red", 25.4 / 300, 2 * 25.4 / 300, qRgb(0xad, 0xd8, 0xe6),
-         qRgb(255, 0, 0)},
+        {"--color lightblue --major-color red", 0.1, 0.2, qRgb(0xad, 0xd8, 0xe6), qRgb(255, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);

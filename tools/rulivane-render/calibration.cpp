@@ -2,7 +2,8 @@
 
 #include "paper/units.h"
 #include "paper/write/number.h"
-#include "tools/rulivane-render/kind_command.h"
+#include "tools/rulivane-render/failure.h"
+#include "tools/rulivane-render/output.h"
 #include "win16/profile/whole_file.h"
 #include "win16/windows.h"
 
@@ -18,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+using render::fail;
 
 namespace {
 

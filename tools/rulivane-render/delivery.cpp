@@ -4,11 +4,15 @@
 #include "paper/tile.h"
 #include "paper/write/listing.h"
 #include "paper/write/number.h"
-#include "tools/rulivane-render/kind_command.h"
+#include "tools/rulivane-render/failure.h"
+#include "tools/rulivane-render/output.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+using render::fail;
+using render::writeOutput;
 
 namespace {
 
@@ -103,7 +107,7 @@ paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool la
                 return a;
             });
         } catch (const render::PrintError &e) {
-            fail(e.what());
+            given(e);
         }
         if (said.own) {
             paperName_ = said.own->shortName;
@@ -217,6 +221,13 @@ void Delivery::deliver(const paper::Document &document, const std::string &what,
         });
         std::printf("%s-%d: %s\n", server_->queue().c_str(), job, title.c_str());
     } catch (const render::PrintError &e) {
-        fail(e.what());
+        given(e);
     }
+}
+
+void Delivery::given(const render::PrintError &error) {
+    // A thread left hanging in libcups may still use the server: it is
+    // kept for as long as the process lives, which is not long.
+    if (server_ && server_->abandoned()) static_cast<void>(server_.release());
+    fail(error.what());
 }

@@ -61,6 +61,8 @@ class Delivery {
         double left = 0, top = 0, right = 0, bottom = 0;
     };
     Edges edges() const;
+    // Fails with a print server's refusal or silence.
+    [[noreturn]] void given(const render::PrintError &error);
 
     std::optional<std::string> printer_; // empty: the default queue
     std::optional<paper::SheetSize> tile_;

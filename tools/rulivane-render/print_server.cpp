@@ -100,10 +100,8 @@ void PrintServer::failed(const std::string &what) const {
 }
 
 void PrintServer::gaveUp() const {
-    std::fflush(stdout);
-    std::fprintf(stderr, "rulivane-render: %s\n", silenceMessage().c_str());
-    std::fflush(stderr);
-    std::_Exit(2);
+    abandoned_ = true;
+    throw PrintError(silenceMessage());
 }
 
 void PrintServer::connect() {

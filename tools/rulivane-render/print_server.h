@@ -47,8 +47,10 @@ class PrintServer {
     // Runs `work`, calls of this server, on a thread of its own and waits
     // for its result (or its PrintError). libcups gives up on a silent
     // server in most of its waits but not in all: a server silent for
-    // longer than allowed all the same is reported on stderr, and the
-    // process ends with status 2, leaving the thread where it hangs.
+    // longer than allowed all the same is thrown as a PrintError, the
+    // thread left where it hangs. Its work may still refer to this server
+    // and to what it was given, so the caller ends the process soon after
+    // and keeps the server (see Delivery).
     template <class Work> auto run(Work work) -> decltype(work());
 
     // Connects to the server CUPS is set to use; throws PrintError.
@@ -56,6 +58,8 @@ class PrintServer {
     // Chooses a queue by name, or the default queue for an empty name;
     // throws PrintError when there is none.
     void choose(const std::string &queue);
+    // Whether run() gave its work up, the thread left where it hangs.
+    bool abandoned() const { return abandoned_; }
     // The chosen queue's name.
     const std::string &queue() const { return queue_; }
 
@@ -86,12 +90,13 @@ class PrintServer {
     // Throws the failure of a request: the server's silence, or else
     // `what` failed and why.
     [[noreturn]] void failed(const std::string &what) const;
-    // Ends the process when run()'s work has been silent too long.
+    // Gives run()'s work up when it has been silent too long.
     [[noreturn]] void gaveUp() const;
 
     std::chrono::seconds silence_;
     std::atomic<Clock::time_point> lastProgress_{Clock::now()};
     std::atomic<bool> silent_ = false;
+    mutable std::atomic<bool> abandoned_ = false;
     mutable std::mutex mutex_; // guards when_
     std::string when_;
     std::string queue_;

@@ -1,0 +1,45 @@
+#include "tools/rulivane-render/output.h"
+
+#include "tools/rulivane-render/failure.h"
+#include "win16/profile/whole_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace render {
+
+void writeStdout(const std::string &text) {
+    // A reader that has gone is EPIPE here (SIGPIPE is ignored), told like
+    // any other failed write.
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
+void writeOutput(const std::string &path, const std::string &bytes) {
+    if (path == "-") return writeStdout(bytes);
+    auto result = win16::profile::writeWholeFile(path, bytes, {.writeToDevices = true});
+    if (!result) fail("cannot write " + path + ": " + result.reason());
+}
+
+std::unique_ptr<QGuiApplication> fontsFor(const paper::Sheet &page) {
+    if (QGuiApplication::instance()) return nullptr;
+    for (const paper::Shape &s : page.shapes)
+        if (std::holds_alternative<paper::Text>(s.geometry)) {
+            static int argc = 1;
+            static char program[] = "rulivane-render";
+            static char *argv[] = {program, nullptr};
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // The renderer says what goes wrong in one line of its own: Qt's
+            // notes (a missing runtime folder) are not for its users.
+            qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+                    if (type == QtCriticalMsg || type == QtFatalMsg)
+                        std::fprintf(stderr, "rulivane-render: %s\n", m.toLocal8Bit().constData());
+                });
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return nullptr;
+}
+
+} // namespace render
