@@ -45,7 +45,7 @@ LabelStyle labelStyle(const Values &values);
 Axis readAxis(const Values &values, const std::string &name, Scale scale);
 
 // The paper of two axes inside the margins; `marked` is a y value ruled
-// as a dashed major line (Weibull's 63.2 percent).
+// as a dashed major line (Weibull's characteristic life).
 Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width, double height,
                 std::optional<double> marked = std::nullopt);
 

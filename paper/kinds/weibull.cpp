@@ -1,6 +1,6 @@
 // Weibull paper: y = ln(-ln(1 - F)) labelled in percent F, with the line
-// of 63.2 percent (where t is the characteristic life) marked; x
-// logarithmic over whole decades.
+// of the characteristic life (F = 1 - 1/e, where ln(-ln(1 - F)) = 0)
+// marked; x logarithmic over whole decades.
 #include "paper/axis_paper.h"
 #include "paper/kind.h"
 
@@ -13,7 +13,7 @@ Sheet build(const Values &values, double width, double height) {
     const Axis y = readAxis(values, "y", Scale::Weibull);
     const double lo = std::min(y.from, y.to), hi = std::max(y.from, y.to);
     std::optional<double> marked;
-    if (lo <= 63.2 && hi >= 63.2) marked = 63.2;
+    if (lo <= kCharacteristicLife && hi >= kCharacteristicLife) marked = kCharacteristicLife;
     return axisPaper(values, x, y, width, height, marked);
 }
 

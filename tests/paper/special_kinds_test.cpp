@@ -157,6 +157,35 @@ TEST(Weibull, RulesLieOnTheWeibullScaleWith632Marked) {
     EXPECT_EQ(marked, 1);
 }
 
+TEST(Weibull, TheCharacteristicLifeLineLiesWhereLnOfMinusLnOfOneMinusFIsZero) {
+    // The grid's top and bottom are the range's ends: the dashed line lies
+    // where ln(-ln(1 - F)) = 0 between them, to a thousandth of a mm, on
+    // A4 and on A0, whatever the range.
+    struct Case {
+        Options options;
+        double width, height, from, to;
+    };
+    for (const Case &c :
+         {Case{{}, 210, 297, 0.1, 99.9}, Case{{{"labels", "1"}}, 841, 1189, 0.1, 99.9},
+          Case{{{"y-from", "1"}, {"y-to", "99"}, {"labels", "1"}}, 1189, 841, 1, 99},
+          Case{{{"y-from", "0.001"}, {"y-to", "70"}}, 841, 1189, 0.001, 70}}) {
+        SCOPED_TRACE(describe(c.options) + " on " + std::to_string(c.width));
+        const auto page = makeListing("weibull", c.options, c.width, c.height);
+        const AxisLines g = gridOf(page);
+        const double expected =
+            g.bottom - (0 - weibit(c.from)) / (weibit(c.to) - weibit(c.from)) * (g.bottom - g.top);
+        std::vector<double> dashed;
+        for (const auto &l : g.horizontal)
+            if (!l.dash.empty()) dashed.push_back(l.v[1]);
+        ASSERT_EQ(dashed.size(), 1u);
+        EXPECT_NEAR(dashed[0], expected, 0.001);
+        // Labelled 63.2 where there are labels.
+        for (const auto &t : page.of("text")) {
+            if (t.text.rfind("63.2", 0) == 0) EXPECT_EQ(t.text, "63.2");
+        }
+    }
+}
+
 // ---------------------------------------------------------------- ternary
 
 TEST(Ternary, TenEqualStepsInThreeFamiliesEndingOnTheTriangle) {
