@@ -181,21 +181,30 @@ TEST(Weibull, TheCharacteristicLifeLineLiesWhereLnOfMinusLnOfOneMinusFIsZero) {
         EXPECT_NEAR(dashed[0], expected, 0.001);
         // Labelled 63.2 where there are labels.
         for (const auto &t : page.of("text")) {
-            if (t.text.rfind("63.2", 0) == 0) EXPECT_EQ(t.text, "63.2");
+            if (t.text.rfind("63.2", 0) == 0) {
+                EXPECT_EQ(t.text, "63.2");
+            }
         }
     }
 }
 
 // ---------------------------------------------------------------- ternary
 
-TEST(Ternary, TenEqualStepsInThreeFamiliesEndingOnTheTriangle) {
-    const auto page = makeListing("ternary", {{"labels", "1"}});
-    const auto lines = page.of("line");
-    // The triangle: its three longest lines.
-    std::vector<listing::Shape> sides = lines;
+class Ternary : public testing::TestWithParam<std::string> {};
+
+TEST_P(Ternary, TenEqualStepsInThreeFamiliesEachReadOnItsSide) {
+    const bool clockwise = GetParam() != "counterclockwise"; // the default
+    Options options{{"labels", "1"}};
+    if (!GetParam().empty()) options.push_back({"direction", GetParam()});
+    const auto page = makeListing("ternary", options);
     auto length = [](const listing::Shape &l) {
         return std::hypot(l.v[2] - l.v[0], l.v[3] - l.v[1]);
     };
+    // The ticks are the short lines; the triangle its three longest.
+    std::vector<listing::Shape> lines, ticks;
+    for (const auto &l : page.of("line"))
+        (length(l) < 2 ? ticks : lines).push_back(l);
+    std::vector<listing::Shape> sides = lines;
     std::sort(sides.begin(), sides.end(),
               [&](const auto &a, const auto &b) { return length(a) > length(b); });
     sides.resize(3);
@@ -233,14 +242,71 @@ TEST(Ternary, TenEqualStepsInThreeFamiliesEndingOnTheTriangle) {
         for (std::size_t i = 1; i < offsets.size(); ++i)
             EXPECT_NEAR(offsets[i] - offsets[i - 1], step, 0.01);
     }
-    // Each side numbered 0 to 100.
-    int zeros = 0, hundreds = 0, fifties = 0;
-    for (const auto &t : page.of("text"))
-        zeros += t.text == "0", hundreds += t.text == "100", fifties += t.text == "50";
-    EXPECT_EQ(zeros, 3);
-    EXPECT_EQ(hundreds, 3);
-    EXPECT_EQ(fifties, 3);
+
+    // The corners: A the top, B the bottom left, C the bottom right.
+    double top = 1e9, bottom = -1e9, left = 1e9, right = -1e9;
+    for (const auto &s : sides)
+        for (int k : {0, 2}) {
+            top = std::min(top, s.v[k + 1]), bottom = std::max(bottom, s.v[k + 1]);
+            left = std::min(left, s.v[k]), right = std::max(right, s.v[k]);
+        }
+    using P = std::pair<double, double>;
+    const P a{(left + right) / 2, top}, b{left, bottom}, c{right, bottom};
+    // Each part's scale runs along a side from the corner on the opposite
+    // side to its own corner, read clockwise (B to A, C to B, A to C) or
+    // counter-clockwise (C to A, A to B, B to C).
+    struct Scale {
+        P from, to;
+    };
+    const std::vector<Scale> scales = clockwise ? std::vector<Scale>{{b, a}, {c, b}, {a, c}}
+                                                : std::vector<Scale>{{c, a}, {a, b}, {b, c}};
+    ASSERT_EQ(ticks.size(), 3u * 11);
+    for (const Scale &scale : scales) {
+        for (int i = 0; i <= 10; ++i) {
+            SCOPED_TRACE(i);
+            const double t = i / 10.0;
+            const P p{scale.from.first + t * (scale.to.first - scale.from.first),
+                      scale.from.second + t * (scale.to.second - scale.from.second)};
+            // A tick from p a millimetre out of the triangle along the
+            // part's own lines: parallel to the side from `from` to the
+            // third corner, the line where the part is 0.
+            const P third = (scale.from != a && scale.to != a)   ? a
+                            : (scale.from != b && scale.to != b) ? b
+                                                                 : c;
+            const double sx = third.first - scale.from.first, sy = third.second - scale.from.second;
+            const listing::Shape *tick = nullptr;
+            for (const auto &k : ticks) {
+                const double kx = k.v[2] - k.v[0], ky = k.v[3] - k.v[1];
+                // Listed to 1e-4 mm: parallel to a few ten-thousandths.
+                if (std::hypot(k.v[0] - p.first, k.v[1] - p.second) < 0.01 &&
+                    std::fabs(kx * sy - ky * sx) / std::hypot(sx, sy) / length(k) < 2e-4)
+                    tick = &k;
+            }
+            ASSERT_TRUE(tick) << "no tick along the part's line at " << p.first << "," << p.second;
+            const double ux = (tick->v[2] - tick->v[0]) / length(*tick),
+                         uy = (tick->v[3] - tick->v[1]) / length(*tick);
+            EXPECT_NEAR(length(*tick), 1, 0.01);
+            for (const auto &s : sides)
+                EXPECT_GT(distanceToSide(tick->v[2], tick->v[3], s), 0.5) << "outside";
+            // Its number on the tick carried on.
+            const std::string number = std::to_string(i * 10);
+            bool labelled = false;
+            for (const auto &text : page.of("text"))
+                if (text.text == number) {
+                    const double along = (text.v[0] - p.first) * ux + (text.v[1] - p.second) * uy;
+                    const double off =
+                        std::fabs((text.v[0] - p.first) * uy - (text.v[1] - p.second) * ux);
+                    labelled = labelled || (along > 1 && off < 0.01);
+                }
+            EXPECT_TRUE(labelled) << number;
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, Ternary, testing::Values("", "clockwise", "counterclockwise"),
+                         [](const auto &info) {
+                             return info.param.empty() ? std::string("byDefault") : info.param;
+                         });
 
 // ----------------------------------------------------------------- labels
 
