@@ -105,6 +105,196 @@ TEST(Smith, TheAdmittanceChartIsTheImpedanceChartTurnedHalfATurn) {
     EXPECT_EQ(page.of("text").size(), 0u) << "no labels unless asked";
 }
 
+TEST(Smith, ResistanceCirclesAndReactanceArcsAt20And50) {
+    const auto all = curves(makeListing("smith", {{"diameter", "150mm"}}));
+    const double R = 75, cx = 105, cy = 148.5;
+    for (double v : {10.0, 20.0, 50.0}) {
+        SCOPED_TRACE(v);
+        // Whole circles through the right end, and arcs from the rim to it.
+        const auto r = piecesOf(all, cx + R * v / (1 + v), cy, R / (1 + v));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].sweep, 360);
+        for (double x : {v, -v}) {
+            const auto arcs = piecesOf(all, cx + R, cy - R / x, R / v);
+            ASSERT_EQ(arcs.size(), 1u) << x;
+            for (double t : {0.0, 1.0}) {
+                const auto [px, py] = arcs[0].at(t);
+                const double fromCentre = std::hypot(px - cx, py - cy);
+                EXPECT_TRUE(std::fabs(fromCentre - R) < kFormula ||
+                            std::hypot(px - (cx + R), py - cy) < kFormula)
+                    << "an end of the " << x << " arc at " << px << "," << py;
+            }
+        }
+    }
+}
+
+// A text's angle about (cx, cy) in degrees, 0 to 360 counter-clockwise
+// from the right as seen, and its distance.
+double angleOf(const listing::Shape &t, double cx, double cy) {
+    const double a = std::atan2(-(t.v[1] - cy), t.v[0] - cx) * 180 / std::numbers::pi;
+    return std::fmod(a + 360, 360);
+}
+double degreesApart(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360);
+    return std::min(d, 360 - d);
+}
+
+TEST(Smith, RingsOfWavelengthsAndOfTheReflectionCoefficientsAngle) {
+    const auto page = makeListing("smith", {{"wavelengths", "1"}, {"diameter", "140mm"}});
+    const double R = 70, cx = 105;
+    // The chart is centred with its rings and key: its rim is the circle
+    // of radius R.
+    double cy = 0;
+    for (const auto &c : page.of("circle"))
+        if (std::fabs(c.v[2] - R) < 1e-9 && std::fabs(c.v[0] - cx) < 1e-9) cy = c.v[1];
+    ASSERT_GT(cy, 0);
+    // The rings' circles: every circle about the centre beyond the rim.
+    std::vector<double> radii;
+    for (const auto &c : page.of("circle"))
+        if (std::hypot(c.v[0] - cx, c.v[1] - cy) < 1e-9 && c.v[2] > R + 1e-6)
+            radii.push_back(c.v[2]);
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 3u) << "three rings' outer circles";
+    // Each number lies on the ray through its value's angle, in its ring.
+    std::map<std::string, std::vector<std::pair<double, double>>> at; // text: (angle, radius)
+    int numbers[3] = {0, 0, 0};
+    const std::string plusMinus180 = "\u00b1180";
+    for (const auto &t : page.of("text")) {
+        const double r = std::hypot(t.v[0] - cx, t.v[1] - cy);
+        if (r < R || (t.text != plusMinus180 &&
+                      t.text.find_first_not_of("0123456789.-") != std::string::npos))
+            continue; // the chart's own labels, and the rings' key under them
+        const int ring = r < radii[0] ? 0 : r < radii[1] ? 1 : 2;
+        ASSERT_LT(r, radii[2]) << t.text;
+        ++numbers[ring];
+        const double angle = angleOf(t, cx, cy);
+        at[t.text].push_back({angle, r});
+        if (ring == 0) {
+            const double value = t.text == plusMinus180 ? 180 : std::stod(t.text);
+            EXPECT_LT(degreesApart(angle, value), 1e-3) << t.text;
+        } else {
+            const double d = std::stod(t.text);
+            const double expected = ring == 1 ? 180 + 720 * d : 180 - 720 * d;
+            EXPECT_LT(degreesApart(angle, expected), 1e-3) << t.text << " in ring " << ring;
+        }
+    }
+    EXPECT_EQ(numbers[0], 36) << "every 10 degrees";
+    EXPECT_EQ(numbers[1], 50) << "every 0.01 wavelength";
+    EXPECT_EQ(numbers[2], 50) << "every 0.01 wavelength";
+    // 0.25 toward the generator and the load alike beside the right end,
+    // the outer ring's beyond the middle one's.
+    ASSERT_EQ(at["0.25"].size(), 2u);
+    for (const auto &[angle, r] : at["0.25"])
+        EXPECT_LT(degreesApart(angle, 0), 1e-3);
+    // 0.125 toward the generator at the top: the outermost tick straight
+    // above the centre starts on the outer ring's inner circle.
+    const listing::Shape *top = nullptr;
+    const auto lines = page.of("line");
+    for (const auto &l : lines)
+        if (std::fabs(l.v[0] - cx) < 1e-4 && std::fabs(l.v[2] - cx) < 1e-4 && l.v[1] < cy &&
+            (!top || l.v[1] < top->v[1]))
+            top = &l;
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(cy - std::max(top->v[1], top->v[3]), radii[1], 1e-3);
+    // The ticks between: the middle one of 0.12 to 0.13 at 0.125, finer
+    // every 0.001 wavelength on a chart this large.
+    EXPECT_NEAR(std::fabs(top->v[3] - top->v[1]), 0.45 * 2.5, 1e-3);
+}
+
+// The admittance colour, as the kind's default.
+const paper::Rgb kAdmittance{0x2f, 0x6f, 0xd0};
+
+TEST(Smith, EachChartsRimLabelsWhereItsArcsMeetTheRim) {
+    for (bool rings : {false, true}) {
+        SCOPED_TRACE(rings ? "with the rings" : "alone");
+        Options options{{"admittance", "1"}, {"labels", "1"}, {"diameter", "130mm"}};
+        if (rings) options.push_back({"wavelengths", "1"});
+        const paper::Sheet sheet = makeSheet("smith", options);
+        const double R = 65, cx = 105;
+        double cy = 0;
+        for (const auto &s : sheet.shapes)
+            if (const auto *c = std::get_if<paper::Circle>(&s.geometry))
+                if (std::fabs(c->radius - R) < 1e-9) cy = c->centre.y;
+        ASSERT_GT(cy, 0);
+        int admittance = 0, impedance = 0;
+        for (const auto &s : sheet.shapes) {
+            const auto *t = std::get_if<paper::Text>(&s.geometry);
+            if (!t || t->text.find('j') == std::string::npos) continue;
+            const bool isY = sheet.penOf(s).color == kAdmittance;
+            // jx at the reflection coefficient of jx; the admittance
+            // chart's jb half a turn on.
+            const double x = std::stod(t->text.substr(0, t->text.find('j')) + "1") *
+                             std::stod(t->text.substr(t->text.find('j') + 1));
+            double gx = (x * x - 1) / (x * x + 1), gy = 2 * x / (x * x + 1);
+            if (isY) gx = -gx, gy = -gy;
+            const double dx = t->centre.x - cx, dy = -(t->centre.y - cy);
+            EXPECT_NEAR(dx * gy - dy * gx, 0, 1e-3) << t->text << " on the ray of its value";
+            EXPECT_GT(dx * gx + dy * gy, 0) << t->text;
+            const bool inside = std::hypot(dx, dy) < R;
+            EXPECT_EQ(inside, isY || rings) << t->text;
+            (isY ? admittance : impedance) += 1;
+        }
+        EXPECT_GE(admittance, 20) << "the susceptances labelled";
+        EXPECT_GE(impedance, 20);
+        // The conductances on the real axis, in their colour too.
+        int conductances = 0;
+        for (const auto &s : sheet.shapes)
+            if (const auto *t = std::get_if<paper::Text>(&s.geometry))
+                conductances += sheet.penOf(s).color == kAdmittance &&
+                                t->text.find('j') == std::string::npos && t->centre.y > cy;
+        EXPECT_GE(conductances, 10);
+    }
+}
+
+TEST(Smith, RulersTicksLieAtTheirFormulasRadii) {
+    const auto page = makeListing("smith", {{"scales", "1"}, {"diameter", "150mm"}});
+    const double R = 75, cx = 105;
+    struct Ruler {
+        std::string name;
+        std::function<double(double)> at; // fraction of the radius
+    };
+    const Ruler rulers[] = {
+        {"SWR", [](double s) { return (s - 1) / (s + 1); }},
+        {"return loss, dB", [](double l) { return std::pow(10.0, -l / 20); }},
+        {"reflection coefficient", [](double g) { return g; }},
+    };
+    // The rulers: lines R long from under the centre rightwards, their
+    // names left of them, top down in this order.
+    std::vector<double> ys;
+    for (const auto &l : page.of("line"))
+        if (std::fabs(l.v[1] - l.v[3]) < 1e-9 && std::fabs(l.v[0] - cx) < 1e-4 &&
+            std::fabs(l.v[2] - (cx + R)) < 1e-4)
+            ys.push_back(l.v[1]);
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(ys.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rulers[i].name);
+        const double y = ys[i], next = i + 1 < 3 ? ys[i + 1] : 1e9;
+        bool named = false;
+        int checked = 0;
+        for (const auto &t : page.of("text")) {
+            if (std::fabs(t.v[1] - y) < 1e-4 && t.v[0] < cx)
+                named = named || t.text == rulers[i].name;
+            if (t.v[1] <= y || t.v[1] >= next - 1 ||
+                t.text.find_first_not_of("0123456789.") != std::string::npos)
+                continue;
+            // The number's tick: down from the ruler's line at the
+            // formula's radius.
+            const double expected = cx + R * rulers[i].at(std::stod(t.text));
+            EXPECT_NEAR(t.v[0], expected, 1e-3) << t.text;
+            bool ticked = false;
+            for (const auto &l : page.of("line"))
+                ticked = ticked || (std::fabs(l.v[0] - expected) < 1e-3 &&
+                                    std::fabs(l.v[2] - expected) < 1e-3 &&
+                                    std::fabs(l.v[1] - y) < 1e-9 && l.v[3] > y);
+            EXPECT_TRUE(ticked) << t.text;
+            ++checked;
+        }
+        EXPECT_TRUE(named);
+        EXPECT_GE(checked, 8);
+    }
+}
+
 // ----------------------------------------------- probability and Weibull
 
 double probit(double percent) {
@@ -185,6 +375,143 @@ TEST(Weibull, TheCharacteristicLifeLineLiesWhereLnOfMinusLnOfOneMinusFIsZero) {
                 EXPECT_EQ(t.text, "63.2");
             }
         }
+    }
+}
+
+TEST(Probability, TheSigmaScaleNumbersZAtTheHeightOfPhiOfZ) {
+    for (const Options &options :
+         {Options{{"sigma-scale", "1"}, {"labels", "1"}},
+          Options{{"sigma-scale", "1"}, {"labels", "1"}, {"y-from", "0.0001"}, {"y-to", "99"}}}) {
+        SCOPED_TRACE(describe(options));
+        const auto page = makeListing("probability", options);
+        // The percentages' map from their labels left of the grid.
+        const AxisLines g = gridOf(page);
+        std::vector<std::pair<double, double>> points;
+        for (const auto &t : page.of("text"))
+            if (t.v[0] < g.left) points.push_back({probit(value(t)), t.v[1]});
+        const Fit percent = fit(points);
+        ASSERT_LT(percent.worst, kFormula);
+        // The z numbers right of the grid, at Phi(z): every whole z the
+        // range spans.
+        std::vector<double> zs;
+        for (const auto &t : page.of("text")) {
+            if (t.v[0] < g.right || t.v[1] > g.bottom + 1 || t.text == "sigma") continue;
+            const double z = value(t);
+            EXPECT_NEAR(t.v[1], percent.a + percent.b * z, 0.01) << t.text;
+            zs.push_back(z);
+        }
+        std::sort(zs.begin(), zs.end());
+        const double lo = std::ceil(quantile(options.size() > 2 ? 0.000001 : 0.0001));
+        const double hi = std::floor(quantile(options.size() > 2 ? 0.99 : 0.9999));
+        ASSERT_FALSE(zs.empty());
+        EXPECT_EQ(zs.front(), lo);
+        EXPECT_EQ(zs.back(), hi);
+        EXPECT_EQ(zs.size(), static_cast<std::size_t>(hi - lo + 1));
+    }
+}
+
+// The maps of a Weibull paper's axes from its labels: x mm from log10 t,
+// y mm from ln(-ln(1 - F)).
+struct WeibullMaps {
+    Fit x, y;
+    AxisLines grid;
+};
+WeibullMaps weibullMaps(const listing::Page &page) {
+    WeibullMaps m;
+    // The grid's edges from its long lines: the scales' ticks beside it
+    // are short, and the shape scale's line spans only part of it.
+    for (const auto &l : page.of("line")) {
+        if (std::hypot(l.v[2] - l.v[0], l.v[3] - l.v[1]) < 20) continue;
+        if (std::fabs(l.v[0] - l.v[2]) < 1e-9) {
+            m.grid.top = std::min({m.grid.top, l.v[1], l.v[3]});
+            m.grid.bottom = std::max({m.grid.bottom, l.v[1], l.v[3]});
+        } else {
+            m.grid.left = std::min({m.grid.left, l.v[0], l.v[2]});
+            m.grid.right = std::max({m.grid.right, l.v[0], l.v[2]});
+        }
+    }
+    std::vector<std::pair<double, double>> xs, ys;
+    for (const auto &t : page.of("text")) {
+        if (t.text.find_first_not_of("0123456789.") != std::string::npos) continue;
+        if (t.v[1] > m.grid.bottom) xs.push_back({std::log10(value(t)), t.v[0]});
+        if (t.v[0] < m.grid.left) ys.push_back({weibit(value(t)), t.v[1]});
+    }
+    m.x = fit(xs), m.y = fit(ys);
+    EXPECT_LT(m.x.worst, kFormula);
+    EXPECT_LT(m.y.worst, kFormula);
+    return m;
+}
+
+TEST(Weibull, LnScalesNumberLnTAlongTheTopAndLnMinusLnOneMinusFOnTheRight) {
+    const auto page = makeListing("weibull", {{"ln-scales", "1"}, {"labels", "1"}});
+    const WeibullMaps m = weibullMaps(page);
+    int top = 0, right = 0;
+    for (const auto &t : page.of("text")) {
+        if (t.text.find_first_not_of("0123456789-") != std::string::npos) continue;
+        const double v = value(t);
+        if (t.v[1] < m.grid.top) { // ln t
+            EXPECT_NEAR(t.v[0], m.x.a + m.x.b * v / std::log(10.0), 0.01) << t.text;
+            ++top;
+        } else if (t.v[0] > m.grid.right) { // ln(-ln(1 - F))
+            EXPECT_NEAR(t.v[1], m.y.a + m.y.b * v, 0.01) << t.text;
+            ++right;
+        }
+    }
+    EXPECT_EQ(top, 7) << "ln 1 to ln 1000: 0 to 6";
+    EXPECT_EQ(right, 8) << "ln(-ln(0.999)) to ln(-ln(0.001)): -6 to 1";
+}
+
+TEST(Weibull, ALineFromTheEstimationPointParallelToAFitReadsItsBeta) {
+    for (const Options &options :
+         {Options{{"beta-scale", "1"}, {"labels", "1"}},
+          Options{{"beta-scale", "1"}, {"ln-scales", "1"}, {"labels", "1"}, {"cycles", "5"}}}) {
+        SCOPED_TRACE(describe(options));
+        const auto page = makeListing("weibull", options);
+        const WeibullMaps m = weibullMaps(page);
+        const auto dots = page.of("dot");
+        ASSERT_EQ(dots.size(), 1u) << "the estimation point";
+        const double ex = dots[0].v[0], ey = dots[0].v[1];
+        EXPECT_GT(ex, m.grid.left);
+        EXPECT_LT(ey, m.grid.bottom);
+        EXPECT_GT(ey, m.grid.top);
+        // The scale's numbers: above the grid, right of the point.
+        const auto lines = page.of("line");
+        int read = 0;
+        for (const auto &t : page.of("text")) {
+            if (t.v[1] > m.grid.top || t.v[0] <= ex ||
+                t.text.find_first_not_of("0123456789.") != std::string::npos)
+                continue;
+            // Its tick: the vertical line under it, up from the scale's line.
+            const listing::Shape *tick = nullptr;
+            for (const auto &l : lines)
+                if (std::fabs(l.v[0] - t.v[0]) < 1e-3 && std::fabs(l.v[2] - t.v[0]) < 1e-3 &&
+                    l.v[1] < m.grid.top + 1e-6 && l.v[1] > t.v[1] && (!tick || l.v[1] > tick->v[1]))
+                    tick = &l;
+            if (!tick) continue; // a number of the ln t scale under it
+            const double line = std::max(tick->v[1], tick->v[3]);
+            // The ln t scale's numbers lie on its ticks too: take only the
+            // highest scale's.
+            bool higher = false;
+            for (const auto &l : lines)
+                higher = higher || (std::fabs(l.v[1] - l.v[3]) < 1e-9 && l.v[1] < line - 1e-6 &&
+                                    l.v[0] <= ex + 1e-6);
+            if (higher) continue;
+            // A Weibull distribution of this beta and eta 10, at two times
+            // whose F a double holds well, placed by the paper's own maps;
+            // the line through them seen from E up to the scale's line.
+            const double beta = value(t), eta = 10;
+            auto place = [&](double time) {
+                const double f = -std::expm1(-std::pow(time / eta, beta));
+                return std::pair{m.x.a + m.x.b * std::log10(time),
+                                 m.y.a + m.y.b * std::log(-std::log1p(-f))};
+            };
+            const auto [x1, y1] = place(eta / 2);
+            const auto [x2, y2] = place(eta);
+            const double reach = ex + (line - ey) * (x2 - x1) / (y2 - y1);
+            EXPECT_NEAR(reach, t.v[0], 0.05) << "beta " << t.text;
+            ++read;
+        }
+        EXPECT_GE(read, 8);
     }
 }
 
@@ -365,7 +692,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelledCase{"weibull", {}, 210, 297},
                     LabelledCase{"weibull", {{"y-from", "0.001"}}, 90, 70},
                     LabelledCase{"ternary", {{"divisions", "20"}}, 210, 297},
-                    LabelledCase{"ternary", {{"divisions", "50"}}, 80, 60}),
+                    LabelledCase{"ternary", {{"divisions", "50"}}, 80, 60},
+                    LabelledCase{"ternary", {{"direction", "counterclockwise"}}, 148, 105},
+                    LabelledCase{"smith", {{"wavelengths", "1"}, {"scales", "1"}}, 210, 297},
+                    LabelledCase{"smith", {{"wavelengths", "1"}, {"admittance", "1"}}, 297, 210},
+                    LabelledCase{"smith", {{"scales", "1"}, {"wavelengths", "1"}}, 120, 150},
+                    LabelledCase{"probability", {{"sigma-scale", "1"}}, 148, 105},
+                    LabelledCase{"weibull", {{"beta-scale", "1"}, {"ln-scales", "1"}}, 210, 297},
+                    LabelledCase{"weibull", {{"beta-scale", "1"}, {"cycles", "6"}}, 148, 105},
+                    LabelledCase{"weibull", {{"ln-scales", "1"}, {"label-size", "4mm"}}, 210, 148}),
     [](const auto &info) { return std::string(info.param.kind) + std::to_string(info.index); });
 
 TEST(Labels, LinesGiveWayUnderALabel) {

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"probability", {{"x-to", "100"}, {"x", "log"}}, "--x-to goes with a lin"},
         Refusal{"weibull", {{"labels", "1"}, {"label-size", "20mm"}}, "leave no room", 60, 60},
         Refusal{"ternary", {{"a-title", std::string(200, 'A')}}, "no room for the triangle"},
-        Refusal{"ternary", {{"direction", "up"}}, "--direction wants clockwise or counterclockwise"},
+        Refusal{
+            "ternary", {{"direction", "up"}}, "--direction wants clockwise or counterclockwise"},
         Refusal{"staff", {{"staves", "0"}}, "--staves wants a whole number from 1"},
         Refusal{"staff", {{"lines", "1"}}, "--lines wants a whole number from 2 to 12, not '1'"},
         Refusal{"staff", {{"staves", "18"}}, "--staves 18 is too many: 17 staves of 5 lines"},
