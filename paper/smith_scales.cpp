@@ -114,9 +114,8 @@ double addSmithRings(Sheet &sheet, Point c, double R, const SidePens &pens, cons
 }
 
 std::vector<std::string> smithRingKey() {
-    return {"outer ring: wavelengths toward the generator, clockwise",
-            "middle ring: wavelengths toward the load, counter-clockwise",
-            "inner ring: angle of the reflection coefficient, degrees"};
+    return {"outer ring: wavelengths toward generator", "middle ring: wavelengths toward load",
+            "inner ring: angle of reflection coefficient, degrees"};
 }
 
 double addSmithRulers(Sheet &sheet, Point c, double R, double top, const SidePens &pens,
