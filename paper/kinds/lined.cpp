@@ -61,7 +61,7 @@ Sheet build(const Values &values, double width, double height) {
 Kind linedKind() {
     return {
         "lined",
-        "horizontal rules the pitch apart, with a margin line, midlines, a header if asked",
+        "horizontal rules the pitch apart; margin line, midlines, header",
         "--pitch 8mm --margin-line 30mm --major-color red",
         {pitchOption("8mm", "the distance between two rules"), marginOption(), lineWidthOption(),
          colorOption(), majorColorOption(), dashOption(),

@@ -95,7 +95,7 @@ Sheet build(const Values &values, double width, double height) {
 Kind staffKind() {
     return {
         "staff",
-        "staves of five lines (or --lines N for tablature), the pitch between two lines",
+        "music staves or tablature, the pitch between two lines",
         "--pitch 2mm --staves 10",
         {pitchOption("2mm", "the space between two lines of a staff"),
          countOption("lines", "lines in a staff: 5 for music, 6 for guitar, 4 for bass tablature",

@@ -165,9 +165,7 @@ Kind ternaryKind() {
                              "percent, or 50 with 10 divisions)"),
             choiceOption("direction", {"clockwise", "counterclockwise"},
                          "how the scales read round the triangle: clockwise (A up the left "
-                         "side, B along the bottom leftwards, C down the right side) or "
-                         "counterclockwise (A up the right side, B down the left side, C along "
-                         "the bottom rightwards)",
+                         "side) or counterclockwise (A up the right side)",
                          "clockwise"),
             textOption("a-title", "TEXT", "the name of the part at the top corner"),
             textOption("b-title", "TEXT", "the name of the part at the bottom left corner"),

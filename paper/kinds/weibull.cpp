@@ -134,8 +134,8 @@ Kind weibullKind() {
                         1000),
             textOption("x-from", "VALUE", "x axis: the power of ten at its left end (default 1)"),
             flagOption("beta-scale",
-                       "the shape parameter's scale above the grid and its estimation point: a "
-                       "line from the point parallel to the fitted line reads beta on the scale"),
+                       "a scale of the shape parameter beta above the grid, read by a "
+                       "line from its estimation point parallel to the fitted line"),
             flagOption("ln-scales", "scales of ln t along the top and of ln(-ln(1-F)) along the "
                                     "right side"),
         },
