@@ -91,6 +91,16 @@ std::vector<double> readable(const std::vector<double> &values,
     return out;
 }
 
+std::vector<Mark> wholeMarks(double from, double to, double length) {
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    std::vector<double> whole;
+    for (double v = std::ceil(lo - 1e-9); v <= hi + 1e-9; ++v)
+        whole.push_back(v);
+    return scaleMarks(
+        whole, [](double v) { return valueText(v); }, {0.1, 0.2, 0.5}, 1.0,
+        [&](double v) { return v / (hi - lo) * length; });
+}
+
 void addMarks(Sheet &sheet, const Track &track, const std::vector<Mark> &marks, const Pen &pen,
               const Pen &longPen, const LabelStyle &style, std::vector<Label> &labels) {
     const double beyond = tickLength(Mark::Size::Long, style);

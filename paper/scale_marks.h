@@ -32,6 +32,11 @@ using Track = std::function<Place(double value)>;
 // How long a tick of that size is beside labels of that style.
 double tickLength(Mark::Size size, const LabelStyle &style);
 
+// A linear scale from `from` to `to` (either way round) `length` mm long:
+// the whole numbers numbered, tenths, fifths or halves between them as far
+// as they stay 1 mm apart (none for a length of 0).
+std::vector<Mark> wholeMarks(double from, double to, double length);
+
 // The labelled values, each numbered with `text`, and between each two of
 // them the finest multiples of one of `steps` (finest first) that lie
 // `apart` mm or more from each other and from the two, where `mm` says how

@@ -20,24 +20,15 @@ Sheet build(const Values &values, double width, double height) {
     // The scale's z is the very value the y axis rules evenly.
     const double bottom = transformed(Scale::Probability, y.from),
                  top = transformed(Scale::Probability, y.to);
-    const double lo = std::min(bottom, top), hi = std::max(bottom, top);
-    std::vector<double> whole;
-    for (double z = std::ceil(lo - 1e-9); z <= hi + 1e-9; ++z)
-        whole.push_back(z);
     const LabelStyle style = labelStyle(values);
     Rect grid;
     auto at = [&](double z) { return grid.bottom - (z - bottom) / (top - bottom) * grid.height(); };
     // The grid's height is known only once the room is kept: the finer
-    // ticks are chosen for the least height it can have.
-    auto marksFor = [&](double length) {
-        return scaleMarks(
-            whole, [](double z) { return valueText(z); }, {0.1, 0.2, 0.5}, 1.0,
-            [&](double z) { return z / (hi - lo) * length; });
-    };
-    SideScale scale{marksFor(0), "sigma"};
+    // ticks come after.
+    SideScale scale{wholeMarks(bottom, top, 0), "sigma"};
     Sheet sheet =
         axisPaper(values, x, y, width, height, std::nullopt, rightScaleRoom(scale, style), &grid);
-    scale.marks = marksFor(grid.height());
+    scale.marks = wholeMarks(bottom, top, grid.height());
     std::vector<Label> labels;
     addRightScale(sheet, grid, at, scale, SidePens(values), style, labels);
     placeLabels(sheet, labels, SidePens(values).ink, marginArea(values, width, height),
