@@ -186,7 +186,10 @@ Sheet build(const Values &values, double width, double height) {
                          rank + 100000, &inkY});
             }
         }
+        // What comes under the chart starts below its rim labels.
         double bottom = c.y + R;
+        for (const Label &l : out.labels)
+            bottom = std::max(bottom, textBox(l.text).bottom);
         if (rings) {
             bottom = c.y + addSmithRings(sheet, c, R, pens, style, out.labels);
             for (const std::string &line : smithRingKey()) {

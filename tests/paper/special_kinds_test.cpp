@@ -247,8 +247,14 @@ TEST(Smith, EachChartsRimLabelsWhereItsArcsMeetTheRim) {
 }
 
 TEST(Smith, RulersTicksLieAtTheirFormulasRadii) {
-    const auto page = makeListing("smith", {{"scales", "1"}, {"diameter", "150mm"}});
+    const auto page =
+        makeListing("smith", {{"scales", "1"}, {"diameter", "150mm"}, {"labels", "1"}});
     const double R = 75, cx = 105;
+    // The rulers under the rim labels, which all stay.
+    for (const char *rim : {"-j0.8", "-j0.9", "-j1", "-j1.2"})
+        EXPECT_TRUE(std::any_of(page.shapes.begin(), page.shapes.end(),
+                                [&](const listing::Shape &t) { return t.text == rim; }))
+            << rim;
     struct Ruler {
         std::string name;
         std::function<double(double)> at; // fraction of the radius
