@@ -115,7 +115,7 @@ std::vector<double> printedPercents(Scale scale, double lo, double hi) {
     for (int t = 10; t <= 90; t += 10)
         all.push_back(t);
     if (scale == Scale::Weibull) {
-        all.push_back(63.2);
+        all.push_back(kCharacteristicLife);
         all.push_back(95);
         for (int e = 0; e > -9; --e) // 99, 99.9, 99.99 ...
             all.push_back(100 - std::pow(10.0, e));
@@ -133,7 +133,7 @@ std::vector<double> printedPercents(Scale scale, double lo, double hi) {
 
 // A percentage's rank: 50 first, then by how round it or its complement is.
 int percentRank(Scale scale, double v) {
-    if (scale == Scale::Weibull && same(v, 63.2)) return -100;
+    if (scale == Scale::Weibull && same(v, kCharacteristicLife)) return -100;
     if (same(v, 50)) return -99;
     return roundness(std::min(v, 100 - v));
 }
@@ -240,8 +240,11 @@ std::vector<Tick> ticks(const Axis &axis, double length) {
         std::vector<double> majors = printedPercents(axis.scale, lo, hi);
         if (majors.empty() || !same(majors.front(), lo)) majors.insert(majors.begin(), lo);
         if (!same(majors.back(), hi)) majors.push_back(hi);
-        for (double v : majors)
+        for (double v : majors) {
             out.push_back(tick(v, Level::Major, true, percentRank(axis.scale, v)));
+            if (axis.scale == Scale::Weibull && same(v, kCharacteristicLife))
+                out.back().text = "63.2";
+        }
         minorsBetween(majors, 1.0);
         return out;
     }

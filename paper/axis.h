@@ -5,10 +5,15 @@
 
 #include "paper/sheet.h"
 
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace paper {
+
+// Weibull paper's characteristic life: the percentage failed when t is the
+// scale parameter, F = 1 - 1/e, where ln(-ln(1 - F)) = 0 (63.212...).
+constexpr double kCharacteristicLife = 100 * (1 - 1 / std::numbers::e);
 
 enum class Scale { Linear, Log, Reciprocal, Sqrt, Probability, Weibull };
 
@@ -55,7 +60,8 @@ struct Tick {
 // - log: each cycle's lines, a major line at each decade, and labels on
 //   the lines whose value is a whole multiple of its decade;
 // - probability and Weibull: the values printed papers carry (0.01 ... 1,
-//   2, 5, 10, 20, ... 98, 99 ... 99.99 percent; Weibull's 63.2 percent),
+//   2, 5, 10, 20, ... 98, 99 ... 99.99 percent; Weibull's characteristic life,
+//   labelled 63.2),
 //   major and labelled, with round minor values between them as far as
 //   they stay 1 mm apart;
 // - reciprocal and square root: round values at least 10 mm apart, finer

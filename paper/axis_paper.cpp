@@ -179,7 +179,7 @@ Axis readAxis(const Values &values, const std::string &name, Scale scale) {
 }
 
 Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width, double height,
-                std::optional<double> marked) {
+                std::optional<double> marked, const Beside &beside, Rect *gridOut) {
     Sheet sheet{width, height, {}, {}};
     const Rect area = marginArea(values, width, height);
     const bool labels = values.has("labels") && values.flag("labels");
@@ -218,7 +218,8 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
         }
         if (!xTitle.empty()) bottom += style.gap + textHeight(xTitle, titleSize);
         if (!yTitle.empty()) top += style.gap + textHeight(yTitle, titleSize);
-        const Rect next{area.left + left, area.top + top, area.right - right, area.bottom - bottom};
+        const Rect next{area.left + left + beside.left, area.top + top + beside.top,
+                        area.right - right - beside.right, area.bottom - bottom - beside.bottom};
         const bool same =
             std::fabs(next.left - grid.left) < 1e-6 && std::fabs(next.right - grid.right) < 1e-6 &&
             std::fabs(next.top - grid.top) < 1e-6 && std::fabs(next.bottom - grid.bottom) < 1e-6;
@@ -283,6 +284,7 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
     if (placeLabels(sheet, titles, ink, area, 0).size() != titles.size())
         throw Error("a title is wider than the room inside the margins: take a shorter one or a "
                     "larger sheet");
+    if (gridOut) *gridOut = grid;
     return sheet;
 }
 

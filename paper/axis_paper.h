@@ -44,9 +44,17 @@ LabelStyle labelStyle(const Values &values);
 // takes them, each checked against what the scale can rule.
 Axis readAxis(const Values &values, const std::string &name, Scale scale);
 
+// Room kept beside the grid for a kind's own scales, in mm, besides what
+// the labels and titles take.
+struct Beside {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The paper of two axes inside the margins; `marked` is a y value ruled
-// as a dashed major line (Weibull's 63.2 percent).
+// as a dashed major line (Weibull's characteristic life). `beside` keeps
+// room around the grid, and `grid` (where given) receives where it went.
 Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width, double height,
-                std::optional<double> marked = std::nullopt);
+                std::optional<double> marked = std::nullopt, const Beside &beside = {},
+                Rect *grid = nullptr);
 
 } // namespace paper

@@ -1,4 +1,6 @@
-// Dot paper: a square or triangular lattice of dots the pitch apart.
+// Dot paper: a square or triangular lattice of dots the pitch apart; with
+// --major-every N a lattice N times as coarse of larger dots in the major
+// colour, as engineering dot paper has.
 #include "paper/kind.h"
 #include "paper/layout.h"
 
@@ -18,6 +20,15 @@ Sheet build(const Values &values, double width, double height) {
     Pen pen;
     pen.color = values.color("color");
     pen.width = 0;
+    const long every = values.given("major-every") ? values.count("major-every") : 0;
+    Pen major = pen;
+    major.level = Level::Major;
+    if (values.given("major-color")) major.color = values.color("major-color");
+    const double majorDiameter = values.given("major-dot") ? values.length("major-dot") : 2 * d;
+    if (every > 0 && majorDiameter >= p)
+        throw Error("--major-dot wants a diameter smaller than the pitch (" + millimetres(p) +
+                    "), not " + millimetres(majorDiameter) +
+                    (values.given("major-dot") ? "" : " (twice --dot)"));
     const bool triangular = values.text("lattice") == "triangular";
     // Rows a pitch apart, or in a triangular lattice the height of a
     // triangle apart with every other row shifted by half the pitch.
@@ -34,8 +45,18 @@ Sheet build(const Values &values, double width, double height) {
         const bool shifted = triangular && row % 2 == 1;
         const long n = shifted ? shiftedAcross : across;
         const double x0 = lattice.left + (shifted ? p / 2 : 0);
-        for (long i = 0; i <= n; ++i)
-            sheet.add(Dot{{x0 + i * p, lattice.top + row * rowStep}, d}, pen);
+        for (long i = 0; i <= n; ++i) {
+            // Every Nth dot of every Nth row. In a triangular lattice the
+            // major dots make a triangular lattice N pitches apart: dot i
+            // of row r lies 2i + (r mod 2) half pitches right of row 0's
+            // first dot, and row r = mN has its major dots m N = r half
+            // pitches along, modulo N pitches.
+            const bool isMajor =
+                every > 0 && row % every == 0 &&
+                (triangular ? (2 * i + row % 2 - row) % (2 * every) == 0 : i % every == 0);
+            sheet.add(Dot{{x0 + i * p, lattice.top + row * rowStep}, isMajor ? majorDiameter : d},
+                      isMajor ? major : pen);
+        }
     }
     return sheet;
 }
@@ -52,7 +73,11 @@ Kind dotKind() {
                           "square rows and columns, or rows shifted by half the pitch into "
                           "triangles",
                           "square"),
-             colorOption()},
+             colorOption(),
+             majorEveryOption("every Nth dot of every Nth row is a major dot: larger, in the "
+                              "major colour"),
+             lengthOption("major-dot", "the major dots' diameter (default: twice --dot)"),
+             majorColorOption()},
             build,
             "Dot"};
 }

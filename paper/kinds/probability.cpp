@@ -1,8 +1,12 @@
 // Normal probability paper: y on the normal probability scale (the normal
 // quantile of the percentage), labelled in percent; x linear, or
-// logarithmic for log-normal data.
+// logarithmic for log-normal data. --sigma-scale adds a scale in standard
+// deviations right of the grid: z at the height of the percentage Phi(z).
 #include "paper/axis_paper.h"
 #include "paper/kind.h"
+#include "paper/scale_marks.h"
+
+#include <cmath>
 
 namespace paper {
 
@@ -11,7 +15,25 @@ namespace {
 Sheet build(const Values &values, double width, double height) {
     const Axis x = readAxis(values, "x", values.text("x") == "log" ? Scale::Log : Scale::Linear);
     const Axis y = readAxis(values, "y", Scale::Probability);
-    return axisPaper(values, x, y, width, height);
+    if (!values.flag("sigma-scale")) return axisPaper(values, x, y, width, height);
+
+    // The scale's z is the very value the y axis rules evenly.
+    const double bottom = transformed(Scale::Probability, y.from),
+                 top = transformed(Scale::Probability, y.to);
+    const LabelStyle style = labelStyle(values);
+    Rect grid;
+    auto at = [&](double z) { return grid.bottom - (z - bottom) / (top - bottom) * grid.height(); };
+    // The grid's height is known only once the room is kept: the finer
+    // ticks come after.
+    SideScale scale{wholeMarks(bottom, top, 0), "sigma"};
+    Sheet sheet =
+        axisPaper(values, x, y, width, height, std::nullopt, rightScaleRoom(scale, style), &grid);
+    scale.marks = wholeMarks(bottom, top, grid.height());
+    std::vector<Label> labels;
+    addRightScale(sheet, grid, at, scale, SidePens(values), style, labels);
+    placeLabels(sheet, labels, SidePens(values).ink, marginArea(values, width, height),
+                style.spacing);
+    return sheet;
 }
 
 } // namespace
@@ -27,6 +49,8 @@ Kind probabilityKind() {
             countOption("x-cycles", "the same as --cycles", "", 1, 30),
             countOption("x-divisions", "x axis: lines in each cycle, counting both ends", "10", 2,
                         1000),
+            flagOption("sigma-scale",
+                       "a second scale right of the grid in standard deviations (z = -3 ... 3)"),
         },
         {rangeOptions("x",
                       "x axis: the value at its left end (log: a power of ten; default 0, log 1)",

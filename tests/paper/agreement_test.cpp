@@ -78,16 +78,25 @@ TEST_P(Agreement, ThePdfAndThePngShowTheListing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Agreement,
-    testing::Values(KindCase{"dot", {}}, KindCase{"dot", {{"lattice", "triangular"}}},
-                    KindCase{"isometric", {{"major-every", "4"}, {"major-color", "#c03030"}}},
-                    KindCase{"hex", {{"pitch", "7mm"}}},
-                    KindCase{"hex", {{"orientation", "pointy"}, {"dash", "1mm,0.6mm"}}},
-                    KindCase{"lined", {{"margin-line", "30mm"}, {"major-color", "red"}}},
-                    KindCase{"staff", {}},
-                    KindCase{"smith", {{"labels", "1"}, {"admittance", "1"}}},
-                    KindCase{"probability", {{"labels", "1"}, {"x", "log"}, {"x-title", "Time"}}},
-                    KindCase{"weibull", {{"labels", "1"}, {"y-title", "Failed (%)"}}},
-                    KindCase{"ternary", {{"labels", "1"}, {"a-title", "Sand"}}}),
+    testing::Values(
+        KindCase{"dot", {}}, KindCase{"dot", {{"lattice", "triangular"}}},
+        KindCase{"isometric", {{"major-every", "4"}, {"major-color", "#c03030"}}},
+        KindCase{"hex", {{"pitch", "7mm"}}},
+        KindCase{"hex", {{"orientation", "pointy"}, {"dash", "1mm,0.6mm"}}},
+        KindCase{"lined", {{"margin-line", "30mm"}, {"major-color", "red"}}}, KindCase{"staff", {}},
+        KindCase{"smith", {{"labels", "1"}, {"admittance", "1"}}},
+        KindCase{"probability", {{"labels", "1"}, {"x", "log"}, {"x-title", "Time"}}},
+        KindCase{"weibull", {{"labels", "1"}, {"y-title", "Failed (%)"}}},
+        KindCase{"ternary", {{"labels", "1"}, {"a-title", "Sand"}}},
+        // The scales of their own.
+        KindCase{"dot", {{"major-every", "5"}, {"major-color", "red"}}},
+        KindCase{"lined", {{"midline", "1"}, {"header", "30mm"}}},
+        KindCase{"staff", {{"grand", "1"}, {"lines", "6"}, {"staves", "6"}}},
+        KindCase{"ternary", {{"labels", "1"}, {"direction", "counterclockwise"}}},
+        KindCase{"smith",
+                 {{"labels", "1"}, {"admittance", "1"}, {"wavelengths", "1"}, {"scales", "1"}}},
+        KindCase{"probability", {{"labels", "1"}, {"sigma-scale", "1"}}},
+        KindCase{"weibull", {{"labels", "1"}, {"beta-scale", "1"}, {"ln-scales", "1"}}}),
     [](const auto &info) { return std::string(info.param.kind) + std::to_string(info.index); });
 
 TEST(Agreement, EveryShapeDashedAndColoured) {

@@ -123,12 +123,17 @@ TEST(Axes, ProbabilityAndWeibullCarryThePrintedPercentages) {
     w.scale = paper::Scale::Weibull, w.from = 0.1, w.to = 99.9;
     const auto weibull = paper::ticks(w, 250);
     const auto marks = labelled(weibull);
-    for (double v : {0.1, 1.0, 10.0, 50.0, 63.2, 90.0, 99.0, 99.9})
+    // The characteristic life, F = 1 - 1/e, labelled 63.2.
+    const double life = 100 * (1 - std::exp(-1.0));
+    for (double v : {0.1, 1.0, 10.0, 50.0, life, 90.0, 99.0, 99.9})
         EXPECT_TRUE(has(marks, v)) << v;
+    int lives = 0;
     for (const paper::Tick &t : weibull)
-        if (std::fabs(t.value - 63.2) < 1e-9) {
+        if (std::fabs(t.value - life) < 1e-9) {
             EXPECT_EQ(t.text, "63.2");
+            ++lives;
         }
+    EXPECT_EQ(lives, 1);
     // Minor lines between them at round values, at least 1 mm apart.
     std::vector<double> at;
     for (const paper::Tick &t : paper::ticks(p, 250)) {

@@ -160,6 +160,54 @@ TEST(DotLattice, TriangularNeighboursAreAllThePitchAway) {
     EXPECT_GT(inner, dots.size() / 2);
 }
 
+TEST(DotLattice, MajorDotsMakeALatticeNTimesAsCoarse) {
+    // Every dot whose place from the first is a whole combination of the
+    // coarse lattice's sides (N pitches across; N rows down, shifted N
+    // half pitches in a triangular lattice) is major, larger and no other.
+    struct Case {
+        Options options;
+        double pitch, minor, major;
+        long every;
+        bool triangular;
+    };
+    for (const Case &c : {Case{{{"major-every", "5"}}, 5, 0.5, 1, 5, false},
+                          Case{{{"major-every", "4"},
+                                {"lattice", "triangular"},
+                                {"pitch", "6mm"},
+                                {"major-dot", "1.2mm"}},
+                               6,
+                               0.5,
+                               1.2,
+                               4,
+                               true},
+                          Case{{{"major-every", "3"}, {"lattice", "triangular"}, {"dot", "0.8mm"}},
+                               5,
+                               0.8,
+                               1.6,
+                               3,
+                               true}}) {
+        SCOPED_TRACE(describe(c.options));
+        const auto dots = makeListing("dot", c.options).of("dot");
+        double left = 1e9, top = 1e9;
+        for (const auto &d : dots)
+            left = std::min(left, d.v[0]), top = std::min(top, d.v[1]);
+        const double rowStep = c.triangular ? c.pitch * kSin60 : c.pitch;
+        long majors = 0;
+        for (const auto &d : dots) {
+            const double rows = (d.v[1] - top) / (c.every * rowStep);
+            const double across =
+                (d.v[0] - left - (c.triangular ? rows * c.every * c.pitch / 2 : 0)) /
+                (c.every * c.pitch);
+            const bool onCoarse = std::fabs(rows - std::round(rows)) < 1e-3 &&
+                                  std::fabs(across - std::round(across)) < 1e-3;
+            EXPECT_EQ(d.level, onCoarse ? "major" : "minor") << d.v[0] << "," << d.v[1];
+            EXPECT_NEAR(d.v[2], onCoarse ? c.major : c.minor, 1e-9);
+            majors += onCoarse;
+        }
+        EXPECT_GT(majors, 20);
+    }
+}
+
 // ------------------------------------------------------------- isometric
 
 struct IsometricCase {
@@ -351,25 +399,144 @@ TEST(Lined, RulesArePitchApartAcrossTheAreaWithTheMarginLine) {
         }
 }
 
+TEST(Lined, AMidlineHalfwayBetweenEachTwoRulesAndAHeaderAboveTheFirst) {
+    struct Case {
+        Options options;
+        double pitch, header; // header < 0: none, the rules centred
+        bool midline;
+    };
+    for (const Case &c :
+         {Case{{{"midline", "1"}}, 8, -1, true},
+          Case{{{"header", "40mm"}, {"pitch", "7mm"}}, 7, 40, false},
+          Case{{{"header", "1in"}, {"midline", "1"}, {"pitch", "12mm"}}, 12, 25.4, true}}) {
+        SCOPED_TRACE(describe(c.options));
+        const listing::Page page = makeListing("lined", c.options);
+        std::vector<double> rules, midlines;
+        for (const auto &l : page.of("line")) {
+            EXPECT_NEAR(l.v[1], l.v[3], 1e-9);
+            (l.dash.empty() ? rules : midlines).push_back(l.v[1]);
+        }
+        std::sort(rules.begin(), rules.end());
+        std::sort(midlines.begin(), midlines.end());
+        const double room = 277 - std::max(0.0, c.header);
+        ASSERT_EQ(static_cast<long>(rules.size()),
+                  static_cast<long>(std::floor(room / c.pitch + 1e-9)) + 1);
+        if (c.header >= 0) {
+            EXPECT_NEAR(rules.front(), 10 + c.header, kTolerance) << "the header's height";
+        } else {
+            EXPECT_NEAR((rules.front() + rules.back()) / 2, 148.5, kTolerance);
+        }
+        if (!c.midline) {
+            EXPECT_TRUE(midlines.empty());
+            continue;
+        }
+        ASSERT_EQ(midlines.size(), rules.size() - 1);
+        for (std::size_t i = 0; i < midlines.size(); ++i)
+            EXPECT_NEAR(midlines[i], (rules[i] + rules[i + 1]) / 2, kTolerance);
+    }
+}
+
 // ----------------------------------------------------------------- staff
 
-TEST(Staff, FiveLinesAPitchApartAStaffsHeightBetweenStaves) {
-    const double pitch = 2.5;
-    const listing::Page page = makeListing("staff", {{"pitch", "2.5mm"}});
+struct StaffCase {
+    Options options;
+    double pitch, gap;
+    long lines, staves;
+    bool grand;
+};
+void PrintTo(const StaffCase &c, std::ostream *os) {
+    *os << describe(c.options);
+}
+
+class Staff : public testing::TestWithParam<StaffCase> {};
+
+TEST_P(Staff, StavesOfTheirLinesAPitchApartAndTheGapBetween) {
+    const StaffCase &c = GetParam();
+    const listing::Page page = makeListing("staff", c.options);
     std::vector<double> ys;
-    for (const Segment &l : segments(page))
+    std::vector<Segment> joins;
+    double staffLeft = 1e9;
+    for (const Segment &l : segments(page)) {
+        if (l.x1 == l.x2) {
+            joins.push_back(l);
+            continue;
+        }
+        EXPECT_NEAR(l.y1, l.y2, 1e-9);
+        EXPECT_NEAR(std::max(l.x1, l.x2), 200, kTolerance) << "to the right margin";
+        staffLeft = std::min({staffLeft, l.x1, l.x2});
         ys.push_back(l.y1);
+    }
     std::sort(ys.begin(), ys.end());
-    const long staves = static_cast<long>(std::floor((277 + 4 * pitch) / (8 * pitch)));
-    ASSERT_EQ(static_cast<long>(ys.size()), 5 * staves);
-    for (long s = 0; s < staves; ++s) {
-        for (int k = 1; k < 5; ++k)
-            EXPECT_NEAR(ys[5 * s + k] - ys[5 * s + k - 1], pitch, kTolerance);
+    // Staves: runs of lines a pitch apart.
+    std::vector<std::vector<double>> staves;
+    for (double y : ys) {
+        if (staves.empty() || y - staves.back().back() > c.pitch + kTolerance) staves.push_back({});
+        staves.back().push_back(y);
+    }
+    ASSERT_EQ(static_cast<long>(staves.size()), c.staves);
+    for (std::size_t s = 0; s < staves.size(); ++s) {
+        ASSERT_EQ(static_cast<long>(staves[s].size()), c.lines) << "staff " << s;
+        for (std::size_t k = 1; k < staves[s].size(); ++k)
+            EXPECT_NEAR(staves[s][k] - staves[s][k - 1], c.pitch, kTolerance);
         if (s > 0) {
-            EXPECT_NEAR(ys[5 * s] - ys[5 * s - 1], 4 * pitch, kTolerance);
+            EXPECT_NEAR(staves[s].front() - staves[s - 1].back(), c.gap, kTolerance)
+                << "the gap above staff " << s;
         }
     }
-    EXPECT_NEAR((ys.front() + ys.back()) / 2, 148.5, kTolerance);
+    EXPECT_NEAR((ys.front() + ys.back()) / 2, 148.5, kTolerance) << "centred down the sheet";
+    expectInside(page, 10);
+    if (!c.grand) {
+        EXPECT_TRUE(joins.empty());
+        EXPECT_TRUE(page.of("arc").empty());
+        EXPECT_NEAR(staffLeft, 10, kTolerance) << "from the left margin";
+        return;
+    }
+    // Grand staves: each pair joined at the staves' left end from its top
+    // line to its bottom one, with a brace of four quarter circles left
+    // of that line, as tall as the pair.
+    ASSERT_EQ(static_cast<long>(joins.size()), c.staves / 2 * 3) << "a line and a brace's two";
+    std::size_t pair = 0;
+    for (const Segment &l : joins) {
+        if (std::fabs(l.x1 - staffLeft) > kTolerance) continue;
+        const auto &upper = staves.at(2 * pair), &lower = staves.at(2 * pair + 1);
+        EXPECT_NEAR(std::min(l.y1, l.y2), upper.front(), kTolerance);
+        EXPECT_NEAR(std::max(l.y1, l.y2), lower.back(), kTolerance);
+        ++pair;
+    }
+    EXPECT_EQ(static_cast<long>(pair), c.staves / 2);
+    const auto arcs = page.of("arc");
+    ASSERT_EQ(static_cast<long>(arcs.size()), c.staves / 2 * 4);
+    for (const auto &a : arcs) {
+        EXPECT_NEAR(std::fabs(a.v[4]), 90, 1e-6);
+        for (double t : {0.0, 0.5, 1.0}) {
+            const double angle = (a.v[3] + t * a.v[4]) * std::numbers::pi / 180;
+            EXPECT_LT(a.v[0] + a.v[2] * std::cos(angle), staffLeft) << "the brace left of them";
+        }
+        EXPECT_EQ(a.level, "major");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Staff,
+    testing::Values(
+        // As many as fit: n staves of 4 spaces with n - 1 gaps of 4 spaces.
+        StaffCase{{}, 2, 8, 5, static_cast<long>(std::floor((277 + 8) / 16.0)), false},
+        StaffCase{{{"pitch", "2.5mm"}}, 2.5, 10, 5, static_cast<long>((277 + 10) / 20), false},
+        StaffCase{{{"lines", "6"}, {"pitch", "3mm"}, {"staves", "6"}, {"staff-gap", "12mm"}},
+                  3,
+                  12,
+                  6,
+                  6,
+                  false},
+        StaffCase{{{"staves", "3"}, {"staff-gap", "0.5in"}}, 2, 12.7, 5, 3, false},
+        // Bass tablature, paired: 6 mm staves and 10 mm gaps, an even
+        // number of those that fit.
+        StaffCase{{{"lines", "4"}, {"grand", "1"}, {"staff-gap", "10mm"}},
+                  2,
+                  10,
+                  4,
+                  static_cast<long>((277 + 10) / 16) / 2 * 2,
+                  true},
+        StaffCase{{{"grand", "1"}, {"staves", "4"}, {"pitch", "1.75mm"}}, 1.75, 7, 5, 4, true}));
 
 } // namespace

@@ -105,6 +105,202 @@ TEST(Smith, TheAdmittanceChartIsTheImpedanceChartTurnedHalfATurn) {
     EXPECT_EQ(page.of("text").size(), 0u) << "no labels unless asked";
 }
 
+TEST(Smith, ResistanceCirclesAndReactanceArcsAt20And50) {
+    const auto all = curves(makeListing("smith", {{"diameter", "150mm"}}));
+    const double R = 75, cx = 105, cy = 148.5;
+    for (double v : {10.0, 20.0, 50.0}) {
+        SCOPED_TRACE(v);
+        // Whole circles through the right end, and arcs from the rim to it.
+        const auto r = piecesOf(all, cx + R * v / (1 + v), cy, R / (1 + v));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].sweep, 360);
+        for (double x : {v, -v}) {
+            const auto arcs = piecesOf(all, cx + R, cy - R / x, R / v);
+            ASSERT_EQ(arcs.size(), 1u) << x;
+            for (double t : {0.0, 1.0}) {
+                const auto [px, py] = arcs[0].at(t);
+                const double fromCentre = std::hypot(px - cx, py - cy);
+                EXPECT_TRUE(std::fabs(fromCentre - R) < kFormula ||
+                            std::hypot(px - (cx + R), py - cy) < kFormula)
+                    << "an end of the " << x << " arc at " << px << "," << py;
+            }
+        }
+    }
+}
+
+// A text's angle about (cx, cy) in degrees, 0 to 360 counter-clockwise
+// from the right as seen, and its distance.
+double angleOf(const listing::Shape &t, double cx, double cy) {
+    const double a = std::atan2(-(t.v[1] - cy), t.v[0] - cx) * 180 / std::numbers::pi;
+    return std::fmod(a + 360, 360);
+}
+double degreesApart(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360);
+    return std::min(d, 360 - d);
+}
+
+TEST(Smith, RingsOfWavelengthsAndOfTheReflectionCoefficientsAngle) {
+    const auto page = makeListing("smith", {{"wavelengths", "1"}, {"diameter", "140mm"}});
+    const double R = 70, cx = 105;
+    // The chart is centred with its rings and key: its rim is the circle
+    // of radius R.
+    double cy = 0;
+    for (const auto &c : page.of("circle"))
+        if (std::fabs(c.v[2] - R) < 1e-9 && std::fabs(c.v[0] - cx) < 1e-9) cy = c.v[1];
+    ASSERT_GT(cy, 0);
+    // The rings' circles: every circle about the centre beyond the rim.
+    std::vector<double> radii;
+    for (const auto &c : page.of("circle"))
+        if (std::hypot(c.v[0] - cx, c.v[1] - cy) < 1e-9 && c.v[2] > R + 1e-6)
+            radii.push_back(c.v[2]);
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 3u) << "three rings' outer circles";
+    // Each number lies on the ray through its value's angle, in its ring.
+    std::map<std::string, std::vector<std::pair<double, double>>> at; // text: (angle, radius)
+    int numbers[3] = {0, 0, 0};
+    const std::string plusMinus180 = "\u00b1180";
+    for (const auto &t : page.of("text")) {
+        const double r = std::hypot(t.v[0] - cx, t.v[1] - cy);
+        if (r < R || (t.text != plusMinus180 &&
+                      t.text.find_first_not_of("0123456789.-") != std::string::npos))
+            continue; // the chart's own labels, and the rings' key under them
+        const int ring = r < radii[0] ? 0 : r < radii[1] ? 1 : 2;
+        ASSERT_LT(r, radii[2]) << t.text;
+        ++numbers[ring];
+        const double angle = angleOf(t, cx, cy);
+        at[t.text].push_back({angle, r});
+        if (ring == 0) {
+            const double value = t.text == plusMinus180 ? 180 : std::stod(t.text);
+            EXPECT_LT(degreesApart(angle, value), 1e-3) << t.text;
+        } else {
+            const double d = std::stod(t.text);
+            const double expected = ring == 1 ? 180 + 720 * d : 180 - 720 * d;
+            EXPECT_LT(degreesApart(angle, expected), 1e-3) << t.text << " in ring " << ring;
+        }
+    }
+    EXPECT_EQ(numbers[0], 36) << "every 10 degrees";
+    EXPECT_EQ(numbers[1], 50) << "every 0.01 wavelength";
+    EXPECT_EQ(numbers[2], 50) << "every 0.01 wavelength";
+    // 0.25 toward the generator and the load alike beside the right end,
+    // the outer ring's beyond the middle one's.
+    ASSERT_EQ(at["0.25"].size(), 2u);
+    for (const auto &[angle, r] : at["0.25"])
+        EXPECT_LT(degreesApart(angle, 0), 1e-3);
+    // 0.125 toward the generator at the top: the outermost tick straight
+    // above the centre starts on the outer ring's inner circle.
+    const listing::Shape *top = nullptr;
+    const auto lines = page.of("line");
+    for (const auto &l : lines)
+        if (std::fabs(l.v[0] - cx) < 1e-4 && std::fabs(l.v[2] - cx) < 1e-4 && l.v[1] < cy &&
+            (!top || l.v[1] < top->v[1]))
+            top = &l;
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(cy - std::max(top->v[1], top->v[3]), radii[1], 1e-3);
+    // The ticks between: the middle one of 0.12 to 0.13 at 0.125, finer
+    // every 0.001 wavelength on a chart this large.
+    EXPECT_NEAR(std::fabs(top->v[3] - top->v[1]), 0.45 * 2.5, 1e-3);
+}
+
+// The admittance colour, as the kind's default.
+const paper::Rgb kAdmittance{0x2f, 0x6f, 0xd0};
+
+TEST(Smith, EachChartsRimLabelsWhereItsArcsMeetTheRim) {
+    for (bool rings : {false, true}) {
+        SCOPED_TRACE(rings ? "with the rings" : "alone");
+        Options options{{"admittance", "1"}, {"labels", "1"}, {"diameter", "130mm"}};
+        if (rings) options.push_back({"wavelengths", "1"});
+        const paper::Sheet sheet = makeSheet("smith", options);
+        const double R = 65, cx = 105;
+        double cy = 0;
+        for (const auto &s : sheet.shapes)
+            if (const auto *c = std::get_if<paper::Circle>(&s.geometry))
+                if (std::fabs(c->radius - R) < 1e-9) cy = c->centre.y;
+        ASSERT_GT(cy, 0);
+        int admittance = 0, impedance = 0;
+        for (const auto &s : sheet.shapes) {
+            const auto *t = std::get_if<paper::Text>(&s.geometry);
+            if (!t || t->text.find('j') == std::string::npos) continue;
+            const bool isY = sheet.penOf(s).color == kAdmittance;
+            // jx at the reflection coefficient of jx; the admittance
+            // chart's jb half a turn on.
+            const double x = std::stod(t->text.substr(0, t->text.find('j')) + "1") *
+                             std::stod(t->text.substr(t->text.find('j') + 1));
+            double gx = (x * x - 1) / (x * x + 1), gy = 2 * x / (x * x + 1);
+            if (isY) gx = -gx, gy = -gy;
+            const double dx = t->centre.x - cx, dy = -(t->centre.y - cy);
+            EXPECT_NEAR(dx * gy - dy * gx, 0, 1e-3) << t->text << " on the ray of its value";
+            EXPECT_GT(dx * gx + dy * gy, 0) << t->text;
+            const bool inside = std::hypot(dx, dy) < R;
+            EXPECT_EQ(inside, isY || rings) << t->text;
+            (isY ? admittance : impedance) += 1;
+        }
+        EXPECT_GE(admittance, 20) << "the susceptances labelled";
+        EXPECT_GE(impedance, 20);
+        // The conductances on the real axis, in their colour too.
+        int conductances = 0;
+        for (const auto &s : sheet.shapes)
+            if (const auto *t = std::get_if<paper::Text>(&s.geometry))
+                conductances += sheet.penOf(s).color == kAdmittance &&
+                                t->text.find('j') == std::string::npos && t->centre.y > cy;
+        EXPECT_GE(conductances, 10);
+    }
+}
+
+TEST(Smith, RulersTicksLieAtTheirFormulasRadii) {
+    const auto page =
+        makeListing("smith", {{"scales", "1"}, {"diameter", "150mm"}, {"labels", "1"}});
+    const double R = 75, cx = 105;
+    // The rulers under the rim labels, which all stay.
+    for (const char *rim : {"-j0.8", "-j0.9", "-j1", "-j1.2"})
+        EXPECT_TRUE(std::any_of(page.shapes.begin(), page.shapes.end(),
+                                [&](const listing::Shape &t) { return t.text == rim; }))
+            << rim;
+    struct Ruler {
+        std::string name;
+        std::function<double(double)> at; // fraction of the radius
+    };
+    const Ruler rulers[] = {
+        {"SWR", [](double s) { return (s - 1) / (s + 1); }},
+        {"return loss, dB", [](double l) { return std::pow(10.0, -l / 20); }},
+        {"reflection coefficient", [](double g) { return g; }},
+    };
+    // The rulers: lines R long from under the centre rightwards, their
+    // names left of them, top down in this order.
+    std::vector<double> ys;
+    for (const auto &l : page.of("line"))
+        if (std::fabs(l.v[1] - l.v[3]) < 1e-9 && std::fabs(l.v[0] - cx) < 1e-4 &&
+            std::fabs(l.v[2] - (cx + R)) < 1e-4)
+            ys.push_back(l.v[1]);
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(ys.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rulers[i].name);
+        const double y = ys[i], next = i + 1 < 3 ? ys[i + 1] : 1e9;
+        bool named = false;
+        int checked = 0;
+        for (const auto &t : page.of("text")) {
+            if (std::fabs(t.v[1] - y) < 1e-4 && t.v[0] < cx)
+                named = named || t.text == rulers[i].name;
+            if (t.v[1] <= y || t.v[1] >= next - 1 ||
+                t.text.find_first_not_of("0123456789.") != std::string::npos)
+                continue;
+            // The number's tick: down from the ruler's line at the
+            // formula's radius.
+            const double expected = cx + R * rulers[i].at(std::stod(t.text));
+            EXPECT_NEAR(t.v[0], expected, 1e-3) << t.text;
+            bool ticked = false;
+            for (const auto &l : page.of("line"))
+                ticked = ticked || (std::fabs(l.v[0] - expected) < 1e-3 &&
+                                    std::fabs(l.v[2] - expected) < 1e-3 &&
+                                    std::fabs(l.v[1] - y) < 1e-9 && l.v[3] > y);
+            EXPECT_TRUE(ticked) << t.text;
+            ++checked;
+        }
+        EXPECT_TRUE(named);
+        EXPECT_GE(checked, 8);
+    }
+}
+
 // ----------------------------------------------- probability and Weibull
 
 double probit(double percent) {
@@ -157,16 +353,191 @@ TEST(Weibull, RulesLieOnTheWeibullScaleWith632Marked) {
     EXPECT_EQ(marked, 1);
 }
 
+TEST(Weibull, TheCharacteristicLifeLineLiesWhereLnOfMinusLnOfOneMinusFIsZero) {
+    // The grid's top and bottom are the range's ends: the dashed line lies
+    // where ln(-ln(1 - F)) = 0 between them, to a thousandth of a mm, on
+    // A4 and on A0, whatever the range.
+    struct Case {
+        Options options;
+        double width, height, from, to;
+    };
+    for (const Case &c :
+         {Case{{}, 210, 297, 0.1, 99.9}, Case{{{"labels", "1"}}, 841, 1189, 0.1, 99.9},
+          Case{{{"y-from", "1"}, {"y-to", "99"}, {"labels", "1"}}, 1189, 841, 1, 99},
+          Case{{{"y-from", "0.001"}, {"y-to", "70"}}, 841, 1189, 0.001, 70}}) {
+        SCOPED_TRACE(describe(c.options) + " on " + std::to_string(c.width));
+        const auto page = makeListing("weibull", c.options, c.width, c.height);
+        const AxisLines g = gridOf(page);
+        const double expected =
+            g.bottom - (0 - weibit(c.from)) / (weibit(c.to) - weibit(c.from)) * (g.bottom - g.top);
+        std::vector<double> dashed;
+        for (const auto &l : g.horizontal)
+            if (!l.dash.empty()) dashed.push_back(l.v[1]);
+        ASSERT_EQ(dashed.size(), 1u);
+        EXPECT_NEAR(dashed[0], expected, 0.001);
+        // Labelled 63.2 where there are labels.
+        for (const auto &t : page.of("text")) {
+            if (t.text.rfind("63.2", 0) == 0) {
+                EXPECT_EQ(t.text, "63.2");
+            }
+        }
+    }
+}
+
+TEST(Probability, TheSigmaScaleNumbersZAtTheHeightOfPhiOfZ) {
+    for (const Options &options :
+         {Options{{"sigma-scale", "1"}, {"labels", "1"}},
+          Options{{"sigma-scale", "1"}, {"labels", "1"}, {"y-from", "0.0001"}, {"y-to", "99"}}}) {
+        SCOPED_TRACE(describe(options));
+        const auto page = makeListing("probability", options);
+        // The percentages' map from their labels left of the grid.
+        const AxisLines g = gridOf(page);
+        std::vector<std::pair<double, double>> points;
+        for (const auto &t : page.of("text"))
+            if (t.v[0] < g.left) points.push_back({probit(value(t)), t.v[1]});
+        const Fit percent = fit(points);
+        ASSERT_LT(percent.worst, kFormula);
+        // The z numbers right of the grid, at Phi(z): every whole z the
+        // range spans.
+        std::vector<double> zs;
+        for (const auto &t : page.of("text")) {
+            if (t.v[0] < g.right || t.v[1] > g.bottom + 1 || t.text == "sigma") continue;
+            const double z = value(t);
+            EXPECT_NEAR(t.v[1], percent.a + percent.b * z, 0.01) << t.text;
+            zs.push_back(z);
+        }
+        std::sort(zs.begin(), zs.end());
+        const double lo = std::ceil(quantile(options.size() > 2 ? 0.000001 : 0.0001));
+        const double hi = std::floor(quantile(options.size() > 2 ? 0.99 : 0.9999));
+        ASSERT_FALSE(zs.empty());
+        EXPECT_EQ(zs.front(), lo);
+        EXPECT_EQ(zs.back(), hi);
+        EXPECT_EQ(zs.size(), static_cast<std::size_t>(hi - lo + 1));
+    }
+}
+
+// The maps of a Weibull paper's axes from its labels: x mm from log10 t,
+// y mm from ln(-ln(1 - F)).
+struct WeibullMaps {
+    Fit x, y;
+    AxisLines grid;
+};
+WeibullMaps weibullMaps(const listing::Page &page) {
+    WeibullMaps m;
+    // The grid's edges from its long lines: the scales' ticks beside it
+    // are short, and the shape scale's line spans only part of it.
+    for (const auto &l : page.of("line")) {
+        if (std::hypot(l.v[2] - l.v[0], l.v[3] - l.v[1]) < 20) continue;
+        if (std::fabs(l.v[0] - l.v[2]) < 1e-9) {
+            m.grid.top = std::min({m.grid.top, l.v[1], l.v[3]});
+            m.grid.bottom = std::max({m.grid.bottom, l.v[1], l.v[3]});
+        } else {
+            m.grid.left = std::min({m.grid.left, l.v[0], l.v[2]});
+            m.grid.right = std::max({m.grid.right, l.v[0], l.v[2]});
+        }
+    }
+    std::vector<std::pair<double, double>> xs, ys;
+    for (const auto &t : page.of("text")) {
+        if (t.text.find_first_not_of("0123456789.") != std::string::npos) continue;
+        if (t.v[1] > m.grid.bottom) xs.push_back({std::log10(value(t)), t.v[0]});
+        if (t.v[0] < m.grid.left) ys.push_back({weibit(value(t)), t.v[1]});
+    }
+    m.x = fit(xs), m.y = fit(ys);
+    EXPECT_LT(m.x.worst, kFormula);
+    EXPECT_LT(m.y.worst, kFormula);
+    return m;
+}
+
+TEST(Weibull, LnScalesNumberLnTAlongTheTopAndLnMinusLnOneMinusFOnTheRight) {
+    const auto page = makeListing("weibull", {{"ln-scales", "1"}, {"labels", "1"}});
+    const WeibullMaps m = weibullMaps(page);
+    int top = 0, right = 0;
+    for (const auto &t : page.of("text")) {
+        if (t.text.find_first_not_of("0123456789-") != std::string::npos) continue;
+        const double v = value(t);
+        if (t.v[1] < m.grid.top) { // ln t
+            EXPECT_NEAR(t.v[0], m.x.a + m.x.b * v / std::log(10.0), 0.01) << t.text;
+            ++top;
+        } else if (t.v[0] > m.grid.right) { // ln(-ln(1 - F))
+            EXPECT_NEAR(t.v[1], m.y.a + m.y.b * v, 0.01) << t.text;
+            ++right;
+        }
+    }
+    EXPECT_EQ(top, 7) << "ln 1 to ln 1000: 0 to 6";
+    EXPECT_EQ(right, 8) << "ln(-ln(0.999)) to ln(-ln(0.001)): -6 to 1";
+}
+
+TEST(Weibull, ALineFromTheEstimationPointParallelToAFitReadsItsBeta) {
+    for (const Options &options :
+         {Options{{"beta-scale", "1"}, {"labels", "1"}},
+          Options{{"beta-scale", "1"}, {"ln-scales", "1"}, {"labels", "1"}, {"cycles", "5"}}}) {
+        SCOPED_TRACE(describe(options));
+        const auto page = makeListing("weibull", options);
+        const WeibullMaps m = weibullMaps(page);
+        const auto dots = page.of("dot");
+        ASSERT_EQ(dots.size(), 1u) << "the estimation point";
+        const double ex = dots[0].v[0], ey = dots[0].v[1];
+        EXPECT_GT(ex, m.grid.left);
+        EXPECT_LT(ey, m.grid.bottom);
+        EXPECT_GT(ey, m.grid.top);
+        // The scale's numbers: above the grid, right of the point.
+        const auto lines = page.of("line");
+        int read = 0;
+        for (const auto &t : page.of("text")) {
+            if (t.v[1] > m.grid.top || t.v[0] <= ex ||
+                t.text.find_first_not_of("0123456789.") != std::string::npos)
+                continue;
+            // Its tick: the vertical line under it, up from the scale's line.
+            const listing::Shape *tick = nullptr;
+            for (const auto &l : lines)
+                if (std::fabs(l.v[0] - t.v[0]) < 1e-3 && std::fabs(l.v[2] - t.v[0]) < 1e-3 &&
+                    l.v[1] < m.grid.top + 1e-6 && l.v[1] > t.v[1] && (!tick || l.v[1] > tick->v[1]))
+                    tick = &l;
+            if (!tick) continue; // a number of the ln t scale under it
+            const double line = std::max(tick->v[1], tick->v[3]);
+            // The ln t scale's numbers lie on its ticks too: take only the
+            // highest scale's.
+            bool higher = false;
+            for (const auto &l : lines)
+                higher = higher || (std::fabs(l.v[1] - l.v[3]) < 1e-9 && l.v[1] < line - 1e-6 &&
+                                    l.v[0] <= ex + 1e-6);
+            if (higher) continue;
+            // A Weibull distribution of this beta and eta 10, at two times
+            // whose F a double holds well, placed by the paper's own maps;
+            // the line through them seen from E up to the scale's line.
+            const double beta = value(t), eta = 10;
+            auto place = [&](double time) {
+                const double f = -std::expm1(-std::pow(time / eta, beta));
+                return std::pair{m.x.a + m.x.b * std::log10(time),
+                                 m.y.a + m.y.b * std::log(-std::log1p(-f))};
+            };
+            const auto [x1, y1] = place(eta / 2);
+            const auto [x2, y2] = place(eta);
+            const double reach = ex + (line - ey) * (x2 - x1) / (y2 - y1);
+            EXPECT_NEAR(reach, t.v[0], 0.05) << "beta " << t.text;
+            ++read;
+        }
+        EXPECT_GE(read, 8);
+    }
+}
+
 // ---------------------------------------------------------------- ternary
 
-TEST(Ternary, TenEqualStepsInThreeFamiliesEndingOnTheTriangle) {
-    const auto page = makeListing("ternary", {{"labels", "1"}});
-    const auto lines = page.of("line");
-    // The triangle: its three longest lines.
-    std::vector<listing::Shape> sides = lines;
+class Ternary : public testing::TestWithParam<std::string> {};
+
+TEST_P(Ternary, TenEqualStepsInThreeFamiliesEachReadOnItsSide) {
+    const bool clockwise = GetParam() != "counterclockwise"; // the default
+    Options options{{"labels", "1"}};
+    if (!GetParam().empty()) options.push_back({"direction", GetParam()});
+    const auto page = makeListing("ternary", options);
     auto length = [](const listing::Shape &l) {
         return std::hypot(l.v[2] - l.v[0], l.v[3] - l.v[1]);
     };
+    // The ticks are the short lines; the triangle its three longest.
+    std::vector<listing::Shape> lines, ticks;
+    for (const auto &l : page.of("line"))
+        (length(l) < 2 ? ticks : lines).push_back(l);
+    std::vector<listing::Shape> sides = lines;
     std::sort(sides.begin(), sides.end(),
               [&](const auto &a, const auto &b) { return length(a) > length(b); });
     sides.resize(3);
@@ -204,14 +575,71 @@ TEST(Ternary, TenEqualStepsInThreeFamiliesEndingOnTheTriangle) {
         for (std::size_t i = 1; i < offsets.size(); ++i)
             EXPECT_NEAR(offsets[i] - offsets[i - 1], step, 0.01);
     }
-    // Each side numbered 0 to 100.
-    int zeros = 0, hundreds = 0, fifties = 0;
-    for (const auto &t : page.of("text"))
-        zeros += t.text == "0", hundreds += t.text == "100", fifties += t.text == "50";
-    EXPECT_EQ(zeros, 3);
-    EXPECT_EQ(hundreds, 3);
-    EXPECT_EQ(fifties, 3);
+
+    // The corners: A the top, B the bottom left, C the bottom right.
+    double top = 1e9, bottom = -1e9, left = 1e9, right = -1e9;
+    for (const auto &s : sides)
+        for (int k : {0, 2}) {
+            top = std::min(top, s.v[k + 1]), bottom = std::max(bottom, s.v[k + 1]);
+            left = std::min(left, s.v[k]), right = std::max(right, s.v[k]);
+        }
+    using P = std::pair<double, double>;
+    const P a{(left + right) / 2, top}, b{left, bottom}, c{right, bottom};
+    // Each part's scale runs along a side from the corner on the opposite
+    // side to its own corner, read clockwise (B to A, C to B, A to C) or
+    // counter-clockwise (C to A, A to B, B to C).
+    struct Scale {
+        P from, to;
+    };
+    const std::vector<Scale> scales = clockwise ? std::vector<Scale>{{b, a}, {c, b}, {a, c}}
+                                                : std::vector<Scale>{{c, a}, {a, b}, {b, c}};
+    ASSERT_EQ(ticks.size(), 3u * 11);
+    for (const Scale &scale : scales) {
+        for (int i = 0; i <= 10; ++i) {
+            SCOPED_TRACE(i);
+            const double t = i / 10.0;
+            const P p{scale.from.first + t * (scale.to.first - scale.from.first),
+                      scale.from.second + t * (scale.to.second - scale.from.second)};
+            // A tick from p a millimetre out of the triangle along the
+            // part's own lines: parallel to the side from `from` to the
+            // third corner, the line where the part is 0.
+            const P third = (scale.from != a && scale.to != a)   ? a
+                            : (scale.from != b && scale.to != b) ? b
+                                                                 : c;
+            const double sx = third.first - scale.from.first, sy = third.second - scale.from.second;
+            const listing::Shape *tick = nullptr;
+            for (const auto &k : ticks) {
+                const double kx = k.v[2] - k.v[0], ky = k.v[3] - k.v[1];
+                // Listed to 1e-4 mm: parallel to a few ten-thousandths.
+                if (std::hypot(k.v[0] - p.first, k.v[1] - p.second) < 0.01 &&
+                    std::fabs(kx * sy - ky * sx) / std::hypot(sx, sy) / length(k) < 2e-4)
+                    tick = &k;
+            }
+            ASSERT_TRUE(tick) << "no tick along the part's line at " << p.first << "," << p.second;
+            const double ux = (tick->v[2] - tick->v[0]) / length(*tick),
+                         uy = (tick->v[3] - tick->v[1]) / length(*tick);
+            EXPECT_NEAR(length(*tick), 1, 0.01);
+            for (const auto &s : sides)
+                EXPECT_GT(distanceToSide(tick->v[2], tick->v[3], s), 0.5) << "outside";
+            // Its number on the tick carried on.
+            const std::string number = std::to_string(i * 10);
+            bool labelled = false;
+            for (const auto &text : page.of("text"))
+                if (text.text == number) {
+                    const double along = (text.v[0] - p.first) * ux + (text.v[1] - p.second) * uy;
+                    const double off =
+                        std::fabs((text.v[0] - p.first) * uy - (text.v[1] - p.second) * ux);
+                    labelled = labelled || (along > 1 && off < 0.01);
+                }
+            EXPECT_TRUE(labelled) << number;
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, Ternary, testing::Values("", "clockwise", "counterclockwise"),
+                         [](const auto &info) {
+                             return info.param.empty() ? std::string("byDefault") : info.param;
+                         });
 
 // ----------------------------------------------------------------- labels
 
@@ -270,7 +698,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelledCase{"weibull", {}, 210, 297},
                     LabelledCase{"weibull", {{"y-from", "0.001"}}, 90, 70},
                     LabelledCase{"ternary", {{"divisions", "20"}}, 210, 297},
-                    LabelledCase{"ternary", {{"divisions", "50"}}, 80, 60}),
+                    LabelledCase{"ternary", {{"divisions", "50"}}, 80, 60},
+                    LabelledCase{"ternary", {{"direction", "counterclockwise"}}, 148, 105},
+                    LabelledCase{"smith", {{"wavelengths", "1"}, {"scales", "1"}}, 210, 297},
+                    LabelledCase{"smith", {{"wavelengths", "1"}, {"admittance", "1"}}, 297, 210},
+                    LabelledCase{"smith", {{"scales", "1"}, {"wavelengths", "1"}}, 120, 150},
+                    LabelledCase{"probability", {{"sigma-scale", "1"}}, 148, 105},
+                    LabelledCase{"weibull", {{"beta-scale", "1"}, {"ln-scales", "1"}}, 210, 297},
+                    LabelledCase{"weibull", {{"beta-scale", "1"}, {"cycles", "6"}}, 148, 105},
+                    LabelledCase{"weibull", {{"ln-scales", "1"}, {"label-size", "4mm"}}, 210, 148}),
     [](const auto &info) { return std::string(info.param.kind) + std::to_string(info.index); });
 
 TEST(Labels, LinesGiveWayUnderALabel) {

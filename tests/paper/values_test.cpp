@@ -76,7 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"probability", {{"x-from", "3"}, {"x", "log"}}, "--x-from wants a power of ten"},
         Refusal{"probability", {{"x-to", "100"}, {"x", "log"}}, "--x-to goes with a lin"},
         Refusal{"weibull", {{"labels", "1"}, {"label-size", "20mm"}}, "leave no room", 60, 60},
-        Refusal{"ternary", {{"a-title", std::string(200, 'A')}}, "no room for the triangle"}),
+        Refusal{"ternary", {{"a-title", std::string(200, 'A')}}, "no room for the triangle"},
+        Refusal{
+            "ternary", {{"direction", "up"}}, "--direction wants clockwise or counterclockwise"},
+        Refusal{"staff", {{"staves", "0"}}, "--staves wants a whole number from 1"},
+        Refusal{"staff", {{"lines", "1"}}, "--lines wants a whole number from 2 to 12, not '1'"},
+        Refusal{"staff", {{"staves", "18"}}, "--staves 18 is too many: 17 staves of 5 lines"},
+        Refusal{"staff", {{"staves", "3"}, {"grand", "1"}}, "--staves wants an even number"},
+        Refusal{"staff", {{"staff-gap", "280mm"}, {"grand", "1"}}, "no two staves of 5 lines fit"},
+        Refusal{"dot", {{"major-every", "0"}}, "--major-every wants a whole number from 1"},
+        Refusal{"dot", {{"major-every", "5"}, {"dot", "3mm"}}, "not 6 mm (twice --dot)"},
+        Refusal{"dot", {{"major-every", "5"}, {"major-dot", "5mm"}}, "--major-dot wants a diam"},
+        Refusal{"lined", {{"header", "300mm"}}, "--header 300 mm leaves no room for two rules"},
+        Refusal{"lined", {{"header", "270mm"}}, "at most 269 mm tall"}),
     [](const auto &info) {
         std::string name = info.param.kind + std::string("_") + info.param.options[0].first;
         for (char &c : name)

@@ -137,6 +137,14 @@ bad "a range beyond the numbers" linlog --x-from 1e308 --x-to -1e308 -o "$T/out.
 bad "a trace of a paper by formula" linlog --x sqrt --format trace -o "$T/out.pdf"
 bad "a trace with labels" linlog --labels --format trace -o "$T/out.pdf"
 bad "--cell on a paper by formula" linlog --x reciprocal --cell 5mm -o "$T/out.pdf"
+bad "--staves 0" staff --staves 0 -o "$T/out.pdf"
+bad "--lines 1" staff --lines 1 -o "$T/out.pdf"
+bad "more staves than fit" staff --staves 40 -o "$T/out.pdf"
+bad "grand staves of an odd number" staff --grand --staves 5 -o "$T/out.pdf"
+bad "--major-every 0" dot --major-every 0 -o "$T/out.pdf"
+bad "major dots wider than the pitch" dot --major-every 5 --major-dot 6mm -o "$T/out.pdf"
+bad "a header taller than the sheet" lined --header 300mm -o "$T/out.pdf"
+bad "an unknown ternary direction" ternary --direction sideways -o "$T/out.pdf"
 check "a unitless pitch names the option and what it wants" \
     bash -c "'$R' dot --pitch 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --pitch wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
 check "an unknown --x scale names the scales" \
