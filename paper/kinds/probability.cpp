@@ -25,8 +25,10 @@ Kind probabilityKind() {
             countOption("x-minor", "x axis: minor divisions in each major one", "10", 1, 1000),
             countOption("cycles", "x axis: cycles (decades) when logarithmic", "3", 1, 30),
             countOption("x-cycles", "the same as --cycles", "", 1, 30),
-            countOption("x-divisions", "x axis: lines in each cycle, counting both ends", "10", 2,
-                        1000),
+            countOption("x-divisions",
+                        "x axis: lines in each cycle, counting both ends, or graded (1-2 by 0.1, "
+                        "2-5 by 0.2, 5-10 by 0.5)",
+                        "graded", 2, 1000, {"graded"}),
         },
         {rangeOptions("x",
                       "x axis: the value at its left end (log: a power of ten; default 0, log 1)",

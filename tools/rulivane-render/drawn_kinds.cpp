@@ -89,6 +89,10 @@ template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[
                                                     " axis: its scale (lin and log as the "
                                                     "window rules them, the others by formula)",
                                                 s.Default ? "lin" : "log"));
+        else if (!polar && i % 5 == 4) // divisions: also graded, as printed log paper
+            specs.push_back(paper::countOption(f.option, help + ", or graded",
+                                               std::to_string(s.Default), f.least, 32767,
+                                               {"graded"}));
         else
             specs.push_back(
                 paper::countOption(f.option, help, std::to_string(s.Default), f.least, 32767));
@@ -117,13 +121,19 @@ template <std::size_t N> std::vector<Option> fieldOptions(const Field (&fields)[
     return specs;
 }
 
+// A count field's value; graded (on an axis it does not rule) as the default.
+std::string countText(const Field &f, const paper::Values &values) {
+    return values.text(f.option) == "graded" ? std::to_string(setting(f).Default)
+                                             : values.text(f.option);
+}
+
 template <std::size_t N> void applyFields(const Field (&fields)[N], const paper::Values &values) {
     for (const Field &f : fields) {
         const SETTING &s = setting(f);
         if (s.Flag)
             *s.Flag = values.text(f.option) == "lin";
         else
-            *s.Count = static_cast<WORD>(values.count(f.option));
+            *s.Count = static_cast<WORD>(std::stol(countText(f, values)));
     }
     Xlog = !Xlin;
     Ylog = !Ylin;
@@ -131,25 +141,37 @@ template <std::size_t N> void applyFields(const Field (&fields)[N], const paper:
     Rlog = !Rlin;
 }
 
-// Whether a lin-log paper is one the window cannot rule: an axis of
-// another scale, or a range of true values.
-bool byFormula(const paper::Values &values) {
-    if (!values.has("x-from")) return false;
-    for (const char *axis : {"x", "y"})
-        if (values.text(axis) != "lin" && values.text(axis) != "log") return true;
+// Whether a lin-log paper has a range of true values.
+bool ranged(const paper::Values &values) {
     for (const char *option : {"x-from", "x-to", "y-from", "y-to"})
         if (values.chosen(option)) return true;
     return false;
 }
 
+// Whether a lin-log paper is one the window cannot rule: an axis of
+// another scale, a range of true values, or graded log cycles.
+bool byFormula(const paper::Values &values) {
+    if (!values.has("x-from")) return false;
+    for (const char *axis : {"x", "y"}) {
+        if (values.text(axis) != "lin" && values.text(axis) != "log") return true;
+        if (values.text(axis) == "log" && values.text(axis + std::string("-divisions")) == "graded")
+            return true;
+    }
+    return ranged(values);
+}
+
 paper::Sheet ruledByFormula(const paper::Values &values, double width, double height) {
-    for (const char *option : {"cell", "cycle"})
-        if (values.chosen(option))
-            throw paper::Error(std::string("--") + option +
-                               " goes with lin and log axes "
-                               "without --x-from, --x-to, --y-from or --y-to");
-    const paper::Axis x = paper::readAxis(values, "x", paper::scaleNamed(values.text("x")));
-    const paper::Axis y = paper::readAxis(values, "y", paper::scaleNamed(values.text("y")));
+    if (values.chosen("cell"))
+        throw paper::Error("--cell goes with lin and log axes without --x-from, --x-to, --y-from "
+                           "or --y-to, and without graded cycles");
+    paper::Axis x = paper::readAxis(values, "x", paper::scaleNamed(values.text("x")));
+    paper::Axis y = paper::readAxis(values, "y", paper::scaleNamed(values.text("y")));
+    // Without a range or another scale, log cycles are numbered 1 to 9 as
+    // the window numbers them.
+    bool numbered = !ranged(values);
+    for (const char *axis : {"x", "y"})
+        numbered = numbered && (values.text(axis) == "lin" || values.text(axis) == "log");
+    x.numberCycles = y.numberCycles = numbered;
     return paper::axisPaper(values, x, y, width, height);
 }
 
@@ -209,7 +231,7 @@ bool isDrawn(const paper::Kind &kind) {
 std::string traceRefusal(const paper::Values &values) {
     if (values.has("x-from") && byFormula(values))
         return "--format trace goes with lin and log axes without --x-from, --x-to, --y-from or "
-               "--y-to";
+               "--y-to, and without graded cycles";
     for (const char *option : {"labels", "x-title", "y-title"})
         if (values.has(option) && values.chosen(option))
             return std::string("--") + option + " goes with --format pdf, svg, png or geometry";
@@ -221,7 +243,7 @@ QStringList plainArguments(const paper::Kind &kind, const paper::Values &values)
     QStringList args{"--set", polar ? "TYPE.LINLOG=0" : "TYPE.LINLOG=1"};
     auto set = [&](const Field &f) {
         const std::string value =
-            setting(f).Flag ? (values.text(f.option) == "lin" ? "1" : "0") : values.text(f.option);
+            setting(f).Flag ? (values.text(f.option) == "lin" ? "1" : "0") : countText(f, values);
         args << "--set"
              << QString::fromStdString(std::string(f.section) + "." + f.key + "=" + value);
     };
