@@ -4,6 +4,7 @@
 // labelled lines, one even step between two majors with none missing, no
 // crowding and no needless gaps, and labels that are the lines' values.
 #include "paper/axis.h"
+#include "tests/paper/axis_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,6 @@ namespace {
 
 constexpr double kCrowded = 0.8;       // mm: minor lines of a stretched scale closer crowd
 constexpr double kGradedCrowded = 0.5; // mm: lines of a graded cycle closer crowd
-
-// Round as a scale's labels want it, worked out from the value's digits:
-// its significant digits M (without trailing zeros) times a power of ten
-// are 25 or fewer steps of 1, 2 or 5 in M's last place: M <= 25, an even
-// M <= 50, or a multiple of 5 up to 125.
-bool roundByDigits(double v) {
-    if (v == 0) return true;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12e", std::fabs(v));
-    std::string digits;
-    for (const char *c = text; *c && *c != 'e'; ++c)
-        if (*c != '.') digits += *c;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    if (digits.size() > 3) return false;
-    const long m = std::stol(digits);
-    return m <= 25 || (m % 2 == 0 && m <= 50) || (m % 5 == 0 && m <= 125);
-}
 
 // The shortest text without an exponent that reads back as v.
 std::string shortest(double v) {
