@@ -14,7 +14,7 @@ namespace {
 // The most lines an axis may have: more is no paper anyone can read.
 constexpr double kMostAxisLines = 100000;
 // The lines of a graded log cycle at its finest.
-constexpr long kGradedLines = 37;
+constexpr long kGradedLines = 36;
 
 [[noreturn]] void refuse(const std::string &option, const std::string &wants,
                          const std::string &text) {
