@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace paper {
@@ -41,19 +42,61 @@ double acklam(double p) {
            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
 }
 
-// The ladder of round steps: 1, 2 and 5 times a power of ten, the
-// largest at most `most`.
-std::vector<double> ladderDown(double most, double least) {
-    std::vector<double> steps;
-    for (int e = static_cast<int>(std::floor(std::log10(most))) + 1; e > -20; --e) {
-        const double ten = std::pow(10.0, e);
-        for (double m : {5.0, 2.0, 1.0}) {
-            const double s = m * ten;
-            if (s > most) continue;
-            if (s < least) return steps;
-            steps.push_back(s);
-        }
+// Distances on the paper, in mm.
+constexpr double kMinorApart = 0.8;   // minor lines of a stretched scale
+constexpr double kPercentApart = 1.0; // minor lines of probability and Weibull paper
+constexpr double kMajorApart = 8;     // major lines of a stretched scale: room for labels
+constexpr double kMajorSparse = 24;   // major lines farther apart take more between them
+constexpr double kDecadeApart = 1.6;  // a power of ten is a major line this far from others
+constexpr double kGradedApart = 0.5;  // the lines of a graded log cycle
+
+// k times 10^e as near as a double comes to that decimal, so that its
+// label reads k with the point moved.
+double decimal(long long k, int e) {
+    if (e >= 0) return static_cast<double>(k) * std::pow(10.0, e);
+    if (e >= -22) return static_cast<double>(k) / std::pow(10.0, -e);
+    return static_cast<double>(k) / 1e22 / std::pow(10.0, -e - 22);
+}
+
+// A round step: m (1, 2 or 5) times 10^e.
+struct Step {
+    int m = 1, e = 0;
+    double size() const { return decimal(m, e); }
+    // Whether v is a whole multiple of the step, and which (in *k).
+    bool divides(double v, long long *k = nullptr) const {
+        const double q = v / size();
+        if (!(std::fabs(q) < 1e15)) return false;
+        const long long n = std::llround(q);
+        if (!same(static_cast<double>(n) * size(), v)) return false;
+        if (k) *k = n;
+        return true;
     }
+    // The multiples of the step strictly between a and b (a < b), in order.
+    std::vector<double> between(double a, double b) const {
+        std::vector<double> out;
+        if (!(std::fabs(a / size()) < 1e15 && std::fabs(b / size()) < 1e15)) return out;
+        for (long long k = std::llround(std::floor(a / size())) + 1;; ++k) {
+            const double v = decimal(k * m, e);
+            if (v > b || same(v, b)) break;
+            if (v > a && !same(v, a)) out.push_back(v);
+        }
+        return out;
+    }
+};
+
+// The round steps from the largest at most `most` to the smallest at
+// least `least`.
+std::vector<Step> stepsDown(double most, double least) {
+    std::vector<Step> steps;
+    if (!(most > 0 && least > 0 && std::isfinite(most))) return steps;
+    const int top = static_cast<int>(std::floor(std::log10(most)));
+    const int bottom = std::max(-320, static_cast<int>(std::floor(std::log10(least))));
+    for (int e = top; e >= bottom; --e)
+        for (int m : {5, 2, 1}) {
+            const Step s{m, e};
+            if (s.size() <= most * (1 + 1e-12) && s.size() >= least * (1 - 1e-12))
+                steps.push_back(s);
+        }
     return steps;
 }
 
@@ -63,18 +106,29 @@ class Ruler {
     double at(double v) const { return axis_.fraction(v) * length_; } // mm from the start
     double gap(double a, double b) const { return std::fabs(at(b) - at(a)); }
 
+    // The least and the greatest distance between neighbours of a, inner
+    // (in order) and b.
+    std::pair<double, double> spread(double a, const std::vector<double> &inner, double b) const {
+        double least = 1e300, most = 0, last = a;
+        for (std::size_t i = 0; i <= inner.size(); ++i) {
+            const double v = i < inner.size() ? inner[i] : b;
+            least = std::min(least, gap(last, v));
+            most = std::max(most, gap(last, v));
+            last = v;
+        }
+        return {least, most};
+    }
+
     // The multiples of the finest round step strictly between a and b
-    // (a < b) that lie `apart` mm from each other and from a and b.
+    // (a < b) that lie `apart` mm from each other and from a and b,
+    // wherever they fall.
     std::vector<double> roundBetween(double a, double b, double apart) const {
         std::vector<double> best;
-        const auto steps = ladderDown(b - a, (b - a) / 2000);
-        for (double s : steps) {
+        for (const Step &s : stepsDown(b - a, (b - a) / 2000)) {
             std::vector<double> found;
             bool fits = true;
-            for (long k = static_cast<long>(std::floor(a / s)) + 1;; ++k) {
-                const double v = k * s;
-                if (v > b || same(v, b)) break;
-                if (same(v, a) || gap(a, v) < apart || gap(v, b) < apart) continue;
+            for (double v : s.between(a, b)) {
+                if (gap(a, v) < apart || gap(v, b) < apart) continue;
                 if (!found.empty() && gap(found.back(), v) < apart) {
                     fits = false;
                     break;
@@ -87,23 +141,125 @@ class Ruler {
         return best;
     }
 
-    // Round values at least `apart` mm apart between a and b (both kept),
-    // finer wherever the scale leaves room.
-    void refine(double a, double b, double apart, std::vector<double> &out) const {
-        const auto inner = roundBetween(a, b, apart);
-        double from = a;
-        for (double v : inner) {
-            refine(from, v, apart, out);
-            out.push_back(v);
-            from = v;
+    // The minor lines between two major lines a < b: every multiple of the
+    // finest round step that divides both and keeps its lines `apart` mm
+    // from each other and from a and b, so that the step changes only at
+    // a major line. Where a and b share no round step that goes from one
+    // to the other in at most 25 steps (63.2 and 70), roundBetween's.
+    std::vector<double> minorsBetween(double a, double b, double apart) const {
+        std::vector<double> best;
+        for (const Step &s : stepsDown((b - a) / 2, (b - a) / 2000)) {
+            if (!s.divides(a) || !s.divides(b)) continue;
+            auto inner = s.between(a, b);
+            if (spread(a, inner, b).first < apart) break; // finer steps come closer still
+            best = std::move(inner);
         }
-        if (!inner.empty()) refine(from, b, apart, out);
+        if (!best.empty()) return best;
+        for (const Step &s : stepsDown(b - a, (b - a) / 25))
+            if (s.divides(a) && s.divides(b)) return best;
+        return roundBetween(a, b, apart);
+    }
+
+    // The major lines between two major lines a < b, in order, appended to
+    // `out`: none where a and b are at most kMajorSparse apart; else every
+    // multiple of the finest step dividing both that keeps them
+    // kMajorApart from each other, where all are round and none are
+    // kMajorSparse apart; else the roundest value between them kMajorApart
+    // from both (the nearest to their middle of the multiples of the
+    // coarsest step that has one), and the same on each side of it; else
+    // that step's multiples, round or not.
+    void majorsBetween(double a, double b, std::vector<double> &out) const {
+        if (gap(a, b) <= kMajorSparse) return;
+        std::optional<std::vector<double>> even;
+        for (const Step &s : stepsDown((b - a) / 2, (b - a) / 1000)) {
+            if (!s.divides(a) || !s.divides(b)) continue;
+            auto inner = s.between(a, b);
+            if (spread(a, inner, b).first < kMajorApart) break;
+            even = std::move(inner);
+        }
+        if (even && spread(a, *even, b).second <= kMajorSparse &&
+            std::all_of(even->begin(), even->end(), isRound)) {
+            out.insert(out.end(), even->begin(), even->end());
+            return;
+        }
+        if (const auto m = splitPoint(a, b)) {
+            majorsBetween(a, *m, out);
+            out.push_back(*m);
+            majorsBetween(*m, b, out);
+        } else if (even) {
+            out.insert(out.end(), even->begin(), even->end());
+        }
+    }
+
+    // The first and last values and the powers of ten between them that
+    // lie kDecadeApart from the one before and from `hi` (lo < hi, not
+    // across 0).
+    std::vector<double> landmarks(double lo, double hi) const {
+        const bool below = hi <= 0;
+        const double small = below ? -hi : lo, large = below ? -lo : hi;
+        std::vector<double> decades; // from the largest magnitude down
+        for (int e = static_cast<int>(std::floor(std::log10(large))); e > -320; --e) {
+            const double p = decimal(1, e);
+            if (p < small || same(p, small)) break;
+            const double v = below ? -p : p;
+            if (small == 0 && gap(0, v) < kDecadeApart) break; // the rest lie closer still
+            if (!same(p, large)) decades.push_back(v);
+        }
+        if (!below) std::reverse(decades.begin(), decades.end());
+        std::vector<double> out{lo};
+        for (double v : decades)
+            if (gap(out.back(), v) >= kDecadeApart && gap(v, hi) >= kDecadeApart) out.push_back(v);
+        out.push_back(hi);
+        return out;
     }
 
   private:
+    // The roundest value between a and b that lies kMajorApart from both.
+    std::optional<double> splitPoint(double a, double b) const {
+        const double middle = (at(a) + at(b)) / 2;
+        for (const Step &s : stepsDown(b - a, (b - a) / 1000)) {
+            std::optional<double> best;
+            for (double v : s.between(a, b)) {
+                if (!isRound(v) || gap(a, v) < kMajorApart || gap(v, b) < kMajorApart) continue;
+                if (!best || std::fabs(at(v) - middle) < std::fabs(at(*best) - middle)) best = v;
+            }
+            if (best) return best;
+        }
+        return std::nullopt;
+    }
+
     const Axis &axis_;
     double length_;
 };
+
+// The lines of a graded log cycle in tenths of its first value (10 to
+// 100) at a grading `level`: 0 the full grading (1 to 2 by 0.1, 2 to 5 by
+// 0.2, 5 to 10 by 0.5); each level after it without the finest step left
+// (1 to 2 by 0.2; then by 0.5 throughout; then the whole numbers; then
+// the cycle's ends alone).
+std::vector<int> gradedTenths(int level) {
+    static const int steps[4][3] = {{1, 2, 5}, {2, 2, 5}, {5, 5, 5}, {10, 10, 10}};
+    static const int bounds[4] = {10, 20, 50, 100};
+    if (level >= 4) return {10, 100};
+    std::vector<int> out;
+    for (int r = 0; r < 3; ++r)
+        for (int t = bounds[r]; t < bounds[r + 1]; t += steps[level][r])
+            out.push_back(t);
+    out.push_back(100);
+    return out;
+}
+
+// The finest graded cycle whose lines stay kGradedApart mm apart in a
+// cycle `cycle` mm long.
+std::vector<int> gradedCycle(double cycle) {
+    for (int level = 0;; ++level) {
+        auto tenths = gradedTenths(level);
+        double least = 1e300;
+        for (std::size_t i = 1; i < tenths.size(); ++i)
+            least = std::min(least, std::log10(static_cast<double>(tenths[i]) / tenths[i - 1]));
+        if (least * cycle >= kGradedApart || level >= 4) return tenths;
+    }
+}
 
 // The percentages probability paper is printed with, and Weibull paper's.
 std::vector<double> printedPercents(Scale scale, double lo, double hi) {
@@ -139,7 +295,7 @@ int percentRank(Scale scale, double v) {
 }
 
 Tick tick(double value, Level level, bool labelled, int rank) {
-    return {value, level, labelled, labelled ? valueText(value) : std::string(), rank};
+    return {value, level, labelled, labelled ? valueText(value) : std::string(), rank, false};
 }
 
 } // namespace
@@ -206,7 +362,7 @@ std::vector<Tick> ticks(const Axis &axis, double length) {
     // The lines between majors, in order.
     auto minorsBetween = [&](const std::vector<double> &majors, double apart) {
         for (std::size_t i = 0; i + 1 < majors.size(); ++i)
-            for (double v : ruler.roundBetween(majors[i], majors[i + 1], apart))
+            for (double v : ruler.minorsBetween(majors[i], majors[i + 1], apart))
                 out.push_back(tick(v, Level::Minor, false, 0));
     };
     switch (axis.scale) {
@@ -220,19 +376,37 @@ std::vector<Tick> ticks(const Axis &axis, double length) {
         return out;
     }
     case Scale::Log: {
+        // A line `inCycle` (1 to 10) times its cycle's first value v.
+        auto add = [&](double v, double inCycle, Level level, bool labelled, bool heavy) {
+            Tick t = tick(v, level, labelled, labelled ? roundness(v) : 0);
+            if (labelled && axis.numberCycles) t.text = valueText(inCycle >= 10 ? 1 : inCycle);
+            t.heavy = heavy;
+            out.push_back(t);
+        };
+        if (axis.graded) {
+            const int first = static_cast<int>(std::lround(std::log10(axis.from)));
+            const auto tenths = gradedCycle(length / static_cast<double>(axis.cycles));
+            for (long c = 0; c < axis.cycles; ++c)
+                for (int t : tenths) {
+                    if (t == 100 && c + 1 < axis.cycles) continue; // the next cycle's first
+                    const bool whole = t % 10 == 0;
+                    add(decimal(t, first + static_cast<int>(c) - 1), t / 10.0,
+                        whole ? Level::Major : Level::Minor, whole, t == 10 || t == 100);
+                }
+            return out;
+        }
         const long d = axis.divisions;
         for (long c = 0; c < axis.cycles; ++c) {
             const double decade = axis.from * std::pow(10.0, static_cast<double>(c));
             for (long j = 0; j + 1 < d; ++j) {
                 const double m = 1 + 9.0 * static_cast<double>(j) / static_cast<double>(d - 1);
                 const bool whole = same(m, std::round(m));
-                const double v = decade * (whole ? std::round(m) : m);
-                out.push_back(
-                    tick(v, j == 0 ? Level::Major : Level::Minor, whole, whole ? roundness(v) : 0));
+                add(decade * (whole ? std::round(m) : m), std::round(m),
+                    j == 0 ? Level::Major : Level::Minor, whole, false);
             }
         }
-        const double end = axis.from * std::pow(10.0, static_cast<double>(axis.cycles));
-        out.push_back(tick(end, Level::Major, true, roundness(end)));
+        add(axis.from * std::pow(10.0, static_cast<double>(axis.cycles)), 10, Level::Major, true,
+            false);
         return out;
     }
     case Scale::Probability:
@@ -245,21 +419,38 @@ std::vector<Tick> ticks(const Axis &axis, double length) {
             if (axis.scale == Scale::Weibull && same(v, kCharacteristicLife))
                 out.back().text = "63.2";
         }
-        minorsBetween(majors, 1.0);
+        minorsBetween(majors, kPercentApart);
         return out;
     }
     case Scale::Reciprocal:
     case Scale::Sqrt: {
-        std::vector<double> majors{lo};
-        ruler.refine(lo, hi, 10.0, majors);
-        majors.push_back(hi);
+        const std::vector<double> marks = ruler.landmarks(lo, hi);
+        std::vector<double> majors{marks.front()};
+        for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+            ruler.majorsBetween(marks[i], marks[i + 1], majors);
+            majors.push_back(marks[i + 1]);
+        }
         for (double v : majors)
             out.push_back(tick(v, Level::Major, true, roundness(v)));
-        minorsBetween(majors, 1.2);
+        minorsBetween(majors, kMinorApart);
         return out;
     }
     }
     return out;
+}
+
+bool isRound(double value) {
+    const double v = std::fabs(value);
+    if (v < 1e-300) return true;
+    if (!std::isfinite(v)) return false;
+    // A step of at least v / 25: 5 times 10^(top - 2) or more.
+    const int top = static_cast<int>(std::floor(std::log10(v)));
+    for (int e = top; e >= top - 2; --e)
+        for (int m : {5, 2, 1}) {
+            long long k = 0;
+            if (Step{m, e}.divides(v, &k) && k <= 25) return true;
+        }
+    return false;
 }
 
 std::string valueText(double value) {

@@ -13,6 +13,8 @@ namespace {
 
 // The most lines an axis may have: more is no paper anyone can read.
 constexpr double kMostAxisLines = 100000;
+// The lines of a graded log cycle at its finest.
+constexpr long kGradedLines = 36;
 
 [[noreturn]] void refuse(const std::string &option, const std::string &wants,
                          const std::string &text) {
@@ -57,6 +59,29 @@ double textWidth(const std::string &text, double size) {
 double textHeight(const std::string &text, double size) {
     const Rect box = textBox({{0, 0}, size, text});
     return box.height();
+}
+
+// A log axis of cycles `cycleLength` long in `room` mm: its cycles (as
+// many as fit, with fitCycles) and how long it is.
+double fitCycles(Axis &axis, double room) {
+    if (axis.scale != Scale::Log || axis.cycleLength <= 0) return room;
+    const std::string length = millimetres(axis.cycleLength);
+    if (axis.fitCycles) {
+        const double fit = std::floor(room / axis.cycleLength + 1e-9);
+        if (fit < 1)
+            throw Error("--cycle wants a length whose cycle fits inside the margins, not " +
+                        length);
+        if (fit * static_cast<double>(axis.divisions) > kMostAxisLines)
+            throw Error("--cycle " + length + " makes more than 100000 lines: take longer cycles");
+        axis.cycles = static_cast<long>(fit);
+    } else if (static_cast<double>(axis.cycles) * axis.cycleLength > room + 1e-9) {
+        throw Error("--cycle: " + std::to_string(axis.cycles) + " cycles of " + length +
+                    " do not fit inside the margins: take fewer or shorter ones");
+    }
+    axis.to = axis.from * std::pow(10.0, static_cast<double>(axis.cycles));
+    if (!(axis.to < 1e300))
+        throw Error("--cycle " + length + " makes more cycles than the numbers a paper can show");
+    return static_cast<double>(axis.cycles) * axis.cycleLength;
 }
 
 } // namespace
@@ -121,10 +146,16 @@ Axis readAxis(const Values &values, const std::string &name, Scale scale) {
                 throw Error("--cycles and --" + name + "-cycles are the same: give one of them");
             axis.cycles = values.count("cycles");
         }
-        axis.divisions = countOf(values, name + "-divisions", 10);
+        axis.graded = given(name + "-divisions") && values.text(name + "-divisions") == "graded";
+        axis.divisions = axis.graded ? kGradedLines : countOf(values, name + "-divisions", 10);
         if (static_cast<double>(axis.cycles) * axis.divisions > kMostAxisLines)
             throw Error("--" + name + "-cycles times --" + name +
                         "-divisions makes more than 100000 lines: take fewer");
+        if (given("cycle") && values.chosen("cycle")) {
+            axis.cycleLength = values.length("cycle");
+            axis.fitCycles = !(given(name + "-cycles") && values.chosen(name + "-cycles")) &&
+                             !(given("cycles") && values.chosen("cycles"));
+        }
         if (given(to))
             throw Error("--" + to +
                         " goes with a lin, reciprocal, sqrt, probability or weibull "
@@ -178,7 +209,7 @@ Axis readAxis(const Values &values, const std::string &name, Scale scale) {
     return axis;
 }
 
-Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width, double height,
+Sheet axisPaper(const Values &values, Axis x, Axis y, double width, double height,
                 std::optional<double> marked, const Beside &beside, Rect *gridOut) {
     Sheet sheet{width, height, {}, {}};
     const Rect area = marginArea(values, width, height);
@@ -192,6 +223,7 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
     // that is left need: worked out again until it stays the same.
     Rect grid = area;
     std::vector<Tick> across, up;
+    bool settled = false;
     for (int pass = 0; pass < 4; ++pass) {
         across = ticks(x, grid.width());
         up = ticks(y, grid.height());
@@ -218,19 +250,33 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
         }
         if (!xTitle.empty()) bottom += style.gap + textHeight(xTitle, titleSize);
         if (!yTitle.empty()) top += style.gap + textHeight(yTitle, titleSize);
-        const Rect next{area.left + left + beside.left, area.top + top + beside.top,
-                        area.right - right - beside.right, area.bottom - bottom - beside.bottom};
-        const bool same =
+        Rect next{area.left + left + beside.left, area.top + top + beside.top,
+                  area.right - right - beside.right, area.bottom - bottom - beside.bottom};
+        if (next.width() < 10 || next.height() < 10)
+            throw Error("the labels and titles leave no room for the paper inside the margins: "
+                        "take a larger sheet, a smaller --margin or a smaller --label-size");
+        // Axes of cycles of a given length: centred in the room.
+        const double wide = fitCycles(x, next.width()), tall = fitCycles(y, next.height());
+        next.left += (next.width() - wide) / 2;
+        next.right = next.left + wide;
+        next.top += (next.height() - tall) / 2;
+        next.bottom = next.top + tall;
+        settled =
             std::fabs(next.left - grid.left) < 1e-6 && std::fabs(next.right - grid.right) < 1e-6 &&
             std::fabs(next.top - grid.top) < 1e-6 && std::fabs(next.bottom - grid.bottom) < 1e-6;
         grid = next;
-        if (grid.width() < 10 || grid.height() < 10)
-            throw Error("the labels and titles leave no room for the paper inside the margins: "
-                        "take a larger sheet, a smaller --margin or a smaller --label-size");
-        if (same) break;
+        if (settled) break;
+    }
+    if (!settled) { // the lines of the grid and axes last worked out
+        across = ticks(x, grid.width());
+        up = ticks(y, grid.height());
     }
 
     const Pen minor = minorPen(values), major = majorPen(values);
+    // The heaviest lines (a graded cycle's ends): as much heavier than the
+    // major lines as those are than the minor ones.
+    Pen heavy = major;
+    heavy.width = std::max(major.width, 2 * major.width - minor.width);
     Pen dashed = major;
     if (dashed.dash.empty()) dashed.dash = {3, 1.5};
     auto xAt = [&](double v) { return grid.left + x.fraction(v) * grid.width(); };
@@ -243,13 +289,16 @@ Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width
         for (const Tick &t : across) {
             if ((t.level == Level::Major ? 1 : 0) != layer) continue;
             const double at = xAt(t.value);
-            sheet.add(Line{{at, grid.top}, {at, grid.bottom}}, layer ? major : minor);
+            sheet.add(Line{{at, grid.top}, {at, grid.bottom}}, t.heavy ? heavy
+                                                               : layer ? major
+                                                                       : minor);
         }
         for (const Tick &t : up) {
             const int want = isMarked(t.value) ? 2 : t.level == Level::Major ? 1 : 0;
             if (want != layer) continue;
             const double at = yAt(t.value);
             sheet.add(Line{{grid.left, at}, {grid.right, at}}, layer == 2 ? dashed
+                                                               : t.heavy  ? heavy
                                                                : layer    ? major
                                                                           : minor);
         }

@@ -39,9 +39,11 @@ LabelStyle labelStyle(double size);
 LabelStyle labelStyle(const Values &values);
 
 // The axis `name` ("x" or "y") of a paper, from the options named after
-// it: NAME-major and NAME-minor on a linear axis; NAME-cycles (or --cycles)
-// and NAME-divisions on a log one; NAME-from and NAME-to where the kind
-// takes them, each checked against what the scale can rule.
+// it: NAME-major and NAME-minor on a linear axis; NAME-cycles (or --cycles),
+// NAME-divisions (a count, or graded) and --cycle (each cycle's length;
+// without a count of cycles chosen, as many as fit) on a log one; NAME-from
+// and NAME-to where the kind takes them, each checked against what the
+// scale can rule.
 Axis readAxis(const Values &values, const std::string &name, Scale scale);
 
 // Room kept beside the grid for a kind's own scales, in mm, besides what
@@ -51,9 +53,11 @@ struct Beside {
 };
 
 // The paper of two axes inside the margins; `marked` is a y value ruled
-// as a dashed major line (Weibull's characteristic life). `beside` keeps
-// room around the grid, and `grid` (where given) receives where it went.
-Sheet axisPaper(const Values &values, const Axis &x, const Axis &y, double width, double height,
+// as a dashed major line (Weibull's characteristic life). A log axis of
+// cycles of a given length is as long as its cycles and centred in the
+// room. `beside` keeps room around the grid, and `grid` (where given)
+// receives where it went.
+Sheet axisPaper(const Values &values, Axis x, Axis y, double width, double height,
                 std::optional<double> marked = std::nullopt, const Beside &beside = {},
                 Rect *grid = nullptr);
 

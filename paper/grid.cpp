@@ -363,12 +363,10 @@ const FamilyField kFields[] = {
 
 } // namespace
 
-std::vector<Option> gridOptions(const GridOptions &options, const Grid &defaults,
-                                const std::vector<std::string> &acrossScales,
-                                const std::vector<std::string> &downScales) {
+std::vector<Option> gridOptions(const GridOptions &options,
+                                const std::vector<std::string> &scales) {
     std::vector<Option> specs;
-    auto family = [&](const FamilyOptions &names, const Family &f,
-                      const std::vector<std::string> &scales) {
+    auto family = [&](const FamilyOptions &names, const Family &f) {
         for (const FamilyField &field : kFields) {
             const std::string name = names.*field.option;
             const std::string help = std::string(names.what) + ": " + field.help;
@@ -383,26 +381,30 @@ std::vector<Option> gridOptions(const GridOptions &options, const Grid &defaults
                                              "the others by formula)"
                                        : help,
                     f.linear ? "lin" : "log"));
+            } else if (options.graded && field.count == &Family::divisions) {
+                // Also graded, as printed log paper is.
+                specs.push_back(countOption(name, help + ", or graded",
+                                            std::to_string(f.*field.count), field.least, 32767,
+                                            {"graded"}));
             } else {
                 specs.push_back(
                     countOption(name, help, std::to_string(f.*field.count), field.least, 32767));
             }
         }
     };
-    family(options.across, defaults.across, acrossScales);
-    family(options.down, defaults.down, downScales);
+    family(options.across, options.defaults.across);
+    family(options.down, options.defaults.down);
     return specs;
 }
 
 Grid gridOf(const GridOptions &options, const Values &values) {
-    Grid grid;
-    grid.polar = options.polar;
+    Grid grid = options.defaults;
     auto family = [&](const FamilyOptions &names, Family &f) {
         for (const FamilyField &field : kFields) {
             const std::string name = names.*field.option;
             if (!field.count)
                 f.linear = values.text(name) != "log";
-            else
+            else if (values.text(name) != "graded")
                 f.*field.count = static_cast<std::uint16_t>(values.count(name));
         }
     };
@@ -464,7 +466,7 @@ Sheet gridPaper(const GridOptions &options, const Values &values, double width, 
                 const GridRuler &rule) {
     const MarkText text = options.text;
     if (!rule)
-        throw Error(std::string(options.polar ? "polar" : "lin-log") +
+        throw Error(std::string(options.defaults.polar ? "polar" : "lin-log") +
                     " paper is ruled by the program's drawing, which is not linked here");
     const Grid grid = gridOf(options, values);
     const double points = 1 / kMm;

@@ -37,8 +37,8 @@ struct Grid {
     Family across, down;
     bool operator==(const Grid &) const = default;
 
-    static Grid linlog() { return {false, {true, 10, 10, 5, 10}, {true, 8, 10, 4, 10}}; }
-    static Grid circular() { return {true, {true, 10, 5, 4, 5}, {true, 36, 5, 4, 10}}; }
+    static constexpr Grid linlog() { return {false, {true, 10, 10, 5, 10}, {true, 8, 10, 4, 10}}; }
+    static constexpr Grid circular() { return {true, {true, 10, 5, 4, 5}, {true, 36, 5, 4, 10}}; }
 };
 
 // A stroke of the drawing in its device units: the line from (a, b) to
@@ -151,21 +151,23 @@ struct FamilyOptions {
     const char *what; // "x axis", "circles"
 };
 struct GridOptions {
-    bool polar = false;
+    Grid defaults; // the program's built-in counts
     FamilyOptions across, down;
     std::string (*text)(const GridMark &) = nullptr; // how a mark's value reads
     // Whether values ask for a paper the drawing cannot rule, made by
     // formula instead; none: never.
     bool (*byFormula)(const Values &) = nullptr;
+    // Whether a family's divisions may also be `graded` (a paper by
+    // formula, as printed log paper is graded).
+    bool graded = false;
 };
 
-// The options of both families, with the grid's counts as their defaults;
-// a family's scale is lin or log, or one of `scales`.
-std::vector<Option> gridOptions(const GridOptions &options, const Grid &defaults,
-                                const std::vector<std::string> &acrossScales,
-                                const std::vector<std::string> &downScales);
+// The options of both families, with the program's counts as their
+// defaults; a family's scale is lin or log, or one of `scales`.
+std::vector<Option> gridOptions(const GridOptions &options, const std::vector<std::string> &scales);
 // The grid the values give (a family of a scale neither lin nor log counts
-// as linear), and the values a grid gives.
+// as linear, graded divisions as the default count), and the values a grid
+// gives.
 Grid gridOf(const GridOptions &options, const Values &values);
 void setGrid(const GridOptions &options, Values &values, const Grid &grid);
 

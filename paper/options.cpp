@@ -56,12 +56,16 @@ void check(const Option &spec, const std::string &text) {
         return;
     }
     case Type::Count: {
+        for (const std::string &word : spec.choices)
+            if (text == word) return;
         const auto n = wholeNumber(text);
-        if (!n || *n < spec.least || *n > spec.most)
-            refuse(spec,
-                   "a whole number from " + std::to_string(spec.least) + " to " +
-                       std::to_string(spec.most),
-                   text);
+        if (!n || *n < spec.least || *n > spec.most) {
+            std::string wants = "a whole number from " + std::to_string(spec.least) + " to " +
+                                std::to_string(spec.most);
+            for (const std::string &word : spec.choices)
+                wants += " or " + word;
+            refuse(spec, wants, text);
+        }
         return;
     }
     case Type::Choice: {
@@ -158,8 +162,11 @@ Option lengthOption(const std::string &name, const std::string &help, const std:
 }
 
 Option countOption(const std::string &name, const std::string &help, const std::string &fallback,
-                   long least, long most) {
-    return {name, Option::Type::Count, "N", help, fallback, {}, least, most};
+                   long least, long most, const std::vector<std::string> &words) {
+    std::string valueName = "N";
+    for (const std::string &word : words)
+        valueName += "|" + word;
+    return {name, Option::Type::Count, valueName, help, fallback, words, least, most};
 }
 
 Option choiceOption(const std::string &name, const std::vector<std::string> &choices,

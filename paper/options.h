@@ -16,7 +16,7 @@ struct Option {
     enum class Type {
         Length,  // a length greater than 0
         Lengths, // up to `most` lengths separated by commas (the first greater than 0)
-        Count,   // a whole number from `least` to `most`
+        Count,   // a whole number from `least` to `most`, or one of `choices` (if any)
         Choice,  // one of `choices`
         Color,   // #rrggbb or an SVG colour name
         Flag,    // no value
@@ -51,7 +51,7 @@ class Values {
     bool chosen(const std::string &name) const;                 // set, not by its fallback
     double length(const std::string &name) const;               // mm
     std::vector<double> lengths(const std::string &name) const; // mm
-    long count(const std::string &name) const;
+    long count(const std::string &name) const;                  // 0 for a count's word
     const std::string &text(const std::string &name) const;
     Rgb color(const std::string &name) const;
     bool flag(const std::string &name) const { return given(name); }
@@ -66,8 +66,10 @@ class Values {
 // Options of each type; `fallback` is the value when not given ("" for none).
 Option lengthOption(const std::string &name, const std::string &help,
                     const std::string &fallback = "");
+// `words` are values taken besides the numbers (`graded`); the value's name
+// in the help lists them: N|graded.
 Option countOption(const std::string &name, const std::string &help, const std::string &fallback,
-                   long least, long most);
+                   long least, long most, const std::vector<std::string> &words = {});
 // The value's name in the help lists the choices: a|b|c.
 Option choiceOption(const std::string &name, const std::vector<std::string> &choices,
                     const std::string &help, const std::string &fallback);

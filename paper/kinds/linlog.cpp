@@ -14,37 +14,50 @@ std::string markText(const GridMark &mark) {
     return valueText(mark.value);
 }
 
-// Whether the paper is one the window cannot rule: an axis of another
-// scale, or a range of true values.
-bool byFormula(const Values &values) {
-    for (const char *axis : {"x", "y"})
-        if (values.text(axis) != "lin" && values.text(axis) != "log") return true;
+// Whether a lin-log paper has a range of true values.
+bool ranged(const Values &values) {
     for (const char *option : {"x-from", "x-to", "y-from", "y-to"})
         if (values.chosen(option)) return true;
     return false;
 }
 
-const GridOptions kOptions{false,
+// Whether the paper is one the window cannot rule: an axis of another
+// scale, a range of true values, or graded log cycles.
+bool byFormula(const Values &values) {
+    for (const char *axis : {"x", "y"}) {
+        if (values.text(axis) != "lin" && values.text(axis) != "log") return true;
+        if (values.text(axis) == "log" && values.text(axis + std::string("-divisions")) == "graded")
+            return true;
+    }
+    return ranged(values);
+}
+
+const GridOptions kOptions{Grid::linlog(),
                            {"x", "x-major", "x-minor", "x-cycles", "x-divisions", "x axis"},
                            {"y", "y-major", "y-minor", "y-cycles", "y-divisions", "y axis"},
                            markText,
-                           byFormula};
+                           byFormula,
+                           true};
 
 Sheet ruledByFormula(const Values &values, double width, double height) {
-    for (const char *option : {"cell", "cycle"})
-        if (values.chosen(option))
-            throw Error(std::string("--") + option +
-                        " goes with lin and log axes "
-                        "without --x-from, --x-to, --y-from or --y-to");
-    const Axis x = readAxis(values, "x", scaleNamed(values.text("x")));
-    const Axis y = readAxis(values, "y", scaleNamed(values.text("y")));
+    if (values.chosen("cell"))
+        throw Error("--cell goes with lin and log axes without --x-from, --x-to, --y-from or "
+                    "--y-to, and without graded cycles");
+    Axis x = readAxis(values, "x", scaleNamed(values.text("x")));
+    Axis y = readAxis(values, "y", scaleNamed(values.text("y")));
+    // Without a range or another scale, log cycles are numbered 1 to 9 as
+    // the window numbers them.
+    bool numbered = !ranged(values);
+    for (const char *axis : {"x", "y"})
+        numbered = numbered && (values.text(axis) == "lin" || values.text(axis) == "log");
+    x.numberCycles = y.numberCycles = numbered;
     return axisPaper(values, x, y, width, height);
 }
 
 } // namespace
 
 Kind linlogKind(const GridRuler &rule) {
-    std::vector<Option> options = gridOptions(kOptions, Grid::linlog(), scaleNames(), scaleNames());
+    std::vector<Option> options = gridOptions(kOptions, scaleNames());
     for (const Option &spec :
          {lengthOption("cell", "minor divisions of linear axes this long; as many major "
                                "divisions as fit"),

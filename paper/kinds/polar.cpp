@@ -21,7 +21,7 @@ std::string markText(const GridMark &mark) {
 }
 
 const GridOptions kOptions{
-    true,
+    Grid::circular(),
     {"circle-scale", "circles", "circle-minor", "circle-cycles", "circle-divisions", "circles"},
     {"radial-scale", "radials", "radial-minor", "radial-cycles", "radial-divisions", "radials"},
     markText};
@@ -29,7 +29,7 @@ const GridOptions kOptions{
 } // namespace
 
 Kind polarKind(const GridRuler &rule) {
-    std::vector<Option> options = gridOptions(kOptions, Grid::circular(), {}, {});
+    std::vector<Option> options = gridOptions(kOptions, {});
     for (const Option &spec :
          {lengthOption("cell", "linear circles this far apart; as many as fit"),
           lengthOption("cycle", "logarithmic circles' cycles this long"), marginOption(),

@@ -116,8 +116,10 @@ Kind weibullKind() {
         {
             countOption("cycles", "x axis: its decades", "3", 1, 30),
             countOption("x-cycles", "the same as --cycles", "", 1, 30),
-            countOption("x-divisions", "x axis: lines in each decade, counting both ends", "10", 2,
-                        1000),
+            countOption("x-divisions",
+                        "x axis: lines in each decade, counting both ends, or graded (1-2 by 0.1, "
+                        "2-5 by 0.2, 5-10 by 0.5)",
+                        "graded", 2, 1000, {"graded"}),
             textOption("x-from", "VALUE", "x axis: the power of ten at its left end (default 1)"),
             flagOption("beta-scale",
                        "a scale of the shape parameter beta above the grid, read by a "

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -98,4 +99,22 @@ inline std::vector<double> expectOnOneMap(const listing::Page &page, bool yAxis,
     }
     std::sort(values.begin(), values.end());
     return values;
+}
+
+// Round as a scale's labels want it, worked out from the value's digits:
+// its significant digits M (without trailing zeros) times a power of ten
+// are 25 or fewer steps of 1, 2 or 5 in M's last place: M <= 25, an even
+// M <= 50, or a multiple of 5 up to 125.
+inline bool roundByDigits(double v) {
+    if (v == 0) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12e", std::fabs(v));
+    std::string digits;
+    for (const char *c = text; *c && *c != 'e'; ++c)
+        if (*c != '.') digits += *c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (digits.size() > 3) return false;
+    const long m = std::stol(digits);
+    return m <= 25 || (m % 2 == 0 && m <= 50) || (m % 5 == 0 && m <= 125);
 }

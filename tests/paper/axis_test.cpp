@@ -164,39 +164,7 @@ TEST(Axes, LogAxesStartAtAnyDecadeAndLabelTrueValues) {
         }
 }
 
-TEST(Axes, StretchedScalesTakeRoundValuesFinerWhereThereIsRoom) {
-    for (const AxisCase &c : axisCases()) {
-        if (c.axis.scale != paper::Scale::Reciprocal && c.axis.scale != paper::Scale::Sqrt)
-            continue;
-        SCOPED_TRACE(c.name);
-        const double length = 180;
-        std::vector<std::pair<double, paper::Level>> lines;
-        for (const paper::Tick &t : paper::ticks(c.axis, length))
-            lines.push_back({c.axis.fraction(t.value) * length, t.level});
-        std::sort(lines.begin(), lines.end());
-        double lastMajor = -1e9, widest = 0, narrowest = 1e9;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) {
-                EXPECT_GE(lines[i].first - lines[i - 1].first, 1.2 - 1e-9);
-            }
-            if (lines[i].second != paper::Level::Major) continue;
-            if (lastMajor > -1e9) {
-                EXPECT_GE(lines[i].first - lastMajor, 10 - 1e-9);
-                widest = std::max(widest, lines[i].first - lastMajor);
-                narrowest = std::min(narrowest, lines[i].first - lastMajor);
-            }
-            lastMajor = lines[i].first;
-        }
-        // Where the scale stretches, the labelled values come closer in
-        // value, not farther apart on the sheet: at most about 3 apart.
-        EXPECT_LT(widest / narrowest, 3.5) << widest << " " << narrowest;
-        for (double v : labelled(paper::ticks(c.axis, length))) {
-            // A round value: few significant digits.
-            const double scale = std::pow(10.0, 2 - std::floor(std::log10(std::fabs(v) + 1e-300)));
-            EXPECT_NEAR(v * scale, std::round(v * scale), 1e-6) << v;
-        }
-    }
-}
+// The rules of stretched scales and graded log cycles: scales_test.cpp.
 
 TEST(Labels, ReadAsPeopleWriteNumbersAndRoundOnesComeFirst) {
     const std::pair<double, const char *> texts[] = {{0, "0"},

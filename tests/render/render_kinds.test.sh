@@ -73,8 +73,17 @@ check "smith --labels: the reactances are text in the PDF" \
     bash -c "pdftotext '$T/smith-labels.pdf' - | grep -qx 'j0.5'"
 check "weibull --labels: 63.2 is text in the PDF" \
     bash -c "pdftotext '$T/weibull-labels.pdf' - | grep -qx '63.2'"
-check "probability --x log --cycles 3: four decade lines across" \
-    bash -c "test \$('$R' probability --x log --cycles 3 --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 && \$7 == \"major\"' | wc -l) -eq 4"
+check "probability --x log --cycles 3 --x-divisions 10: four decade lines across" \
+    bash -c "test \$('$R' probability --x log --cycles 3 --x-divisions 10 --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 && \$7 == \"major\"' | wc -l) -eq 4"
+check "probability --x log --cycles 3: graded, four heaviest decade lines across" \
+    bash -c "test \$('$R' probability --x log --cycles 3 --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4 && \$6 == 0.3' | wc -l) -eq 4"
+check "weibull --cycles 1: a graded decade of 36 lines" \
+    bash -c "'$R' weibull --cycles 1 --format geometry -o - | awk '\$1 == \"line\" && \$2 == \$4' | wc -l | grep -qx 36"
+"$R" linlog --x log --x-cycles 3 --cycle 40mm --x-from 1 --labels --format geometry -o "$T/true.txt"
+check "linlog --cycle 40mm --x-from 1: decades 40 mm apart read 1 to 1000" \
+    bash -c "awk '\$1 == \"line\" && \$2 == \$4 && \$7 == \"major\" {print \$2}' '$T/true.txt' | awk 'NR > 1 {d = \$1 - p; if (d < 39.999 || d > 40.001) bad = 1} {p = \$1; n++} END {exit bad || n != 4}' && grep -q '^text .* 1000\$' '$T/true.txt'"
+check "linlog --x-divisions graded without a range numbers each cycle 1 to 9" \
+    bash -c "'$R' linlog --x log --x-divisions graded --x-cycles 2 --labels --format geometry -o - >'$T/numbered.txt' && grep -q '^text .* 9\$' '$T/numbered.txt' && ! grep -q '^text .* 10\$' '$T/numbered.txt'"
 "$R" linlog --x reciprocal --y log --y-cycles 3 --labels --format geometry -o "$T/arrhenius.txt"
 check "linlog --x reciprocal: true values under the lines, 1 to 10" \
     bash -c "grep -q '^text .* 1\$' '$T/arrhenius.txt' && grep -q '^text .* 10\$' '$T/arrhenius.txt' && grep -q '^text .* 1000\$' '$T/arrhenius.txt'"
@@ -145,6 +154,10 @@ bad "--major-every 0" dot --major-every 0 -o "$T/out.pdf"
 bad "major dots wider than the pitch" dot --major-every 5 --major-dot 6mm -o "$T/out.pdf"
 bad "a header taller than the sheet" lined --header 300mm -o "$T/out.pdf"
 bad "an unknown ternary direction" ternary --direction sideways -o "$T/out.pdf"
+bad "--cycle longer than the room" linlog --x log --x-from 1 --cycle 300mm -o "$T/out.pdf"
+bad "more cycles of --cycle than fit" linlog --x log --x-from 1 --x-cycles 5 --cycle 50mm -o "$T/out.pdf"
+bad "divisions neither a count nor graded" probability --x log --x-divisions grade -o "$T/out.pdf"
+bad "a trace of graded cycles" linlog --x log --x-divisions graded --format trace -o "$T/out.pdf"
 check "a unitless pitch names the option and what it wants" \
     bash -c "'$R' dot --pitch 5 -o '$T/out.pdf' 2>&1 | grep -qx \"rulivane-render: --pitch wants a length greater than 0 with a unit (mm, cm, in, pt), not '5'\""
 check "an unknown --x scale names the scales" \

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -92,6 +93,117 @@ TEST(LinLogByFormula, LabelledLinesLieOnTheirScales) {
     const auto ends = expectOnOneMap(page, false, [](double v) { return 1 / v; });
     EXPECT_EQ(ends.front(), 250);
     EXPECT_EQ(ends.back(), 1000);
+}
+
+// A paper's vertical lines, left to right, and the labels under it.
+struct Across {
+    std::vector<listing::Shape> lines;
+    std::vector<std::pair<double, std::string>> labels; // where, what
+};
+Across acrossOf(const listing::Page &page) {
+    Across a;
+    const AxisLines g = gridOf(page);
+    a.lines = g.vertical;
+    std::sort(a.lines.begin(), a.lines.end(),
+              [](const auto &p, const auto &q) { return p.v[0] < q.v[0]; });
+    for (const auto &t : page.of("text"))
+        if (t.v[1] > g.bottom) a.labels.push_back({t.v[0], t.text});
+    return a;
+}
+
+// --cycle with --x-from: decades of that length carry their true values;
+// without a count of cycles, as many as fit.
+TEST(LinLogByFormula, CyclesOfATrueLengthCarryTrueValues) {
+    const std::string render = std::string(RULIVANE_BINARY_DIR) + "/rulivane-render linlog ";
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "--x-cycles 3" : "as many as fit");
+        const auto page = listing::read(
+            runCommand(render + "--x log --cycle 40mm --x-from 1 --labels --format geometry -o -" +
+                       (counted ? " --x-cycles 3" : "")))[0];
+        const Across a = acrossOf(page);
+        std::vector<double> decades;
+        for (const auto &l : a.lines)
+            if (l.level == "major" && std::fabs(l.v[4] - 0.2) < 1e-9) decades.push_back(l.v[0]);
+        // On A4 inside 10 mm margins, four decades of 40 mm fit.
+        const std::size_t cycles = counted ? 3 : 4;
+        ASSERT_EQ(decades.size(), cycles + 1);
+        for (std::size_t i = 1; i < decades.size(); ++i)
+            EXPECT_NEAR(decades[i] - decades[i - 1], 40, 1e-3);
+        EXPECT_NEAR((decades.front() + decades.back()) / 2, 105, 5) << "centred";
+        // Each decade line labelled with its value: 1, 10, 100, 1000 ...
+        for (std::size_t i = 0; i < decades.size(); ++i) {
+            const std::string want = std::to_string(static_cast<long>(std::pow(10.0, i)));
+            EXPECT_TRUE(std::any_of(a.labels.begin(), a.labels.end(), [&](const auto &label) {
+                return std::fabs(label.first - decades[i]) < 1e-3 && label.second == want;
+            })) << want;
+        }
+        EXPECT_EQ(expectOnOneMap(page, false, [](double v) { return std::log10(v); }).back(),
+                  std::pow(10.0, static_cast<double>(cycles)));
+    }
+    // Cycles that do not fit are refused.
+    EXPECT_NE(runCommand(render +
+                         "--x log --x-from 1 --x-cycles 5 --cycle 40mm --format pdf -o /dev/null")
+                  .find("5 cycles of 40 mm do not fit"),
+              std::string::npos);
+}
+
+// Graded cycles: printed log paper's lines, the whole numbers major, the
+// cycles' ends heaviest; without a range numbered 1 to 9 in each cycle as
+// the window numbers them, with one their true values.
+TEST(LinLogByFormula, GradedCyclesAsPrintedLogPaper) {
+    const std::string render = std::string(RULIVANE_BINARY_DIR) + "/rulivane-render linlog ";
+    for (const bool ranged : {false, true}) {
+        SCOPED_TRACE(ranged ? "--x-from 10" : "numbered");
+        const auto page = listing::read(
+            runCommand(render +
+                       "--x log --x-divisions graded --x-cycles 2 --cycle 60mm --labels "
+                       "--format geometry -o -" +
+                       (ranged ? " --x-from 10" : "")))[0];
+        const Across a = acrossOf(page);
+        ASSERT_EQ(a.lines.size(), 2u * 35 + 1); // 10, 15 and 10 a cycle, and the end
+        const double left = a.lines.front().v[0];
+        std::vector<std::string> texts;
+        for (const auto &l : a.lines) {
+            // Where the line lies in its cycle, 1 to 10.
+            const double cycles = (l.v[0] - left) / 60;
+            const double inCycle = std::pow(10.0, cycles - std::floor(cycles + 1e-9));
+            const bool whole = std::fabs(inCycle - std::round(inCycle)) < 1e-3;
+            const bool end = std::fabs(inCycle - 1) < 1e-3;
+            EXPECT_EQ(l.level, whole ? "major" : "minor") << inCycle;
+            EXPECT_NEAR(l.v[4], end ? 0.3 : whole ? 0.2 : 0.1, 1e-9) << inCycle;
+            if (!whole) {
+                // 1.1 ... 1.9, 2.2 ... 4.8 by 0.2, 5.5 ... 9.5 by 0.5.
+                const double step = inCycle < 2 ? 0.1 : inCycle < 5 ? 0.2 : 0.5;
+                EXPECT_NEAR(inCycle / step, std::round(inCycle / step), 1e-3) << inCycle;
+                continue;
+            }
+            for (const auto &[at, text] : a.labels)
+                if (std::fabs(at - l.v[0]) < 1e-3) texts.push_back(text);
+        }
+        if (ranged) {
+            EXPECT_EQ(texts.front(), "10");
+            EXPECT_EQ(texts.back(), "1000");
+            expectOnOneMap(page, false, [](double v) { return std::log10(v); });
+        } else {
+            EXPECT_EQ(texts,
+                      (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "1",
+                                                "2", "3", "4", "5", "6", "7", "8", "9", "1"}));
+        }
+    }
+}
+
+// The man page's Arrhenius paper labels round values only.
+TEST(LinLogByFormula, TheArrheniusPaperLabelsRoundValues) {
+    const auto page = listing::read(runCommand(
+        std::string(RULIVANE_BINARY_DIR) +
+        "/rulivane-render linlog --x reciprocal --x-from 250 --x-to 1000 --y log --y-cycles 3 "
+        "--labels --format geometry -o -"))[0];
+    const auto values = expectOnOneMap(page, false, [](double v) { return 1 / v; });
+    ASSERT_GE(values.size(), 8u);
+    for (double v : values)
+        EXPECT_TRUE(roundByDigits(v)) << v;
+    for (double v : {250.0, 300.0, 400.0, 500.0, 1000.0})
+        EXPECT_TRUE(std::count(values.begin(), values.end(), v)) << v;
 }
 
 } // namespace

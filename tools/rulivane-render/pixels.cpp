@@ -202,7 +202,8 @@ std::string pixels(const Request &request, const std::string &format) {
     const paper::GridOptions &drawn = *request.kind->drawn;
     if (drawn.byFormula && drawn.byFormula(v))
         fail(std::string(format == "trace" ? "--format trace" : "--size") +
-             " goes with lin and log axes without --x-from, --x-to, --y-from or --y-to");
+             " goes with lin and log axes without --x-from, --x-to, --y-from or --y-to, "
+             "and without graded cycles");
     const int dpi = static_cast<int>(f.count("dpi"));
     int width, height;
     double pageWidth, pageHeight; // points

@@ -218,7 +218,7 @@ std::optional<Request> plainRequest(const QStringList &arguments) {
     const paper::Grid grid = recordGrid();
     const paper::Kind *kind = nullptr;
     for (const paper::Kind &k : kinds())
-        if (k.drawn && k.drawn->polar == grid.polar) kind = &k;
+        if (k.drawn && k.drawn->defaults.polar == grid.polar) kind = &k;
 
     Request request{
         kind, paper::Values(kind->options), paper::Values(fileOptions(*kind)), grid, {}};
