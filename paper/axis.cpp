@@ -300,21 +300,53 @@ Tick tick(double value, Level level, bool labelled, int rank) {
 
 } // namespace
 
+namespace {
+
+// Each scale: its name on the command line and the value it rules evenly.
+struct ScaleRow {
+    Scale scale;
+    const char *name;
+    double (*evenly)(double value);
+};
+
+const ScaleRow kScales[] = {
+    {Scale::Linear, "lin", [](double v) { return v; }},
+    {Scale::Log, "log", [](double v) { return std::log10(v); }},
+    {Scale::Reciprocal, "reciprocal", [](double v) { return 1 / v; }},
+    {Scale::Sqrt, "sqrt", [](double v) { return std::sqrt(v); }},
+    {Scale::Probability, "probability", [](double v) { return inverseNormal(v / 100); }},
+    {Scale::Weibull, "weibull", [](double v) { return std::log(-std::log1p(-v / 100)); }},
+};
+
+const ScaleRow &rowOf(Scale scale) {
+    for (const ScaleRow &row : kScales)
+        if (row.scale == scale) return row;
+    throw std::logic_error("a scale without its row");
+}
+
+} // namespace
+
 const std::vector<std::string> &scaleNames() {
-    static const std::vector<std::string> names{"lin",  "log",         "reciprocal",
-                                                "sqrt", "probability", "weibull"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const ScaleRow &row : kScales)
+            all.push_back(row.name);
+        return all;
+    }();
     return names;
 }
 
 Scale scaleNamed(const std::string &name) {
-    const auto &names = scaleNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<Scale>(i);
-    throw Error("unknown scale '" + name + "'");
+    std::string valid;
+    for (const ScaleRow &row : kScales) {
+        if (row.name == name) return row.scale;
+        valid += (valid.empty() ? "" : ", ") + std::string(row.name);
+    }
+    throw Error("unknown scale '" + name + "' (the scales are " + valid + ")");
 }
 
 const char *nameOf(Scale scale) {
-    return scaleNames()[static_cast<std::size_t>(scale)].c_str();
+    return rowOf(scale).name;
 }
 
 double inverseNormal(double p) {
@@ -333,21 +365,7 @@ double inverseNormal(double p) {
 }
 
 double transformed(Scale scale, double value) {
-    switch (scale) {
-    case Scale::Linear:
-        return value;
-    case Scale::Log:
-        return std::log10(value);
-    case Scale::Reciprocal:
-        return 1 / value;
-    case Scale::Sqrt:
-        return std::sqrt(value);
-    case Scale::Probability:
-        return inverseNormal(value / 100);
-    case Scale::Weibull:
-        return std::log(-std::log1p(-value / 100));
-    }
-    return value;
+    return rowOf(scale).evenly(value);
 }
 
 double Axis::fraction(double value) const {
