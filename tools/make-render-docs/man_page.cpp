@@ -70,6 +70,15 @@ std::string entry(const paper::Option &o, const std::string &note = "") {
     return ".TP\n" + head + "\n" + roff(text) + "\n";
 }
 
+// Entries as a list: the first apart from the text above it, the others
+// one below the other, without a blank line between.
+std::string listed(const std::vector<std::string> &entries) {
+    std::string out;
+    for (const std::string &e : entries)
+        out += e + (out.empty() ? ".PD 0\n" : "");
+    return out + ".PD\n";
+}
+
 // Each kind: its word, its prose, its own options.
 std::string kindEntries(const std::map<std::string, std::string> &prose) {
     std::string out;
@@ -84,17 +93,17 @@ std::string kindEntries(const std::map<std::string, std::string> &prose) {
             out += roff(summary + ".") + "\n";
         }
         if (kind.options.empty()) continue;
-        // The options one below the other, without a blank line between.
-        out += ".RS\n.PD 0\n";
+        std::vector<std::string> entries;
         for (const paper::Option &o : kind.options)
-            out += entry(o);
-        out += ".PD\n.RE\n";
+            entries.push_back(entry(o));
+        out += ".RS\n" + listed(entries) + ".RE\n";
     }
     return out;
 }
 
 // The options of the file, the sheet and the printer: each as every kind
-// takes it, or with the kinds that take it so.
+// takes it, or with the kinds that take it so (after the option of the same
+// name that others take).
 std::string everyKindsOptions() {
     struct Seen {
         const paper::Option *option;
@@ -109,30 +118,35 @@ std::string everyKindsOptions() {
                    (same->option->name != o.name || same->option->valueName != o.valueName ||
                     same->option->help != o.help || same->option->fallback != o.fallback))
                 ++same;
-            if (same == seen.end()) same = seen.insert(seen.end(), Seen{&o, {}});
+            if (same == seen.end()) {
+                auto place = seen.end();
+                for (auto it = seen.begin(); it != seen.end(); ++it)
+                    if (it->option->name == o.name) place = it + 1;
+                same = seen.insert(place, Seen{&o, {}});
+            }
             same->kinds.push_back(kind.name);
         }
-    auto listed = [](const std::vector<std::string> &names) {
+    auto named = [](const std::vector<std::string> &names) {
         std::string out;
         for (std::size_t n = 0; n < names.size(); ++n)
             out += (n == 0 ? "" : n + 1 == names.size() ? " and " : ", ") + names[n];
         return out;
     };
-    std::string out;
+    std::vector<std::string> entries;
     for (const Seen &s : seen) {
         std::string note;
         if (s.kinds.size() * 2 <= kinds.size()) {
-            note = "; " + listed(s.kinds) + " only";
+            note = "; " + named(s.kinds) + " only";
         } else if (s.kinds.size() < kinds.size()) {
             std::vector<std::string> others;
             for (const paper::Kind &kind : kinds)
                 if (std::find(s.kinds.begin(), s.kinds.end(), kind.name) == s.kinds.end())
                     others.push_back(kind.name);
-            note = "; every kind but " + listed(others);
+            note = "; every kind but " + named(others);
         }
-        out += entry(*s.option, note);
+        entries.push_back(entry(*s.option, note));
     }
-    return out;
+    return listed(entries);
 }
 
 } // namespace
@@ -163,7 +177,7 @@ std::string manPage(const std::string &page) {
         } else if (line == kEndMark) {
             inKinds = false;
         } else if (line == kEveryMark) {
-            out += ".PD 0\n" + everyKindsOptions() + ".PD\n";
+            out += everyKindsOptions();
             everyWritten = true;
         } else if (!inKinds) {
             out += line + "\n";

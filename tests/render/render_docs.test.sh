@@ -1,11 +1,12 @@
 #!/bin/bash
-# rulivane-render's shell completion, as the build writes it from the
-# registry: bash's, sourced and run on command lines as bash runs it, and
-# zsh's, through an interactive zsh's own completion system. The kinds,
+# rulivane-render's man page and shell completion, as the build writes them
+# from the registry: the page's list of each kind's options, and the
+# completion of bash, sourced and run on command lines as bash runs it, and
+# of zsh, through an interactive zsh's own completion system. The kinds,
 # each kind's options and its choices are read back from the renderer
 # itself (its refusal of an unknown kind, KIND --help), so every kind of the
-# registry is checked, and printer queues come from a stand-in lpstat.
-#   completion.test.sh BUILD SOURCE
+# registry is checked; printer queues come from a stand-in lpstat.
+#   render_docs.test.sh BUILD SOURCE
 . "$(dirname "$0")/../support/lib.sh"
 BUILD="$1"
 RENDER="$BUILD/rulivane-render"
@@ -26,6 +27,32 @@ KINDS=$("$RENDER" no-such-kind 2>&1 | sed -n "s/.*unknown kind 'no-such-kind' (\
 check "the renderer lists its kinds" test -n "$KINDS"
 for kind in $KINDS; do
     "$RENDER" "$kind" --help >"$T/help-$kind"
+done
+
+# --- the man page ----------------------------------------------------------
+PAGE="$BUILD/generated/rulivane-render.1"
+"$BUILD/tools/make-render-docs/make-render-docs" "$T/bash" "$T/zsh" \
+    "$2/man/rulivane-render.1.in" "$T/page"
+check "the page and the completion are written the same each time" \
+    bash -c "cmp '$T/page' '$PAGE' && cmp '$T/bash' '$BASH_FILE' && cmp '$T/zsh' '$ZSH_FILE'"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$PAGE" >"$T/page.txt" 2>"$T/man.log"
+check "man formats the page without a warning" test ! -s "$T/man.log" || sed 's/^/# /' "$T/man.log"
+# Each option that the page's KINDS lists (as a tag, not in the prose),
+# with the kind whose entry lists it, or "every" for the list of the
+# options every kind takes.
+awk '/^\.SH KINDS/ { on = 1; next }
+    /^\.SH / { on = 0 }
+    on && tag && /^\.B [a-z]+$/ { kind = $2 }
+    on && /^Every kind takes/ { kind = "every" }
+    on && tag && kind != "" && /^\.BI? \\-/ { gsub(/\\-/, "-", $2); print kind, $2 }
+    { tag = $0 == ".TP" }' "$PAGE" >"$T/listed"
+for kind in $KINDS; do
+    sed -n 's/^  \(--\?[a-z][a-z-]*\).*/\1/p' "$T/help-$kind" | grep -vx -- --help |
+        while read -r option; do
+            grep -qx -e "$kind $option" -e "every $option" "$T/listed" || echo "$option"
+        done >"$T/unlisted"
+    check "the page lists every option of $kind --help" test ! -s "$T/unlisted" ||
+        sed 's/^/# not listed: /' "$T/unlisted"
 done
 
 # --- bash -----------------------------------------------------------------
