@@ -26,8 +26,28 @@ function(rulivane_gzip source output)
         VERBATIM)
     set(RULIVANE_GZIPPED ${RULIVANE_GZIPPED} ${output}.gz PARENT_SCOPE)
 endfunction()
+# rulivane-render's page and its shell completion for bash and zsh are
+# written from the renderer's registry of kinds (tools/make-render-docs):
+# the page's KINDS from the prose of its template and each kind's options.
+set(RULIVANE_RENDER_PAGE ${CMAKE_BINARY_DIR}/generated/rulivane-render.1)
+set(RULIVANE_COMPLETIONS ${CMAKE_BINARY_DIR}/completion/rulivane-render
+    ${CMAKE_BINARY_DIR}/completion/_rulivane-render)
+add_custom_command(OUTPUT ${RULIVANE_RENDER_PAGE} ${RULIVANE_COMPLETIONS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+        ${CMAKE_BINARY_DIR}/completion
+    COMMAND make-render-docs ${RULIVANE_COMPLETIONS}
+        ${CMAKE_SOURCE_DIR}/man/rulivane-render.1.in ${RULIVANE_RENDER_PAGE}
+    DEPENDS make-render-docs ${CMAKE_SOURCE_DIR}/man/rulivane-render.1.in
+    COMMENT "Writing rulivane-render's man page and shell completion from its kinds"
+    VERBATIM)
+add_custom_target(rulivane-render-docs-written ALL DEPENDS ${RULIVANE_COMPLETIONS})
+install(FILES ${CMAKE_BINARY_DIR}/completion/rulivane-render
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_BINARY_DIR}/completion/_rulivane-render
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+rulivane_gzip(${CMAKE_SOURCE_DIR}/man/rulivane.1 ${CMAKE_BINARY_DIR}/man/rulivane.1)
+rulivane_gzip(${RULIVANE_RENDER_PAGE} ${CMAKE_BINARY_DIR}/man/rulivane-render.1)
 foreach(page rulivane.1 rulivane-render.1)
-    rulivane_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page})
     install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 rulivane_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog)

@@ -20,12 +20,22 @@ for f in bin/rulivane bin/rulivane-render share/rulivane/help/rulivane.hlp share
     share/icons/hicolor/128x128/apps/rulivane.png share/icons/hicolor/256x256/apps/rulivane.png \
     share/man/man1/rulivane.1.gz share/man/man1/rulivane-render.1.gz \
     share/doc/rulivane/copyright share/doc/rulivane/changelog.gz \
-    share/metainfo/$APP_ID.metainfo.xml; do
+    share/metainfo/$APP_ID.metainfo.xml share/bash-completion/completions/rulivane-render \
+    share/zsh/vendor-completions/_rulivane-render; do
     check "installs $f" test -s "$P/$f"
 done
 check "the icons have their sizes" bash -c "file '$P/share/icons/hicolor/48x48/apps/rulivane.png' | grep -q '48 x 48'"
 check "the desktop entry validates" desktop-file-validate "$P/share/applications/$APP_ID.desktop"
-check "the man pages format" bash -c "man -l '$P/share/man/man1/rulivane-render.1.gz' 2>/dev/null | grep -q 'rulivane-render'"
+for page in rulivane rulivane-render; do
+    check "the man page $page.1 formats without a warning" \
+        bash -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$P/share/man/man1/$page.1.gz' 2>&1 >'$T/$page.txt' | diff /dev/null - && grep -q '$page' '$T/$page.txt'"
+done
+# The completion bash loads for the command by its name, and zsh's by its
+# #compdef line.
+check "the installed bash completion is rulivane-render's" \
+    bash -c ". '$P/share/bash-completion/completions/rulivane-render' && complete -p rulivane-render"
+check "the installed zsh completion is rulivane-render's" \
+    grep -qx '#compdef rulivane-render' "$P/share/zsh/vendor-completions/_rulivane-render"
 # gzip -n: no file name and no time in the header (flags 0, mtime 0), so
 # the same source gives the same bytes.
 for f in man/man1/rulivane.1.gz man/man1/rulivane-render.1.gz doc/rulivane/changelog.gz; do
@@ -89,6 +99,11 @@ if [ -n "$DEB" ]; then
         bash -c "dpkg-deb -f '$DEB' Depends | grep -q libqt6widgets6 && dpkg-deb -f '$DEB' Depends | grep -q libcups2 && dpkg-deb -f '$DEB' Depends | grep -q qt6-qpa-plugins"
     check "the package recommends CUPS" bash -c "dpkg-deb -f '$DEB' Recommends | grep -q cups"
     dpkg-deb -x "$DEB" "$T/deb"
+    dpkg-deb -c "$DEB" >"$T/contents"
+    for f in share/bash-completion/completions/rulivane-render share/zsh/vendor-completions/_rulivane-render \
+        share/man/man1/rulivane-render.1.gz; do
+        check "the package carries /usr/$f" grep -q " \./usr/$f\$" "$T/contents"
+    done
     check "the package installs under /usr" test -x "$T/deb/usr/bin/rulivane" -a -s "$T/deb/usr/share/rulivane/help/rulivane.hlp" -a -s "$T/deb/usr/share/rulivane/help/calibration-sheet.png"
     (cd "$T" && "$T/deb/usr/bin/rulivane-render" --paper A4 -o y.pdf)
     check "the packaged renderer writes an A4 PDF" bash -c "pdfinfo '$T/y.pdf' | grep -q '^Pages: *1'"

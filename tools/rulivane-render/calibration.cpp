@@ -205,11 +205,25 @@ paper::PageScale pageScale(const Correction &correction, bool wide) {
     return wide ? paper::PageScale{down, across} : paper::PageScale{across, down};
 }
 
+const std::vector<paper::Option> &calibrateOptions() {
+    static const std::vector<paper::Option> options{
+        paper::textOption("measured", "ACROSS,DOWN",
+                          "what the 100 mm bars measure across and down (in mm or cm), or the "
+                          "4 in bars (in inches)"),
+        paper::flagOption("show", "the correction stored for QUEUE, or for every queue"),
+        paper::flagOption("reset", "remove QUEUE's correction")};
+    return options;
+}
+
 int calibrate(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.addOptions({QCommandLineOption("measured", "", "ACROSS,DOWN"),
-                       QCommandLineOption("show"), QCommandLineOption("reset"),
-                       QCommandLineOption("help")});
+    for (const paper::Option &o : calibrateOptions()) {
+        const QString name = QString::fromStdString(o.name);
+        parser.addOption(o.type == paper::Option::Type::Flag
+                             ? QCommandLineOption(name)
+                             : QCommandLineOption(name, "", QString::fromStdString(o.valueName)));
+    }
+    parser.addOption(QCommandLineOption("help"));
     QStringList rest = arguments;
     rest.removeAt(1);
     if (!parser.parse(rest)) {

@@ -4,12 +4,14 @@
 // written whole or not at all.
 #pragma once
 
+#include "paper/options.h"
 #include "paper/write/pdf.h"
 
 #include <QStringList>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a printer made of the calibration sheet's 100 mm bars, in mm.
 struct Correction {
@@ -27,6 +29,9 @@ std::optional<Correction> correctionFor(const std::string &queue);
 // than tall is turned onto the upright sheet, so its across is the
 // printer's down.
 paper::PageScale pageScale(const Correction &correction, bool wide);
+
+// The options of calibrate but --help, as its command line takes them.
+const std::vector<paper::Option> &calibrateOptions();
 
 // rulivane-render calibrate [QUEUE] --measured ACROSS,DOWN | --show | --reset:
 // the exit status.

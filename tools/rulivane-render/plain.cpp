@@ -175,7 +175,7 @@ std::vector<paper::Option> ownOptions(const paper::Kind &kind) {
 
 } // namespace
 
-std::optional<Request> plainRequest(const QStringList &arguments) {
+const std::vector<const std::vector<paper::Option> *> &plainOptions() {
     static const std::vector<paper::Option> settings{
         paper::textOption("ini", "FILE", "read the settings from a Rulivane settings file"),
         paper::textOption("set", "S.K=V", "set one key afterwards"),
@@ -187,14 +187,21 @@ std::optional<Request> plainRequest(const QStringList &arguments) {
             if (k.drawn) lists.push_back(ownOptions(k));
         return lists;
     }();
-    std::vector<const std::vector<paper::Option> *> specs{&settings};
-    for (const auto &list : drawn)
-        specs.push_back(&list);
-    const paper::Kind *any = nullptr;
-    for (const paper::Kind &k : kinds())
-        if (k.drawn && !any) any = &k;
-    specs.push_back(&fileOptions(*any));
-    const std::vector<Given> given = givenOptions(arguments, specs, " (see --help)");
+    static const std::vector<const std::vector<paper::Option> *> specs = [] {
+        std::vector<const std::vector<paper::Option> *> all{&settings};
+        for (const auto &list : drawn)
+            all.push_back(&list);
+        const paper::Kind *any = nullptr;
+        for (const paper::Kind &k : kinds())
+            if (k.drawn && !any) any = &k;
+        all.push_back(&fileOptions(*any));
+        return all;
+    }();
+    return specs;
+}
+
+std::optional<Request> plainRequest(const QStringList &arguments) {
+    const std::vector<Given> given = givenOptions(arguments, plainOptions(), " (see --help)");
 
     std::optional<std::string> ini;
     std::vector<std::string> sets;
