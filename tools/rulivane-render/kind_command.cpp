@@ -147,7 +147,7 @@ int renderKind(const QStringList &arguments) {
         fail(parser.errorText().toStdString());
     }
     if (parser.isSet("help")) {
-        std::fputs(help(*kind, sheetSpecs).c_str(), stdout);
+        say(help(*kind, sheetSpecs));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

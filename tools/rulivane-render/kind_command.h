@@ -18,8 +18,10 @@ const std::vector<paper::Kind> &allKinds();
 int renderKind(const QStringList &arguments);
 
 // Shared with the renderer without a kind (main.cpp): one line on stderr
-// and exit status 2; the output written whole or not at all.
+// and exit status 2; text written to standard output to the end, or that
+// one line; the output written whole or not at all (- is standard output).
 [[noreturn]] void fail(const std::string &message);
+void say(const std::string &text);
 void writeOutput(const std::string &path, const std::string &bytes);
 // Text in an image needs Qt's fonts, and those an application: one for a
 // page with text, or nothing.

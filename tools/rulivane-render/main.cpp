@@ -196,17 +196,17 @@ std::optional<Format> formatNamed(std::string_view name) {
 
 } // namespace
 
-// Writes the whole output or nothing (see whole_file.h); a device or a
-// pipe named as the output is written directly.
+void say(const std::string &text) {
+    std::fflush(stdout);
+    const auto result = win16::profile::writeToDescriptor(STDOUT_FILENO, text);
+    if (!result) fail("cannot write to standard output: " + result.reason());
+}
+
+// Writes the whole output or nothing (see whole_file.h); a device, a pipe
+// or a descriptor of ours named as the output is written directly.
 void writeOutput(const std::string &path, const std::string &bytes) {
-    if (path == "-") {
-        // A reader that has gone is EPIPE here (SIGPIPE is ignored), told
-        // like any other failed write.
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-            std::fflush(stdout) != 0)
-            fail(std::string("cannot write to standard output: ") + std::strerror(errno));
-        return;
-    }
+    if (path == "-") return say(bytes);
+    std::fflush(stdout);
     auto result = win16::profile::writeWholeFile(path, bytes, {.writeToDevices = true});
     if (!result) fail("cannot write " + path + ": " + result.reason());
 }
@@ -388,14 +388,18 @@ int renderWithoutKind(const QStringList &arguments) {
             text = parser.values(name).value(taken[name]++).toStdString();
         auto value = [&]() -> std::string_view { return text; };
         if (name == "help") {
-            std::fputs(kUsage, stdout);
-            for (const paper::Kind &k : allKinds())
-                std::printf("  %-11s %s\n              e.g. rulivane-render %s %s -o %s.pdf\n",
-                            k.name.c_str(), k.summary.c_str(), k.name.c_str(), k.example.c_str(),
-                            k.name.c_str());
+            std::string usage = kUsage;
+            for (const paper::Kind &k : allKinds()) {
+                const std::string padded =
+                    k.name +
+                    std::string(std::max<int>(0, 11 - static_cast<int>(k.name.size())), ' ');
+                usage += "  " + padded + " " + k.summary + "\n              e.g. rulivane-render " +
+                         k.name + " " + k.example + " -o " + k.name + ".pdf\n";
+            }
+            say(usage);
             return 0;
         } else if (name == "version") {
-            std::printf("rulivane-render %s\n", RULIVANE_VERSION);
+            say(std::string("rulivane-render ") + RULIVANE_VERSION + "\n");
             return 0;
         } else if (name == "ini") {
             ini = std::string(value());
@@ -663,12 +667,10 @@ int renderWithoutKind(const QStringList &arguments) {
     return 0;
 }
 
-int main(int argc, char **argv) {
-    // A closed output pipe is a failed write, not the end of the process.
-    std::signal(SIGPIPE, SIG_IGN);
-    QStringList arguments;
-    for (int a = 0; a < argc; ++a)
-        arguments << QString::fromLocal8Bit(argv[a]);
+namespace {
+
+// The command the arguments name; its exit status.
+int run(QStringList arguments) {
     if (arguments.size() > 1 && arguments[1] == "calibrate") return calibrate(arguments);
     // --printer alone, before another option or at the end: the default queue.
     for (qsizetype a = 1; a < arguments.size(); ++a)
@@ -677,4 +679,22 @@ int main(int argc, char **argv) {
             arguments[a] = "--printer=";
     if (arguments.size() > 1 && !arguments[1].startsWith('-')) return renderKind(arguments);
     return renderWithoutKind(arguments);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // A closed output pipe and a file beyond ulimit -f are failed writes,
+    // not the end of the process; a closed standard output fails to write.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    win16::profile::holdStandardDescriptors();
+    QStringList arguments;
+    for (int a = 0; a < argc; ++a)
+        arguments << QString::fromLocal8Bit(argv[a]);
+    const int status = run(arguments);
+    // Anything written to standard output besides say() reaches it too.
+    if (std::fflush(stdout) != 0)
+        fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return status;
 }

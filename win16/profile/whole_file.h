@@ -81,6 +81,10 @@ WriteResult writeToDescriptor(int fd, std::string_view bytes, const std::stop_to
 // not there yet passes: it is made 0700 when it is first written to.
 WriteResult privateFolder(const std::string &dir);
 
+// Makes `dir` where it is missing (each missing folder 0700), then says
+// whether it is private as privateFolder() has it.
+WriteResult makePrivateFolder(const std::string &dir);
+
 // Standard input, output and error that are closed are opened read-only on
 // /dev/null, so that no file the process opens takes their numbers and a
 // write to a closed standard output fails (EBADF) rather than vanishing.

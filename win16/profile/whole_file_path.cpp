@@ -182,4 +182,18 @@ WriteResult privateFolder(const std::string &dir) {
     return parts::privately(place.target);
 }
 
+WriteResult makePrivateFolder(const std::string &dir) {
+    std::string path = dir;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const parts::Place place = parts::walk(path, parts::Missing::Make);
+    if (!place.result) return place.result;
+    if (place.descriptor >= 0) return {ENOTDIR};
+    if (!place.exists) {
+        const std::string made = place.dir == "/" ? "/" + place.name : place.dir + "/" + place.name;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno};
+    }
+    return privateFolder(path);
+}
+
 } // namespace win16::profile
