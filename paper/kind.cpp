@@ -1,11 +1,18 @@
 #include "paper/kind.h"
 
+#include "paper/spacing.h"
+
 namespace paper {
 
 const std::vector<Kind> &kinds() {
-    static const std::vector<Kind> list{dotKind(),         isometricKind(), hexKind(),
-                                        linedKind(),       staffKind(),     smithKind(),
-                                        probabilityKind(), weibullKind(),   ternaryKind()};
+    static const std::vector<Kind> list = [] {
+        std::vector<Kind> each{dotKind(),         isometricKind(), hexKind(),
+                               linedKind(),       staffKind(),     smithKind(),
+                               probabilityKind(), weibullKind(),   ternaryKind()};
+        for (Kind &kind : each)
+            kind = withLineWidthsChecked(std::move(kind));
+        return each;
+    }();
     return list;
 }
 

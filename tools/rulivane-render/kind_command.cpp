@@ -1,5 +1,6 @@
 #include "tools/rulivane-render/kind_command.h"
 
+#include "paper/spacing.h"
 #include "paper/units.h"
 #include "paper/write/number.h"
 #include "paper/write/listing.h"
@@ -21,7 +22,7 @@ const std::vector<paper::Kind> &allKinds() {
     static const std::vector<paper::Kind> list = [] {
         std::vector<paper::Kind> all = paper::kinds();
         for (paper::Kind &k : render::drawnKinds())
-            all.push_back(std::move(k));
+            all.push_back(paper::withLineWidthsChecked(std::move(k)));
         all.push_back(paper::calibrationKind());
         return all;
     }();

@@ -328,6 +328,9 @@ int renderWithoutKind(const QStringList &arguments) {
         if (!points || *points <= 0)
             fail(std::string(option) + " wants a length greater than 0 with a unit (mm, cm, in, " +
                  "pt), not '" + std::string(text) + "'");
+        if (!paper::lengthInRange(*points * kMm))
+            fail(std::string(option) + " wants " + paper::kLengthRange + ", not '" +
+                 std::string(text) + "'");
         return *points;
     };
     auto colorValue = [](std::string_view option, std::string_view text) {
