@@ -5,6 +5,7 @@
 #include "win16/profile/settings_path.h"
 #include "win16/profile/whole_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -77,6 +78,7 @@ std::vector<std::string_view> words(std::string_view line) {
 // The file's lines, each checked as it comes: one pass.
 Read parse(std::string_view text, const std::string &path) {
     Read read;
+    read.corrections.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::size_t start = 0;
     for (long number = 1; start < text.size(); ++number) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -88,14 +90,13 @@ Read parse(std::string_view text, const std::string &path) {
         const auto across = w.size() > 1 ? decimal(w[1]) : std::nullopt;
         const auto down = w.size() > 2 ? decimal(w[2]) : std::nullopt;
         if (w.size() != 3 || !queueName(queue) || !across || !down || !plausible(*across) ||
-            !plausible(*down) || read.corrections.find(queue)) {
+            !plausible(*down) || !read.corrections.add(queue, {*across, *down})) {
             read.problem = "line " + std::to_string(number) + " of " + path +
                            " is not a printer's calibration ('" + shown(line) +
                            "'): correct or remove that line";
             read.corrections = {};
             return read;
         }
-        read.corrections.set(queue, {*across, *down});
     }
     return read;
 }
@@ -129,6 +130,17 @@ void Corrections::set(const std::string &queue, const Correction &correction) {
         entries_.push_back({queue, correction});
     else
         entries_[found->second].correction = correction;
+}
+
+bool Corrections::add(const std::string &queue, const Correction &correction) {
+    if (!index_.try_emplace(queue, entries_.size()).second) return false;
+    entries_.push_back({queue, correction});
+    return true;
+}
+
+void Corrections::reserve(std::size_t queues) {
+    index_.reserve(queues);
+    entries_.reserve(queues);
 }
 
 bool Corrections::remove(const std::string &queue) {

@@ -46,6 +46,10 @@ class Corrections {
     std::optional<Correction> find(const std::string &queue) const;
     // Replaces the queue's correction, or adds it last.
     void set(const std::string &queue, const Correction &correction);
+    // Adds the queue's correction last; false when the queue has one.
+    bool add(const std::string &queue, const Correction &correction);
+    // Room for this many queues.
+    void reserve(std::size_t queues);
     // Whether there was one to remove.
     bool remove(const std::string &queue);
 
