@@ -171,29 +171,32 @@ Place walk(const std::string &path, Missing missing) {
 
 } // namespace parts
 
-WriteResult privateFolder(const std::string &dir) {
+namespace {
+
+// Whether `dir` is private; missing, it passes, or is made first.
+WriteResult privateFolder(const std::string &dir, bool make) {
     std::string path = dir;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    const parts::Place place = parts::walk(path, parts::Missing::Probe);
+    const parts::Place place =
+        parts::walk(path, make ? parts::Missing::Make : parts::Missing::Probe);
     if (!place.result) return place.result;
     if (place.descriptor >= 0) return {ENOTDIR};
-    if (!place.exists) return {};
-    return parts::privately(place.target);
+    if (place.exists) return parts::privately(place.target);
+    if (!make) return {};
+    const std::string made = place.dir == "/" ? "/" + place.name : place.dir + "/" + place.name;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno};
+    return privateFolder(path, false);
+}
+
+} // namespace
+
+WriteResult privateFolder(const std::string &dir) {
+    return privateFolder(dir, false);
 }
 
 WriteResult makePrivateFolder(const std::string &dir) {
-    std::string path = dir;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    const parts::Place place = parts::walk(path, parts::Missing::Make);
-    if (!place.result) return place.result;
-    if (place.descriptor >= 0) return {ENOTDIR};
-    if (!place.exists) {
-        const std::string made = place.dir == "/" ? "/" + place.name : place.dir + "/" + place.name;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno};
-    }
-    return privateFolder(path);
+    return privateFolder(dir, true);
 }
 
 } // namespace win16::profile
