@@ -83,6 +83,9 @@ TEST(RenderBounds, LengthsOutOfRangeAreRefusedWithOneLine) {
          "x.png",
          "--dash: dashes and gaps 0.05 mm long are shorter than a pixel at 300 dpi"},
         {{"smith", "--line-width", "300mm"}, "x.pdf", "wider than the sheet (210 mm)"},
+        {{"--paper", "A4", "--cell", "5mm", "--line-width", "6mm,3mm"},
+         "x.svg",
+         "lines 6 mm wide are wider than the spacing of the lines (5 mm)"},
     };
     std::vector<Case> wide;
     const std::vector<const std::vector<Case> *> tables{&cases, &wide};

@@ -4,6 +4,7 @@
 #include "src/draw.h"
 #include "src/global.h"
 #include "src/subs.h"
+#include "paper/spacing.h"
 #include "paper/write/listing.h"
 #include "paper/write/pdf.h"
 #include "paper/write/svg.h"
@@ -622,6 +623,9 @@ int renderWithoutKind(const QStringList &arguments) {
     const Sheet sheet = layOutArea();
     std::string bytes;
     try {
+        // Lines no wider than their spacing, as every kind has them (a
+        // PNG's pens are held to its cells in pixels, styledImage).
+        if (style.minor && vector) paper::checkLineWidths(engineSheet(sheet));
         switch (*format) {
         case Format::Trace: {
             HDC hdc = addDeviceContext(std::make_unique<TraceDc>(bytes, width, height));
