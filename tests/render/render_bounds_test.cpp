@@ -43,11 +43,13 @@ TEST(RenderBounds, DashesTakeNoMemoryOfTheirOwn) {
         const RenderRun run = spawnRender(dashed, {1});
         ASSERT_EQ(plain.status, 0) << plain.err;
         ASSERT_EQ(run.status, 0) << run.err;
+#ifndef __SANITIZE_ADDRESS__ // whose shadow and quarantine take memory of their own
         // One bit a pixel at 300 dpi.
         const double imageKb =
             std::round(c.widthMm / 25.4 * 300) * std::round(c.heightMm / 25.4 * 300) / 8 / 1024;
         EXPECT_LE(run.peakKilobytes, 10 * imageKb)
             << "image " << imageKb << " KB, solid " << plain.peakKilobytes << " KB";
+#endif
         EXPECT_LE(run.peakKilobytes, plain.peakKilobytes * 5 / 4 + 8192)
             << "solid " << plain.peakKilobytes << " KB";
     }

@@ -162,7 +162,7 @@ TEST(WholeFile, DescriptorsNamedAsPathsAreWrittenInPlace) {
         const WriteResult result =
             writeWholeFile(c.path, "+" + c.path + "\n", {.writeToDevices = true});
         EXPECT_EQ(result.error, c.error) << result.reason();
-        if (c.error == 0 && c.path.find(std::to_string(pipe[1])) == std::string::npos)
+        if (c.error == 0 && c.path != "/dev/fd/" + std::to_string(pipe[1]))
             expected += "+" + c.path + "\n";
     }
     EXPECT_EQ(readBytes(log), expected);
