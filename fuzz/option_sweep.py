@@ -11,6 +11,9 @@ and so does every run that breaks the renderer's contract:
   - it ends with a signal, or a status other than 0 and 2;
   - status 0 without the output file, or with a stray line on stderr;
   - status 2 without exactly one line on stderr, or with a file written;
+
+(a note that the margin is widened, said as the paper is laid out, is
+neither stray nor the refusal's line).
   - it runs past the time limit.
 
 Prints the counts, and each failing command (to re-run it by hand).
@@ -152,11 +155,10 @@ def one(args, out, timeout, env):
     err = done.stderr
     if SANITIZER.search(err):
         return "sanitizer", err
-    lines = [line for line in err.splitlines() if line]
+    lines = [line for line in err.splitlines() if line and "the margin is widened" not in line]
     written = os.path.exists(out) and os.path.getsize(out) > 0
     if done.returncode == 0:
-        stray = [line for line in lines if "the margin is widened" not in line]
-        if not written or stray:
+        if not written or lines:
             return "contract", err
         return "ok", ""
     if done.returncode == 2:
