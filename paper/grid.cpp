@@ -425,36 +425,6 @@ void setGrid(const GridOptions &options, Values &values, const Grid &grid) {
     family(options.down, grid.down);
 }
 
-namespace {
-
-// A pen wider than the cells it rules would ink the whole paper, in a time
-// that grows with its width times the lines: it is refused. The lines of
-// one pen and one kind (vertical, horizontal, slanted, circles) are taken
-// together, the cell being the area over their total length.
-void refuseWidePens(const std::vector<GridStroke> &strokes, const GridArea &area,
-                    const Placement &placement, const Pen &minor, const Pen &major) {
-    double length[2][4] = {}; // by pen (major) and kind, in units
-    for (const GridStroke &s : strokes) {
-        const double w = s.c - s.a, h = s.d - s.b;
-        const int kind = s.ellipse ? 3 : s.a == s.c ? 0 : s.b == s.d ? 1 : 2;
-        length[s.major][kind] +=
-            s.ellipse ? 3.141592653589793 * (std::fabs(w) + std::fabs(h)) / 2 : std::hypot(w, h);
-    }
-    const double cells = static_cast<double>(area.width) * area.height;
-    for (int m = 0; m < 2; ++m)
-        for (int kind = 0; kind < 4; ++kind) {
-            if (length[m][kind] <= 0) continue;
-            const double cell = cells / length[m][kind] * placement.mmPerUnit;
-            const double pen = (m ? major : minor).width;
-            if (pen > cell)
-                throw Error("--line-width: lines " + millimetres(pen) +
-                            " wide are wider than the cells they rule (" + millimetres(cell) +
-                            "): give thinner lines, larger cells or fewer divisions");
-        }
-}
-
-} // namespace
-
 bool isGridOption(const GridOptions &options, const std::string &name) {
     for (const FamilyOptions *names : {&options.across, &options.down})
         for (const FamilyField &field : kFields)
@@ -496,7 +466,6 @@ Sheet gridPaper(const GridOptions &options, const Values &values, double width, 
     const std::vector<GridStroke> strokes = rule(laid, area.width, area.height);
     const Placement placement = placementOf(area);
     const Pen minor = minorPen(values), major = majorPen(values);
-    refuseWidePens(strokes, area, placement, minor, major);
     addStrokes(page, strokes, placement, minor, major);
     addWords(page, placed, majorPen(values), words);
     return page;

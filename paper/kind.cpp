@@ -1,5 +1,6 @@
 #include "paper/kind.h"
 
+#include "paper/spacing.h"
 #include "paper/units.h"
 
 #include <utility>
@@ -7,9 +8,12 @@
 namespace paper {
 
 std::vector<Kind> kinds(const GridRuler &rule) {
-    return {linlogKind(rule),  polarKind(rule), dotKind(),    isometricKind(),
-            hexKind(),         linedKind(),     staffKind(),  smithKind(),
-            probabilityKind(), weibullKind(),   ternaryKind()};
+    std::vector<Kind> each{linlogKind(rule),  polarKind(rule), dotKind(),    isometricKind(),
+                           hexKind(),         linedKind(),     staffKind(),  smithKind(),
+                           probabilityKind(), weibullKind(),   ternaryKind()};
+    for (Kind &kind : each)
+        kind = withLineWidthsChecked(std::move(kind));
+    return each;
 }
 
 const std::vector<Kind> &kinds() {

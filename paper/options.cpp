@@ -34,14 +34,20 @@ std::optional<long> wholeNumber(const std::string &text) {
     throw Error("--" + spec.name + " wants " + wants + ", not '" + text + "'");
 }
 
+// A length greater than 0, and then one in range.
+void checkLength(const Option &spec, const std::string &wants, const std::string &part,
+                 const std::string &text) {
+    const auto length = parseLength(part);
+    if (!length || length->mm() <= 0) refuse(spec, wants, text);
+    if (!lengthInRange(length->mm())) refuse(spec, kLengthRange, text);
+}
+
 void check(const Option &spec, const std::string &text) {
     using Type = Option::Type;
     switch (spec.type) {
-    case Type::Length: {
-        const auto length = parseLength(text);
-        if (!length || length->mm() <= 0) refuse(spec, kLengthWants, text);
+    case Type::Length:
+        checkLength(spec, kLengthWants, text, text);
         return;
-    }
     case Type::Lengths: {
         const auto parts = split(text);
         const std::string wants = spec.most == 1
@@ -49,10 +55,8 @@ void check(const Option &spec, const std::string &text) {
                                       : "up to " + std::to_string(spec.most) +
                                             " lengths separated by a comma, each " + kLengthWants;
         if (static_cast<long>(parts.size()) > spec.most) refuse(spec, wants, text);
-        for (const std::string &part : parts) {
-            const auto length = parseLength(part);
-            if (!length || length->mm() <= 0) refuse(spec, wants, text);
-        }
+        for (const std::string &part : parts)
+            checkLength(spec, wants, part, text);
         return;
     }
     case Type::Count: {

@@ -40,6 +40,12 @@ std::optional<Length> parseLength(std::string_view text) {
     return std::nullopt;
 }
 
+bool lengthInRange(double mm) {
+    return mm >= kShortestLength && mm <= kLargestSheet;
+}
+
+const char *const kLengthRange = "a length from 0.01mm to 5080mm (200in)";
+
 const char *const kSheetNames =
     "A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid or WxH with a unit (210x297mm, "
     "up to 5080mm)";
@@ -76,9 +82,7 @@ std::optional<SheetSize> sheetSize(std::string_view name) {
     // The width takes the height's unit.
     const std::string unit = text.substr(text.size() - 2);
     const auto width = parseLength(text.substr(0, x) + unit);
-    if (!width || width->mm() <= 0 || height->mm() <= 0 || width->mm() > kLargestSheet ||
-        height->mm() > kLargestSheet)
-        return std::nullopt;
+    if (!width || !lengthInRange(width->mm()) || !lengthInRange(height->mm())) return std::nullopt;
     return SheetSize{width->mm(), height->mm()};
 }
 

@@ -24,14 +24,21 @@ std::optional<Length> parseLength(std::string_view text);
 
 // The largest side of a page a PDF file holds: 200 inches.
 constexpr double kLargestSheet = 5080; // mm
+// The shortest length any option takes: a hundredth of a millimetre, the
+// engine's precision. Every length read (a pitch, a width, a dash, a
+// margin, a side of the sheet) lies from this to kLargestSheet.
+constexpr double kShortestLength = 0.01; // mm
+bool lengthInRange(double mm);
+// What an option whose length is out of range wants, in words.
+extern const char *const kLengthRange;
 
 struct SheetSize {
     double width = 0, height = 0; // mm
 };
 
 // ISO A0-A6, B4, B5, Letter, Legal, Tabloid (without regard to case), or
-// a custom WxH with a unit (210x297mm, 8.5x11in), each side greater than 0
-// and at most kLargestSheet.
+// a custom WxH with a unit (210x297mm, 8.5x11in), each side in range
+// (lengthInRange).
 std::optional<SheetSize> sheetSize(std::string_view name);
 // The names sheetSize() knows, for messages and help.
 extern const char *const kSheetNames;

@@ -2,6 +2,7 @@
 
 #include "paper/units.h"
 #include "paper/write/band_queue.h"
+#include "paper/write/number.h"
 #include "paper/write/raster.h"
 
 #include "pngrows/palette_png.h"
@@ -21,6 +22,15 @@ std::string png(const Sheet &sheet, double dpi) {
         throw Error("the PNG image would be more than 65535 pixels wide or high: take a lower "
                     "--dpi");
     if (pixels > kMostPngPixels) throw Error("the PNG image would have more than a billion pixels");
+    // A dash or gap shorter than a pixel cannot be seen, and would cost
+    // work for nothing.
+    const double pixel = 25.4 / dpi;
+    for (const Pen &pen : sheet.pens)
+        for (double d : pen.dash)
+            if (d < pixel)
+                throw Error("--dash: dashes and gaps " + millimetres(d) +
+                            " long are shorter than a pixel at " + number(dpi) + " dpi (" +
+                            millimetres(pixel) + "): take longer ones or a higher --dpi");
     Raster raster(sheet, dpi);
     BandQueue bands(raster, 64);
     pngrows::PalettePng picture;

@@ -1,7 +1,8 @@
 // A sheet as a PNG image at `dpi` dots per inch, in a palette of white and
 // the sheet's colours, as few bits a pixel as they need; ruled a band at a
 // time (on a thread of its own) and compressed as it goes, so that a large
-// sheet costs little memory.
+// sheet costs little memory: one item a shape and a few bands, whatever the
+// shapes' dashes. A dash or gap shorter than a pixel is refused.
 #pragma once
 
 #include "paper/sheet.h"

@@ -55,64 +55,48 @@ Span disc(double cx, double cy, double r, double y) {
 
 } // namespace
 
-struct Raster::Item {
-    enum class Type { Capsule, Ring, Disc, Mask };
-    Item(Type t, std::uint8_t p) : type(t), pattern(p) {}
-    Type type;
-    std::uint8_t pattern;    // the palette index in every pixel of a byte
-    int top = 0, bottom = 0; // the rows it can reach
-    // Capsule: a to b, half width h. Ring: centre a, radius r, half width
-    // h, from angle start through sweep radians (2 pi: whole). Disc: centre
-    // a, radius r. Mask: its top left pixel at a, `columns` wide.
-    double ax = 0, ay = 0, bx = 0, by = 0, h = 0, r = 0, start = 0, sweep = 0;
-    // A ring's cosines and sines of its start and end, worked out once.
-    double c0 = 1, s0 = 0, c1 = 1, s1 = 0;
-    // A capsule's body on the row e below a: between ax + e kAlong and
-    // that + wAlong (along the line), and ax + e kAcross -+ wAcross (across).
-    double kAlong = 0, wAlong = 0, kAcross = 0, wAcross = 0;
-    std::vector<std::uint8_t> mask;
-    int columns = 0;
-
-    static Item capsule(double ax, double ay, double bx, double by, double h);
-    // The spans of row y (its centre) this item covers; at most 6.
-    int spans(double y, Span *out) const;
+// A dash pattern in pixels: the dashes of one period, [from, to] from its
+// start.
+struct Raster::Dash {
+    double period = 0;
+    std::vector<std::pair<double, double>> on;
 };
 
-Raster::Item Raster::Item::capsule(double ax, double ay, double bx, double by, double h) {
-    Item item(Type::Capsule, 0);
-    item.ax = ax, item.ay = ay, item.bx = bx, item.by = by, item.h = h;
-    const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
-    if (length > 0) {
-        // Along: (x - ax) ux + e uy in [0, length]; across: e ux - (x - ax) uy in [-h, h).
-        const double ux = dx / length, uy = dy / length;
-        if (ux != 0) item.kAlong = -uy / ux, item.wAlong = length / ux;
-        if (uy != 0) item.kAcross = ux / uy, item.wAcross = h / std::fabs(uy);
-        item.r = length;
-    }
-    return item;
-}
+namespace {
 
-int Raster::Item::spans(double y, Span *out) const {
-    int n = 0;
-    auto keep = [&](Span s) {
-        if (s.right > s.left) out[n++] = s;
-    };
-    switch (type) {
-    case Type::Disc:
-        keep(disc(ax, ay, r, y));
-        return n;
-    case Type::Capsule: {
-        // r holds the length; ends round within h of a and b.
+// A capsule: the points within h of the segment a to b. Its body on the
+// row e below a lies between ax + e kAlong and that + wAlong (along the
+// line), and ax + e kAcross -+ wAcross (across).
+struct Capsule {
+    double ax = 0, ay = 0, bx = 0, by = 0, h = 0, length = 0;
+    double kAlong = 0, wAlong = 0, kAcross = 0, wAcross = 0;
+
+    Capsule() = default;
+    Capsule(double ax_, double ay_, double bx_, double by_, double h_)
+        : ax(ax_), ay(ay_), bx(bx_), by(by_), h(h_) {
+        const double dx = bx - ax, dy = by - ay;
+        length = std::hypot(dx, dy);
+        if (length > 0) {
+            // Along: (x - ax) ux + e uy in [0, length]; across: e ux - (x - ax) uy in [-h, h).
+            const double ux = dx / length, uy = dy / length;
+            if (ux != 0) kAlong = -uy / ux, wAlong = length / ux;
+            if (uy != 0) kAcross = ux / uy, wAcross = h / std::fabs(uy);
+        }
+    }
+
+    // The span of the row whose centre is y; empty when it misses.
+    Span span(double y) const {
+        // Ends round within h of a and b.
         Span all{1, 0};
         if (std::fabs(y - ay) < h) all = disc(ax, ay, h, y);
         if (std::fabs(y - by) < h) widen(all, disc(bx, by, h, y));
-        if (r > 0) {
+        if (length > 0) {
             const double e = y - ay;
             Span body{-1e300, 1e300};
             if (wAlong != 0) {
                 const double from = ax + e * kAlong, to = from + wAlong;
                 body = {std::min(from, to), std::max(from, to)};
-            } else if (e < 0 || e > r) {
+            } else if (e < 0 || e > length) {
                 body = {1, 0}; // a vertical line, this row beyond its ends
             }
             if (wAcross != 0) {
@@ -124,37 +108,54 @@ int Raster::Item::spans(double y, Span *out) const {
             }
             widen(all, body);
         }
-        keep(all);
-        return n;
+        return all;
     }
-    case Type::Ring: {
-        const double e = y - ay, outer = r + h, inner = r - h;
+};
+
+// A ring: the points within h of the arc of radius r about c from angle
+// start through sweep radians (2 pi: whole), with round ends.
+struct Ring {
+    double cx = 0, cy = 0, r = 0, h = 0, start = 0, sweep = 0;
+    // The cosines and sines of its start and end, worked out once.
+    double c0 = 1, s0 = 0, c1 = 1, s1 = 0;
+
+    Ring() = default;
+    Ring(double cx_, double cy_, double r_, double h_, double start_, double sweep_)
+        : cx(cx_), cy(cy_), r(r_), h(h_), start(start_), sweep(sweep_) {
+        c0 = std::cos(start), s0 = std::sin(start);
+        c1 = std::cos(start + sweep), s1 = std::sin(start + sweep);
+    }
+
+    // The spans of the row whose centre is y, each passed to keep (at
+    // most 6).
+    template <class Keep> void spans(double y, Keep &&keep) const {
+        const double e = y - cy, outer = r + h, inner = r - h;
         if (std::fabs(e) < outer) {
             const double a = std::sqrt(outer * outer - e * e);
             Span ring[2];
             int rings = 1;
             if (inner > 0 && std::fabs(e) < inner) {
                 const double b = std::sqrt(inner * inner - e * e);
-                ring[0] = {ax - a, ax - b};
-                ring[1] = {ax + b, ax + a};
+                ring[0] = {cx - a, cx - b};
+                ring[1] = {cx + b, cx + a};
                 rings = 2;
             } else {
-                ring[0] = {ax - a, ax + a};
+                ring[0] = {cx - a, cx + a};
             }
             if (sweep >= 2 * kPi) {
                 for (int i = 0; i < rings; ++i)
                     keep(ring[i]);
-                return n;
+                return;
             }
             // Angles count counter-clockwise as seen, y up: the point x of
-            // the row is at (x - ax, ay - y). A wedge up to half a turn is
+            // the row is at (x - cx, cy - y). A wedge up to half a turn is
             // where both its sides' half planes meet.
-            auto wedge = [&](double c0, double s0, double c1, double s1) {
-                const double up = ay - y;
+            auto wedge = [&](double fromC, double fromS, double toC, double toS) {
+                const double up = cy - y;
                 Span w{-1e300, 1e300};
-                // cross(u0, P) = c0 up - s0 (x - ax) >= 0; cross(P, u1) = (x - ax) s1 - up c1 >= 0
-                constrain(w, -s0, c0 * up + s0 * ax, 0, 1e300);
-                constrain(w, s1, -up * c1 - s1 * ax, 0, 1e300);
+                // cross(u0, P) = c0 up - s0 (x - cx) >= 0; cross(P, u1) = (x - cx) s1 - up c1 >= 0
+                constrain(w, -fromS, fromC * up + fromS * cx, 0, 1e300);
+                constrain(w, toS, -up * toC - toS * cx, 0, 1e300);
                 return w;
             };
             Span allowed[2];
@@ -173,18 +174,159 @@ int Raster::Item::spans(double y, Span *out) const {
             }
             for (int i = 0; i < rings; ++i)
                 for (int k = 0; k < ways; ++k)
-                    keep({std::max(ring[i].left, allowed[k].left),
-                          std::min(ring[i].right, allowed[k].right)});
+                    keep(Span{std::max(ring[i].left, allowed[k].left),
+                              std::min(ring[i].right, allowed[k].right)});
         }
         // Round ends.
-        keep(disc(ax + r * c0, ay - r * s0, h, y));
-        keep(disc(ax + r * c1, ay - r * s1, h, y));
-        return n;
+        keep(disc(cx + r * c0, cy - r * s0, h, y));
+        keep(disc(cx + r * c1, cy - r * s1, h, y));
     }
-    case Type::Mask:
-        break;
+};
+
+// Calls each(from, to) for the dashes of a path `length` long that reach
+// into [s0, s1] along it, in order: the work is the dashes found, however
+// many the path has.
+template <class Each>
+void dashesWithin(const Raster::Dash &dash, double length, double s0, double s1, Each &&each) {
+    s0 = std::max(s0, 0.0);
+    s1 = std::min(s1, length);
+    if (s1 < s0) return;
+    for (double cycle = std::max(0.0, std::floor(s0 / dash.period) - 1);; ++cycle) {
+        const double base = cycle * dash.period;
+        if (base > s1) return;
+        for (const auto &[on, off] : dash.on) {
+            const double from = base + on;
+            if (from > s1 || from >= length) return;
+            const double to = std::min(base + off, length);
+            if (to >= s0) each(from, to);
+        }
     }
-    return n;
+}
+
+} // namespace
+
+struct Raster::Item {
+    enum class Type { Capsule, Ring, Disc, Mask };
+    Item(Type t, std::uint8_t p) : type(t), pattern(p) {}
+    Type type;
+    std::uint8_t pattern;    // the palette index in every pixel of a byte
+    int top = 0, bottom = 0; // the rows it can reach
+    Capsule capsule;         // Capsule: the line, top to bottom
+    Ring ring;               // Ring: the arc
+    // Disc: centre (ax, ay), radius r. Mask: its top left pixel at (ax, ay),
+    // `columns` wide.
+    double ax = 0, ay = 0, r = 0;
+    std::vector<std::uint8_t> mask;
+    int columns = 0;
+    // A dashed line or arc: the pattern (an index into dashes_, -1 for
+    // none), ruled a dash at a time as the rows meet them. A line's dashes
+    // start at (ox, oy) and run along (ux, uy) for `length` pixels; an
+    // arc's start at angle a0 and run w radians, or back from a0 + w when
+    // reversed.
+    int dash = -1;
+    double ox = 0, oy = 0, ux = 0, uy = 0, length = 0, a0 = 0, w = 0;
+    bool reversed = false;
+
+    // Rules rows first .. last of it (within top .. bottom): each span of
+    // a row passed to paint(y, span). A dashed item's dashes are found once
+    // for the rows, and each ruled in the rows it reaches.
+    template <class Paint>
+    void rule(int first, int last, const std::vector<Dash> &dashes, Paint &&paint) const;
+};
+
+namespace {
+
+// The rows a ring reaches, first and last (before clipping to the image):
+// as far up and down as its ends, or its circle's top and bottom where it
+// passes them.
+std::pair<double, double> ringRows(const Ring &ring) {
+    double high = ring.cy - ring.r, low = ring.cy + ring.r;
+    if (ring.sweep < 2 * kPi) {
+        auto passes = [&](double angle) {
+            return std::fmod(std::fmod(angle - ring.start, 2 * kPi) + 2 * kPi, 2 * kPi) <=
+                   ring.sweep;
+        };
+        const double y0 = ring.cy - ring.r * ring.s0, y1 = ring.cy - ring.r * ring.s1;
+        high = passes(kPi / 2) ? high : std::min(y0, y1);
+        low = passes(3 * kPi / 2) ? low : std::max(y0, y1);
+    }
+    return {high - ring.h, low + ring.h};
+}
+
+// The rows from .. to of a shape that reaches rows top .. bottom (in
+// pixels), as the items count them.
+std::pair<int, int> rowsOf(double top, double bottom, int first, int last) {
+    return {std::max(first, static_cast<int>(std::floor(top - 0.5))),
+            std::min(last, static_cast<int>(std::ceil(bottom)))};
+}
+
+} // namespace
+
+template <class Paint>
+void Raster::Item::rule(int first, int last, const std::vector<Dash> &dashes, Paint &&paint) const {
+    auto each = [&](int y, auto &&spansOf) {
+        spansOf(y + 0.5, [&](const Span &span) { paint(y, span); });
+    };
+    if (dash < 0 || type == Type::Disc) {
+        for (int y = first; y <= last; ++y)
+            each(y, [&](double centre, auto &&keep) {
+                if (type == Type::Disc)
+                    keep(disc(ax, ay, r, centre));
+                else if (type == Type::Capsule)
+                    keep(capsule.span(centre));
+                else
+                    ring.spans(centre, keep);
+            });
+        return;
+    }
+    const Dash &pattern = dashes[static_cast<std::size_t>(dash)];
+    // The middle line's points within h of the rows' centres.
+    const double h = type == Type::Capsule ? capsule.h : ring.h;
+    const double high = first + 0.5 - h, low = last + 0.5 + h;
+    if (type == Type::Capsule) {
+        double s0 = 0, s1 = length;
+        if (std::fabs(uy) > 1e-12) {
+            s0 = (high - oy) / uy, s1 = (low - oy) / uy;
+            if (s0 > s1) std::swap(s0, s1);
+        } else if (oy < high || oy > low) {
+            return;
+        }
+        dashesWithin(pattern, length, s0, s1, [&](double from, double to) {
+            Point p{ox + from * ux, oy + from * uy}, q{ox + to * ux, oy + to * uy};
+            // Top to bottom, left to right, as a solid line is.
+            if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+            const Capsule piece(p.x, p.y, q.x, q.y, h);
+            const auto [top, bottom] = rowsOf(p.y - h, q.y + h, first, last);
+            for (int y = top; y <= bottom; ++y)
+                each(y, [&](double centre, auto &&keep) { keep(piece.span(centre)); });
+        });
+        return;
+    }
+    // A ring: the angles (counter-clockwise, y up) where its middle circle
+    // comes within h of the rows, right of its centre and left.
+    const double radius = ring.r;
+    if (!(radius > 0)) return;
+    const double lo = std::max(-1.0, (ring.cy - low) / radius),
+                 hi = std::min(1.0, (ring.cy - high) / radius);
+    if (lo > hi) return;
+    auto piece = [&](double from, double to) {
+        const double f = from / radius, t = to / radius;
+        const Ring arc(ring.cx, ring.cy, radius, h, reversed ? a0 + w - t : a0 + f, t - f);
+        const auto [reach0, reach1] = ringRows(arc);
+        const auto [top, bottom] = rowsOf(reach0, reach1, first, last);
+        for (int y = top; y <= bottom; ++y)
+            each(y, [&](double centre, auto &&keep) { arc.spans(centre, keep); });
+    };
+    const double right0 = std::asin(lo), right1 = std::asin(hi);
+    for (const auto &[start, end] :
+         {std::pair{right0, right1}, std::pair{kPi - right1, kPi - right0}}) {
+        // Along the path from its start, the range wrapped once.
+        const double along = reversed ? a0 + w - end : start - a0;
+        const double from = std::fmod(std::fmod(along, 2 * kPi) + 2 * kPi, 2 * kPi);
+        const double to = from + (end - start);
+        dashesWithin(pattern, length, from * radius, to * radius, piece);
+        if (to > 2 * kPi) dashesWithin(pattern, length, 0, (to - 2 * kPi) * radius, piece);
+    }
 }
 
 namespace {
@@ -209,22 +351,6 @@ inline void fill(std::uint8_t *row, int depth, int first, int last, std::uint8_t
         std::memset(row + firstByte + 1, pattern,
                     static_cast<std::size_t>(lastByte - firstByte - 1));
     put(lastByte, tail);
-}
-
-// The pieces of a dashed path `length` long: [from, to] along it.
-std::vector<std::pair<double, double>> dashes(double length, const std::vector<double> &dash) {
-    std::vector<std::pair<double, double>> pieces;
-    if (dash.empty()) return {{0, length}};
-    double total = 0;
-    for (double d : dash)
-        total += d;
-    if (!(total > 0)) return {{0, length}};
-    double at = 0;
-    for (std::size_t k = 0; at < length; k = (k + 1) % dash.size()) {
-        if (k % 2 == 0) pieces.push_back({at, std::min(at + dash[k], length)});
-        at += dash[k];
-    }
-    return pieces;
 }
 
 } // namespace
@@ -255,34 +381,50 @@ Raster::Raster(const Sheet &sheet, double dpi) {
     }
     stride_ = (static_cast<std::size_t>(width_) * depth_ + 7) / 8;
 
+    // Each pen's dash pattern in pixels, an odd one repeated to make it
+    // even (as PDF and SVG repeat it).
+    std::vector<int> dashOfPen;
+    for (const Pen &pen : sheet.pens) {
+        Dash dash;
+        std::vector<double> lengths;
+        for (int twice = 0; twice < (pen.dash.size() % 2 ? 2 : 1); ++twice)
+            for (double d : pen.dash)
+                lengths.push_back(d * scale);
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            if (k % 2 == 0) dash.on.push_back({dash.period, dash.period + lengths[k]});
+            dash.period += lengths[k];
+        }
+        if (!(dash.period > 0)) {
+            dashOfPen.push_back(-1);
+            continue;
+        }
+        dashOfPen.push_back(static_cast<int>(dashes_.size()));
+        dashes_.push_back(std::move(dash));
+    }
+
     for (const Shape &shape : sheet.shapes) {
         const Pen &pen = sheet.penOf(shape);
         const std::uint8_t pattern = indexOfPen[shape.pen];
+        const int dash = dashOfPen[shape.pen];
         const double h = std::max(pen.width * scale / 2, 0.5);
-        auto ringPiece = [&](double cx, double cy, double radius, double from, double through) {
-            Item item(Item::Type::Ring, pattern);
-            item.ax = cx, item.ay = cy, item.h = h, item.r = radius, item.start = from;
-            item.sweep = through;
-            add(std::move(item));
-        };
         auto ring = [&](double cx, double cy, double radius, double start, double sweep) {
             // Degrees to radians, the sweep made positive; a dash pattern
-            // cuts it into pieces along the curve.
+            // runs along the curve from its start.
             double a0 = start * kPi / 180, w = sweep * kPi / 180;
-            if (w < 0) a0 += w, w = -w;
-            if (w >= 2 * kPi && pen.dash.empty()) {
-                ringPiece(cx, cy, radius, 0, 2 * kPi);
-                return;
+            const bool reversed = w < 0;
+            if (reversed) a0 += w, w = -w;
+            Item item(Item::Type::Ring, pattern);
+            if (w >= 2 * kPi && dash < 0) {
+                item.ring = Ring(cx, cy, radius, h, 0, 2 * kPi);
+            } else {
+                w = std::min(w, 2 * kPi);
+                item.ring = Ring(cx, cy, radius, h, a0, w);
+                if (dash >= 0) {
+                    item.dash = dash, item.a0 = a0, item.w = w, item.reversed = reversed;
+                    item.length = w * radius;
+                }
             }
-            w = std::min(w, 2 * kPi);
-            const double length = w * radius;
-            std::vector<double> dash;
-            for (double d : pen.dash)
-                dash.push_back(d * scale);
-            for (auto [from, to] : dashes(length, dash)) {
-                const double f = radius > 0 ? from / radius : 0, t = radius > 0 ? to / radius : 0;
-                ringPiece(cx, cy, radius, sweep < 0 ? a0 + w - t : a0 + f, t - f);
-            }
+            add(std::move(item));
         };
         std::visit(
             [&](const auto &g) {
@@ -291,21 +433,19 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                     const double ax = g.a.x * scale, ay = g.a.y * scale;
                     const double bx = g.b.x * scale, by = g.b.y * scale;
                     const double length = std::hypot(bx - ax, by - ay);
-                    std::vector<double> dash;
-                    for (double d : pen.dash)
-                        dash.push_back(d * scale);
-                    for (auto [from, to] : dashes(length, dash)) {
-                        const double f = length > 0 ? from / length : 0;
-                        const double t = length > 0 ? to / length : 0;
-                        Point p{ax + f * (bx - ax), ay + f * (by - ay)};
-                        Point q{ax + t * (bx - ax), ay + t * (by - ay)};
-                        // Top to bottom, left to right: the same line rules
-                        // the same pixels whichever way it was drawn.
-                        if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
-                        Item item = Item::capsule(p.x, p.y, q.x, q.y, h);
-                        item.pattern = pattern;
-                        add(std::move(item));
+                    if (dash >= 0 && !(length > 0)) return; // no dash fits
+                    // Top to bottom, left to right: the same line rules the
+                    // same pixels whichever way it was drawn.
+                    Point p{ax, ay}, q{bx, by};
+                    if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+                    Item item(Item::Type::Capsule, pattern);
+                    item.capsule = Capsule(p.x, p.y, q.x, q.y, h);
+                    if (dash >= 0) {
+                        // The dashes start at the line's first point.
+                        item.dash = dash, item.ox = ax, item.oy = ay, item.length = length;
+                        item.ux = (bx - ax) / length, item.uy = (by - ay) / length;
                     }
+                    add(std::move(item));
                 } else if constexpr (std::is_same_v<G, Circle>) {
                     ring(g.centre.x * scale, g.centre.y * scale, g.radius * scale, 0, 360);
                 } else if constexpr (std::is_same_v<G, Arc>) {
@@ -367,28 +507,12 @@ void Raster::add(Item item) {
     double top = 0, bottom = 0;
     switch (item.type) {
     case Item::Type::Capsule:
-        top = std::min(item.ay, item.by) - item.h;
-        bottom = std::max(item.ay, item.by) + item.h;
+        top = std::min(item.capsule.ay, item.capsule.by) - item.capsule.h;
+        bottom = std::max(item.capsule.ay, item.capsule.by) + item.capsule.h;
         break;
-    case Item::Type::Ring: {
-        item.c0 = std::cos(item.start), item.s0 = std::sin(item.start);
-        item.c1 = std::cos(item.start + item.sweep), item.s1 = std::sin(item.start + item.sweep);
-        // An arc reaches as far up and down as its ends, or its circle's
-        // top and bottom where it passes them.
-        double high = item.ay - item.r, low = item.ay + item.r;
-        if (item.sweep < 2 * kPi) {
-            auto passes = [&](double angle) {
-                return std::fmod(std::fmod(angle - item.start, 2 * kPi) + 2 * kPi, 2 * kPi) <=
-                       item.sweep;
-            };
-            const double y0 = item.ay - item.r * item.s0, y1 = item.ay - item.r * item.s1;
-            high = passes(kPi / 2) ? high : std::min(y0, y1);
-            low = passes(3 * kPi / 2) ? low : std::max(y0, y1);
-        }
-        top = high - item.h;
-        bottom = low + item.h;
+    case Item::Type::Ring:
+        std::tie(top, bottom) = ringRows(item.ring);
         break;
-    }
     case Item::Type::Disc:
         top = item.ay - item.r;
         bottom = item.ay + item.r;
@@ -415,13 +539,12 @@ void Raster::band(int top, int rows, std::uint8_t *bits) {
         joined = true;
     }
     if (joined) std::sort(active_.begin(), active_.end());
-    Span spans[6];
     for (std::size_t i : active_) {
         const Item &item = items_[i];
         const int from = std::max(top, item.top), to = std::min(end - 1, item.bottom);
-        for (int y = from; y <= to; ++y) {
-            std::uint8_t *row = bits + stride_ * static_cast<std::size_t>(y - top);
-            if (item.type == Item::Type::Mask) {
+        auto row = [&](int y) { return bits + stride_ * static_cast<std::size_t>(y - top); };
+        if (item.type == Item::Type::Mask) {
+            for (int y = from; y <= to; ++y) {
                 const int maskRow = y - static_cast<int>(item.ay);
                 if (maskRow < 0 || maskRow >= static_cast<int>(item.mask.size()) / item.columns)
                     continue;
@@ -429,21 +552,18 @@ void Raster::band(int top, int rows, std::uint8_t *bits) {
                     const int column = static_cast<int>(item.ax) + x;
                     if (item.mask[static_cast<std::size_t>(maskRow * item.columns + x)] &&
                         column >= 0 && column < width_)
-                        fill(row, depth_, column, column + 1, item.pattern);
+                        fill(row(y), depth_, column, column + 1, item.pattern);
                 }
-                continue;
             }
-            const int n = item.spans(y + 0.5, spans);
-            for (int k = 0; k < n; ++k) {
-                // The pixels whose centres lie in [left, right).
-                const double left = std::max(0.0, std::ceil(spans[k].left - 0.5));
-                const double right =
-                    std::min(static_cast<double>(width_), std::ceil(spans[k].right - 0.5));
-                if (right > left)
-                    fill(row, depth_, static_cast<int>(left), static_cast<int>(right),
-                         item.pattern);
-            }
+            continue;
         }
+        item.rule(from, to, dashes_, [&](int y, const Span &span) {
+            // The pixels whose centres lie in [left, right).
+            const double left = std::max(0.0, std::ceil(span.left - 0.5));
+            const double right = std::min(static_cast<double>(width_), std::ceil(span.right - 0.5));
+            if (right > left)
+                fill(row(y), depth_, static_cast<int>(left), static_cast<int>(right), item.pattern);
+        });
     }
     std::erase_if(active_, [&](std::size_t i) { return items_[i].bottom < end; });
 }

@@ -4,7 +4,9 @@
 // shape: a line within half its width of the line (round ends), a circle
 // or arc within half its width of the curve, a dot within its radius.
 // Lines and circles are at least a pixel wide, dots at least a pixel
-// across, so that nothing thin vanishes between pixel centres.
+// across, so that nothing thin vanishes between pixel centres. A dashed
+// line or arc is one item whose dashes are found as the rows meet them:
+// the memory a sheet takes is one item a shape, whatever its dashes.
 #pragma once
 
 #include "paper/sheet.h"
@@ -34,6 +36,9 @@ class Raster {
     // bands are asked for from the top down.
     void band(int top, int rows, std::uint8_t *bits);
 
+    // A pen's dash pattern in pixels (raster.cpp).
+    struct Dash;
+
   private:
     struct Item;
     void add(Item item);
@@ -42,6 +47,7 @@ class Raster {
     std::size_t stride_;
     std::vector<Rgb> palette_;
     std::vector<Item> items_;
+    std::vector<Dash> dashes_;
     std::vector<std::size_t> pending_, active_; // by first row; in drawing order
     std::size_t next_ = 0;
 };

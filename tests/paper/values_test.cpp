@@ -1,9 +1,14 @@
 // What the engine refuses, and how it says so: one line naming the option
 // and what it wants.
+#include "paper/spacing.h"
 #include "paper/units.h"
+#include "paper/write/number.h"
 #include "tests/paper/kind_listing.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -91,7 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"dot", {{"major-every", "5"}, {"dot", "3mm"}}, "not 6 mm (twice --dot)"},
         Refusal{"dot", {{"major-every", "5"}, {"major-dot", "5mm"}}, "--major-dot wants a diam"},
         Refusal{"lined", {{"header", "300mm"}}, "--header 300 mm leaves no room for two rules"},
-        Refusal{"lined", {{"header", "270mm"}}, "at most 269 mm tall"}),
+        Refusal{"lined", {{"header", "270mm"}}, "at most 269 mm tall"},
+        Refusal{
+            "ternary", {{"line-width", "1000000000000000mm"}}, "--line-width wants a length from"},
+        Refusal{
+            "staff", {{"pitch", "0." + std::string(320, '0') + "1mm"}}, "--pitch wants a length"},
+        Refusal{"lined", {{"dash", "1mm,0.001mm"}}, "--dash wants a length from 0.01mm"},
+        Refusal{"dot", {{"margin", "5081mm"}}, "--margin wants a length from 0.01mm to 5080mm"},
+        Refusal{"smith", {{"line-width", "20mm"}}, "wider than the spacing of the lines"},
+        Refusal{"probability", {{"line-width", "3mm"}}, "wider than the spacing of the lines"},
+        Refusal{"weibull", {{"line-width", "3mm"}}, "wider than the spacing of the lines"},
+        Refusal{"ternary", {{"line-width", "12mm"}}, "wider than the spacing of the lines"},
+        Refusal{"smith", {{"line-width", "150mm"}}, "wider than the sheet (210 mm)"}),
     [](const auto &info) {
         std::string name = info.param.kind + std::string("_") + info.param.options[0].first;
         for (char &c : name)
@@ -142,6 +158,76 @@ TEST(Sheets, NamedAndCustomSizesInMillimetres) {
             ASSERT_TRUE(size) << c.name;
             EXPECT_NEAR(size->width, c.width, 1e-9) << c.name;
             EXPECT_NEAR(size->height, c.height, 1e-9) << c.name;
+        }
+    }
+}
+
+// Any finite number is written as its digits, however large, rounded to
+// the decimals asked for; one that is not finite is refused, so that no
+// file holds "inf" or an overflowed integer.
+TEST(Numbers, AnyFiniteNumberIsWrittenWholeAndNoneElse) {
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {{0.125, 4, "0.125"},
+                 {-0.00001, 4, "0"},
+                 {2.5, 0, "3"},
+                 {1e15, 4, "1000000000000000"},
+                 {-9.3e18, 4, "-9300000000000000000"},
+                 {123456.789, 9, "123456.789"},
+                 {1.5, 12, "1.5"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(paper::number(c.value, c.decimals), c.text) << c.value;
+    const std::string huge = paper::number(1e300);
+    EXPECT_EQ(huge.size(), 301u);
+    EXPECT_EQ(huge.find_first_not_of("0123456789"), std::string::npos) << huge;
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(paper::number(bad), paper::Error) << bad;
+}
+
+// The spacing a line's width is held to: parallel lines side by side,
+// circles one inside another (concentric, or touching as a Smith chart's
+// do); lines that are parallel but not beside each other, and radials,
+// have none.
+TEST(Spacing, IsThatOfNeighbouringLinesAndCircles) {
+    struct Case {
+        const char *what;
+        std::vector<paper::Geometry> shapes;
+        double spacing; // 0: none
+    };
+    const std::vector<Case> cases{
+        {"horizontal lines",
+         {paper::Line{{0, 10}, {100, 10}}, paper::Line{{0, 13}, {100, 13}},
+          paper::Line{{0, 18}, {100, 18}}},
+         3},
+        {"slanted lines",
+         {paper::Line{{0, 0}, {100, 100}}, paper::Line{{0, 4}, {100, 104}}},
+         4 / std::sqrt(2.0)},
+        {"parallel but end to end",
+         {paper::Line{{0, 10}, {40, 10}}, paper::Line{{50, 11}, {90, 11}}},
+         0},
+        {"concentric circles",
+         {paper::Circle{{50, 50}, 10}, paper::Circle{{50, 50}, 12},
+          paper::Arc{{50, 50}, 17, 0, 90}},
+         2},
+        {"circles touching inside", {paper::Circle{{0, 0}, 10}, paper::Circle{{6, 0}, 4}}, 6},
+        {"circles apart", {paper::Circle{{0, 0}, 10}, paper::Circle{{30, 0}, 10}}, 0},
+        {"radials", {paper::Line{{50, 50}, {100, 50}}, paper::Line{{50, 50}, {100, 60}}}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        paper::Sheet sheet{200, 200, {}, {}};
+        for (const paper::Geometry &g : c.shapes)
+            sheet.add(g, paper::Pen{});
+        const auto spacing = paper::narrowestSpacing(sheet);
+        if (c.spacing == 0) {
+            EXPECT_FALSE(spacing) << *spacing;
+        } else {
+            ASSERT_TRUE(spacing);
+            EXPECT_NEAR(*spacing, c.spacing, 1e-6);
         }
     }
 }

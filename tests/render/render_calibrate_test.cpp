@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +192,99 @@ TEST_F(RenderCalibrate, LeavesAFileItCannotUseAsItWas) {
         }
     }
     ::chmod(folder.c_str(), 0700);
+}
+
+// Twenty calibrations made at once, on a store that is there and on none
+// yet: every one that says it is stored is stored.
+TEST_F(RenderCalibrate, CalibrationsMadeAtOnceAreAllStored) {
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "a store there" : "no store yet");
+        ASSERT_EQ(std::system(("rm -rf '" + config_ / "RULIVANE" + "'").c_str()), 0);
+        if (existing) ok({"calibrate", "Q", "--measured", "99mm,101mm"});
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 20; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QStringLiteral(RULIVANE_BINARY_DIR "/rulivane-render"),
+                               {"calibrate", QString("P%1").arg(i), "--measured", "100mm,99mm"});
+        }
+        for (auto &run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+            EXPECT_NE(run->readAllStandardOutput().indexOf("100 mm prints as 100 mm across"), -1);
+        }
+        const std::string shown = ok({"calibrate", "--show"}).out;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), existing ? 21 : 20);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_NE(
+                ok({"calibrate", "P" + QString::number(i), "--show"}).out.find("100 mm prints"),
+                std::string::npos)
+                << "P" << i << " was lost";
+    }
+}
+
+// A store in a folder that is not the user's own (others may write it, or
+// it belongs to another user) is not used: one line says so, a PDF for a
+// queue is not made, and nothing is stored; what was planted there is
+// neither applied nor changed.
+TEST_F(RenderCalibrate, AStoreInAFolderOthersMayWriteIsNotUsed) {
+    const std::string folder = config_ / "RULIVANE";
+    struct Case {
+        const char *what;
+        mode_t mode;
+        uid_t owner;
+        const char *says;
+    };
+    std::vector<Case> cases{{"the group may write it", 0770, ::geteuid(), "others may write"},
+                            {"anyone may write it", 0777, ::geteuid(), "others may write"}};
+    if (::geteuid() == 0)
+        cases.push_back({"another user's", 0755, 65534, "belongs to another user"});
+    const std::string planted = "Q 95 95\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        writeBytes(file(), planted);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+        const std::string out = config_ / "out.pdf";
+        for (const QStringList &arguments :
+             {QStringList{"calibrate", "Q", "--measured", "99mm,101mm"},
+              QStringList{"calibrate", "Q", "--reset"}, QStringList{"calibrate", "--show"},
+              QStringList{"--paper", "A4", "--calibrated-for", "Q", "-o",
+                          QString::fromStdString(out)}}) {
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            const RenderRun run = runRender(arguments);
+            EXPECT_EQ(run.status, 2);
+            ASSERT_EQ(run.messages().size(), 1u) << run.err;
+            EXPECT_NE(run.err.find("the calibration in " + folder + " is not used"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+            EXPECT_FALSE(readBytes(out));
+            EXPECT_EQ(readBytes(file()), planted);
+        }
+    }
+}
+
+// A store of 60,000 queues (under 1 MB) is read whole, each queue found,
+// shown and changed; how fast is the benchmark's (calibration_bench).
+TEST_F(RenderCalibrate, AStoreOfSixtyThousandQueuesIsReadWhole) {
+    ::mkdir((config_ / "RULIVANE").c_str(), 0700);
+    std::string text = "# many\n";
+    for (int i = 0; i < 60000; ++i)
+        text += "q" + std::to_string(i) + " 99.5 101\n";
+    ASSERT_LT(text.size(), 1u << 20);
+    writeBytes(file(), text);
+    EXPECT_EQ(ok({"calibrate", "q59999", "--show"}).out.substr(0, 42),
+              "q59999: 100 mm prints as 99.5 mm across an");
+    const std::string shown = ok({"calibrate", "--show"}).out;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 60000);
+    ok({"calibrate", "q5", "--reset"});
+    ok({"calibrate", "new", "--measured", "99mm,101mm"});
+    const std::string after = readBytes(file()).value_or("");
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2 + 60000);
+    EXPECT_EQ(after.find("q5 "), std::string::npos);
+    EXPECT_NE(after.find("q59999 99.5 101\nnew 99 101\n"), std::string::npos);
 }
 
 } // namespace

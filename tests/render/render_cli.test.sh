@@ -90,7 +90,7 @@ check "a bad length names the option and what it accepts" \
 check "a bad colour names the option and what it accepts" \
     bash -c "'$R' --paper A4 --color bluish -o '$T/out.pdf' 2>&1 | grep -q -- '--color wants #rrggbb or an SVG colour name'"
 check "a pen too wide says so and how wide the cells are" \
-    bash -c "'$R' --paper A4 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 25.4 mm wide are wider than the cells they rule (2.111 mm): give thinner lines, larger cells or fewer divisions'"
+    bash -c "'$R' --paper A4 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 50.8 mm wide are wider than the spacing of the lines (1.893 mm): give thinner lines or fewer lines'"
 check "the window's pixels: a pen too wide says so in pixels" \
     bash -c "'$R' --size 2000x2000 --line-width 1in -o '$T/out.png' 2>&1 | grep -qx 'rulivane-render: --line-width: lines 300 pixels wide are wider than the cells they rule (20 pixels): give thinner lines, larger cells or fewer divisions'"
 check "lines as wide as they may be are ruled" \

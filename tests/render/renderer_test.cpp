@@ -118,7 +118,7 @@ TEST(Renderer, FailuresAreThrownWithTheirOneLine) {
         {"dot --size 10x10 -o x.png", "unknown option '--size' for dot"},
         {"linlog --x sqrt --format trace -o x.trace", "--format trace goes with lin and log"},
         {"--size 100x100 --paper A4 -o x.png", "give either --size or --paper, not both"},
-        {"--paper A4 --line-width 1in -o x.pdf", "wider than the cells they rule"},
+        {"--paper A4 --line-width 1in -o x.pdf", "wider than the spacing of the lines"},
         {"calibrate", "calibrate wants one of --measured"},
     };
     for (const Case &c : cases) {

@@ -4,35 +4,14 @@
 #include "paper/write/number.h"
 #include "tools/rulivane-render/failure.h"
 #include "tools/rulivane-render/output.h"
-#include "win16/profile/whole_file.h"
-#include "win16/windows.h"
 
 #include <QCommandLineParser>
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 using render::fail;
 
 namespace {
-
-// What a 100 mm bar may print as: a printer further off than this is
-// broken, or the bar was not measured from tick to tick.
-constexpr double kLeast = 90, kMost = 110; // mm
-// A calibration file larger than this is something else.
-constexpr off_t kLargest = 1 << 20;
-
-const char kHeader[] =
-    "# How each printer prints the 100 mm bars of Rulivane's calibration sheet, across\n"
-    "# and down, in mm: QUEUE ACROSS DOWN (rulivane-render calibrate QUEUE --measured).\n";
 
 const char kUsage[] =
     "usage: rulivane-render calibrate QUEUE --measured ACROSS,DOWN\n"
@@ -51,114 +30,7 @@ const char kUsage[] =
     "  --reset                 remove QUEUE's correction: its prints are not corrected\n"
     "  --help                  this help\n";
 
-struct Entry {
-    std::string queue;
-    Correction correction;
-};
-
-// A queue's name as CUPS allows it: 1 to 127 printable characters, none of
-// them a space, /, \, quotes or #.
-bool queueName(const std::string &name) {
-    if (name.empty() || name.size() > 127) return false;
-    for (unsigned char c : name)
-        if (c <= ' ' || c == 0x7f || std::strchr("/\\'\"#", c)) return false;
-    return true;
-}
-
-// A plain decimal number, as the file holds them.
-std::optional<double> decimal(const std::string &text) {
-    bool digit = false, point = false;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digit) return std::nullopt;
-    return std::strtod(text.c_str(), nullptr);
-}
-
-bool plausible(double measured) {
-    return measured >= kLeast && measured <= kMost;
-}
-
-// Text from the file as a message shows it: printable and short.
-std::string shown(const std::string &text) {
-    std::string out;
-    for (unsigned char c : text.substr(0, 40))
-        out += c >= ' ' && c < 0x7f ? static_cast<char>(c) : '?';
-    return text.size() > 40 ? out + "..." : out;
-}
-
-std::vector<Entry> parse(const std::string &text, const std::string &path) {
-    std::vector<Entry> entries;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
-        std::string across, down, more;
-        words >> across >> down;
-        const auto a = decimal(across), d = decimal(down);
-        bool twice = false;
-        for (const Entry &e : entries)
-            twice = twice || e.queue == first;
-        if (!queueName(first) || !a || !d || !plausible(*a) || !plausible(*d) || (words >> more) ||
-            twice)
-            fail("line " + std::to_string(number) + " of " + path +
-                 " is not a printer's calibration ('" + shown(line) +
-                 "'): correct or remove that line");
-        entries.push_back({first, {*a, *d}});
-    }
-    return entries;
-}
-
-// The file's corrections; none when there is no file yet.
-std::vector<Entry> readCorrections(const std::string &path) {
-    // Not blocking: a FIFO planted at the path is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        fail("cannot read the calibration file " + path + ": " + std::strerror(errno));
-    }
-    struct stat st {};
-    std::string text;
-    std::string problem;
-    if (::fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = "it is not a regular file";
-    else if (st.st_size > kLargest)
-        problem = "it is too large to be one";
-    char chunk[4096];
-    while (problem.empty()) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::strerror(errno);
-        if (n <= 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > static_cast<std::size_t>(kLargest)) problem = "it is too large to be one";
-    }
-    ::close(fd);
-    if (!problem.empty()) fail("cannot read the calibration file " + path + ": " + problem);
-    return parse(text, path);
-}
-
-void writeCorrections(const std::string &path, const std::vector<Entry> &entries) {
-    std::string text = kHeader;
-    for (const Entry &e : entries)
-        text += e.queue + " " + paper::number(e.correction.across) + " " +
-                paper::number(e.correction.down) + "\n";
-    const auto result = win16::profile::writeWholeFile(path, text, {.makeDirectories = true});
-    if (!result)
-        fail("cannot write the calibration file " + path + ": " + result.reason() +
-             "; it stays as it was");
-}
-
-std::string describe(const Entry &e) {
+std::string describe(const calibration::Entry &e) {
     const paper::PageScale scale = pageScale(e.correction, false);
     return e.queue + ": 100 mm prints as " + paper::number(e.correction.across, 2) +
            " mm across and " + paper::number(e.correction.down, 2) +
@@ -180,24 +52,30 @@ Correction measured(const std::string &text) {
         const auto length = paper::parseLength(parts[i]);
         if (!length) fail(wants + ", not '" + text + "'");
         mm[i] = length->mmPerUnit == 25.4 ? length->number / 4 * 100 : length->mm();
-        if (!plausible(mm[i])) fail(wants + ", not '" + text + "'");
+        if (!calibration::plausible(mm[i])) fail(wants + ", not '" + text + "'");
     }
     return {mm[0], mm[1]};
 }
 
-} // namespace
-
-std::string calibrationPath() {
-    char path[4096];
-    if (!GetUserSettingsPath("RULIVANE", "calibration", path, sizeof path))
-        fail("no home directory is known to keep the calibration in: set HOME");
-    return path;
+// The store's corrections; a store that cannot be used or read is the
+// one line that says why.
+calibration::Corrections stored(const std::string &path) {
+    calibration::Read read = calibration::read(path);
+    if (!read.problem.empty()) fail(read.problem);
+    return std::move(read.corrections);
 }
 
-std::optional<Correction> correctionFor(const std::string &queue) {
-    for (const Entry &e : readCorrections(calibrationPath()))
-        if (e.queue == queue) return e.correction;
-    return std::nullopt;
+} // namespace
+
+std::optional<Correction> correctionFor(const std::string &queue, bool required) {
+    const calibration::Place store = calibration::place();
+    if (store.refused && !required) {
+        std::fprintf(stderr, "rulivane-render: %s; the print is not corrected\n",
+                     store.problem.c_str());
+        return std::nullopt;
+    }
+    if (!store.problem.empty()) fail(store.problem);
+    return stored(store.path).find(queue);
 }
 
 paper::PageScale pageScale(const Correction &correction, bool wide) {
@@ -233,14 +111,14 @@ int calibrate(const QStringList &arguments) {
         fail(parser.errorText().toStdString());
     }
     if (parser.isSet("help")) {
-        std::fputs(kUsage, stdout);
+        render::writeStdout(kUsage);
         return 0;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         fail("calibrate takes one queue, not '" + positional.join(' ').toStdString() + "'");
     const std::string queue = positional.isEmpty() ? "" : positional.first().toStdString();
-    if (!queue.empty() && !queueName(queue))
+    if (!queue.empty() && !calibration::queueName(queue))
         fail("calibrate: '" + queue + "' is no printer queue's name");
     const int actions = parser.isSet("measured") + parser.isSet("show") + parser.isSet("reset");
     if (actions != 1 || parser.values("measured").size() > 1)
@@ -252,39 +130,41 @@ int calibrate(const QStringList &arguments) {
 
     std::optional<Correction> correction;
     if (parser.isSet("measured")) correction = measured(parser.value("measured").toStdString());
-    const std::string path = calibrationPath();
-    std::vector<Entry> entries = readCorrections(path);
-    auto found = entries.begin();
-    while (found != entries.end() && found->queue != queue)
-        ++found;
+    const calibration::Place store = calibration::place();
+    if (!store.problem.empty()) fail(store.problem);
     if (parser.isSet("show")) {
+        const calibration::Corrections corrections = stored(store.path);
         if (!queue.empty()) {
-            const std::string line = found == entries.end()
-                                         ? queue + ": not calibrated; its prints are not corrected"
-                                         : describe(*found);
-            std::printf("%s\n", line.c_str());
+            const auto found = corrections.find(queue);
+            render::writeStdout((found ? describe({queue, *found})
+                                       : queue + ": not calibrated; its prints are not corrected") +
+                                "\n");
             return 0;
         }
-        if (entries.empty()) std::printf("no printer is calibrated\n");
-        for (const Entry &e : entries)
-            std::printf("%s\n", describe(e).c_str());
+        std::string lines = corrections.entries().empty() ? "no printer is calibrated\n" : "";
+        for (const calibration::Entry &e : corrections.entries())
+            lines += describe(e) + "\n";
+        render::writeStdout(lines);
         return 0;
     }
     if (parser.isSet("reset")) {
-        if (found == entries.end()) {
-            std::printf("%s was not calibrated\n", queue.c_str());
-            return 0;
-        }
-        entries.erase(found);
-        writeCorrections(path, entries);
-        std::printf("%s: the correction is removed; its prints are not corrected\n", queue.c_str());
+        bool removed = false;
+        const std::string problem =
+            calibration::change(store.path, [&](calibration::Corrections &corrections) {
+                return removed = corrections.remove(queue);
+            });
+        if (!problem.empty()) fail(problem);
+        render::writeStdout(queue +
+                            (removed ? ": the correction is removed; its prints are not corrected\n"
+                                     : " was not calibrated\n"));
         return 0;
     }
-    if (found == entries.end())
-        entries.push_back({queue, *correction});
-    else
-        found->correction = *correction;
-    writeCorrections(path, entries);
-    std::printf("%s\n", describe({queue, *correction}).c_str());
+    const std::string problem =
+        calibration::change(store.path, [&](calibration::Corrections &corrections) {
+            corrections.set(queue, *correction);
+            return true;
+        });
+    if (!problem.empty()) fail(problem);
+    render::writeStdout(describe({queue, *correction}) + "\n");
     return 0;
 }

@@ -1,11 +1,11 @@
 // How each printer's prints come out, as measured on the calibration sheet
-// and stored by `rulivane-render calibrate`: one line a queue in a file of
-// its own beside the settings ($XDG_CONFIG_HOME/RULIVANE/calibration),
-// written whole or not at all.
+// and stored by `rulivane-render calibrate` in the calibration store
+// (calibration_store.h).
 #pragma once
 
 #include "paper/options.h"
 #include "paper/write/pdf.h"
+#include "tools/rulivane-render/calibration_store.h"
 
 #include <QStringList>
 
@@ -13,17 +13,13 @@
 #include <string>
 #include <vector>
 
-// What a printer made of the calibration sheet's 100 mm bars, in mm.
-struct Correction {
-    double across = 100, down = 100;
-};
-
-// The calibration file's path; fails when no home directory is known.
-std::string calibrationPath();
+using Correction = calibration::Correction;
 
 // The correction stored for a queue, or nothing. Fails with one line when
-// the file cannot be read or is not a calibration file.
-std::optional<Correction> correctionFor(const std::string &queue);
+// the store cannot be read or is not a calibration store; a store in a
+// folder that is not the user's own is not used: `required`, that is one
+// line and the end, else one line and no correction.
+std::optional<Correction> correctionFor(const std::string &queue, bool required);
 
 // The stretch that makes a page come out true on that printer. A page wider
 // than tall is turned onto the upright sheet, so its across is the

@@ -129,7 +129,7 @@ paper::SheetSize Delivery::open(const std::optional<std::string> &paper, bool la
     const std::optional<std::string> queue =
         server_ ? std::optional(server_->queue()) : calibratedFor_;
     if (queue && corrected) {
-        if (const std::optional<Correction> correction = correctionFor(*queue))
+        if (const std::optional<Correction> correction = correctionFor(*queue, !server_))
             scale_ = pageScale(*correction, page.width > page.height);
         else if (calibratedFor_)
             fail("--calibrated-for: " + *queue + " is not calibrated (rulivane-render calibrate " +
@@ -219,7 +219,7 @@ void Delivery::deliver(const paper::Document &document, const std::string &what,
                 bytes, title,
                 {{"media", media_->name}, {"print-scaling", "none"}, {"fit-to-page", "false"}});
         });
-        std::printf("%s-%d: %s\n", server_->queue().c_str(), job, title.c_str());
+        render::writeStdout(server_->queue() + "-" + std::to_string(job) + ": " + title + "\n");
     } catch (const render::PrintError &e) {
         given(e);
     }

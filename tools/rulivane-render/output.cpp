@@ -6,18 +6,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace render {
 
 void writeStdout(const std::string &text) {
-    // A reader that has gone is EPIPE here (SIGPIPE is ignored), told like
-    // any other failed write.
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+    std::fflush(stdout);
+    const auto result = win16::profile::writeToDescriptor(STDOUT_FILENO, text);
+    if (!result) fail("cannot write to standard output: " + result.reason());
 }
 
 void writeOutput(const std::string &path, const std::string &bytes) {
     if (path == "-") return writeStdout(bytes);
+    std::fflush(stdout);
     auto result = win16::profile::writeWholeFile(path, bytes, {.writeToDevices = true});
     if (!result) fail("cannot write " + path + ": " + result.reason());
 }

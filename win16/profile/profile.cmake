@@ -15,7 +15,9 @@ function(rulivane_profile_library name journal)
         ${dir}/profile_read.cpp
         ${dir}/profile_text.h ${dir}/profile_text.cpp
         ${dir}/profile_write.cpp
-        ${dir}/whole_file.h ${dir}/whole_file.cpp ${dir}/whole_file_watch.cpp)
+        ${dir}/settings_path.h
+        ${dir}/whole_file.h ${dir}/whole_file.cpp ${dir}/whole_file_parts.h
+        ${dir}/whole_file_path.cpp ${dir}/whole_file_stream.cpp ${dir}/whole_file_watch.cpp)
     target_include_directories(${name} PUBLIC ${root})
     target_compile_definitions(${name} PUBLIC WIN16_LINKS_profile)
     target_link_libraries(${name} PUBLIC ${journal})

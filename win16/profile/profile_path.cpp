@@ -1,11 +1,14 @@
 // GetUserSettingsPath: where a user's settings file lives, following the
 // XDG base directory rules ($XDG_CONFIG_HOME, else $HOME/.config, else the
-// home directory of the user's account).
+// home directory of the user's account), in a folder of the user's own.
+#include "win16/profile/settings_path.h"
 #include "win16/winprofile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,19 +43,64 @@ std::string configDirectory() {
     return home + ".config";
 }
 
+std::set<std::string> &settingsFolders() {
+    static std::set<std::string> folders;
+    return folders;
+}
+
+bool &refused() {
+    static bool said = false;
+    return said;
+}
+
 } // namespace
+
+namespace win16::profile {
+
+SettingsPath settingsPath(const char *dirName, const char *fileName) {
+    SettingsPath settings;
+    std::string path = configDirectory();
+    if (path.empty()) return settings;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path != "/") path += '/';
+    settings.folder = path + dirName;
+    settings.path = settings.folder + '/' + fileName;
+    settings.usable = privateFolder(settings.folder);
+    if (settings.usable) settingsFolders().insert(settings.folder);
+    return settings;
+}
+
+bool inSettingsFolder(const std::string &path) {
+    const auto slash = path.rfind('/');
+    return slash != std::string::npos && settingsFolders().count(path.substr(0, slash)) != 0;
+}
+
+bool settingsFolderRefused() {
+    return refused();
+}
+
+} // namespace win16::profile
 
 int16_t GetUserSettingsPath(LPCSTR lpDirName, LPCSTR lpFileName, LPSTR lpBuffer, int16_t nSize) {
     if (!lpBuffer || nSize <= 0) return 0;
     lpBuffer[0] = '\0';
     if (!lpDirName || !lpFileName) return 0;
-    std::string path = configDirectory();
-    if (path.empty()) return 0;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path != "/") path += '/';
-    path = path + lpDirName + '/' + lpFileName;
-    if (path.size() >= static_cast<std::size_t>(nSize)) return 0;
-    std::memcpy(lpBuffer, path.c_str(), path.size() + 1);
-    return static_cast<int16_t>(path.size());
+    const win16::profile::SettingsPath settings =
+        win16::profile::settingsPath(lpDirName, lpFileName);
+    if (settings.path.empty()) return 0;
+    if (!settings.usable) {
+        static std::set<std::string> told;
+        if (told.insert(settings.folder).second)
+            std::fprintf(stderr,
+                         "%s: %s: %s; the settings are neither read nor saved, and the defaults "
+                         "are used\n",
+                         program_invocation_short_name, settings.folder.c_str(),
+                         settings.usable.reason().c_str());
+        refused() = true;
+        return 0;
+    }
+    if (settings.path.size() >= static_cast<std::size_t>(nSize)) return 0;
+    std::memcpy(lpBuffer, settings.path.c_str(), settings.path.size() + 1);
+    return static_cast<int16_t>(settings.path.size());
 }

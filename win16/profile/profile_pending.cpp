@@ -2,6 +2,7 @@
 // in memory until the program waits for input, turns to another file or
 // exits, then written whole in one replacement.
 #include "win16/profile/profile_file.h"
+#include "win16/profile/settings_path.h"
 #include "win16/profile/whole_file.h"
 
 #include <cerrno>
@@ -37,6 +38,8 @@ void commitAtExit() {
 } // namespace
 
 void reportFailure(const char *path, const std::string &why) {
+    // The settings folder that was refused has been told of already.
+    if (!*path && settingsFolderRefused()) return;
     std::string &last = lastReport();
     std::string line = std::string(program_invocation_short_name) + ": cannot save " +
                        (*path ? path : "(no file name)") + ": " + why;
@@ -80,7 +83,9 @@ bool commitWrites() {
     std::optional<Pending> writes;
     writes.swap(pending());
     if (!writes || writes->bytes == writes->original) return true;
-    WriteResult result = writeWholeFile(writes->path, writes->bytes, {.makeDirectories = true});
+    WriteResult result =
+        writeWholeFile(writes->path, writes->bytes,
+                       {.makeDirectories = true, .privateFolder = inSettingsFolder(writes->path)});
     if (!result) reportFailure(writes->path.c_str(), result.reason());
     return bool(result);
 }

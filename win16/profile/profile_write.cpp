@@ -9,6 +9,7 @@
 #include "win16/journal/journal.h"
 #include "win16/profile/profile_file.h"
 #include "win16/profile/profile_text.h"
+#include "win16/profile/settings_path.h"
 #include "win16/profile/whole_file.h"
 #include "win16/winprofile.h"
 
@@ -77,8 +78,9 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
         if (!waiting) {
             // What can be told now is told now; only the disk's own failures
             // wait for the commit.
-            win16::profile::WriteResult writable =
-                win16::profile::checkWritable(lpFileName, {.makeDirectories = true});
+            win16::profile::WriteResult writable = win16::profile::checkWritable(
+                lpFileName,
+                {.makeDirectories = true, .privateFolder = inSettingsFolder(lpFileName)});
             if (!writable) {
                 reportFailure(lpFileName, writable.reason());
                 return FALSE;
