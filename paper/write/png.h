@@ -1,7 +1,6 @@
 // A sheet as a PNG image at `dpi` dots per inch, in a palette of white and
-// the sheet's colours, as few bits a pixel as they need; ruled a band at a
-// time (on a thread of its own) and compressed as it goes, so that a large
-// sheet costs little memory.
+// the sheet's colours, as few bits a pixel as they need; ruled and then
+// compressed in parts on every processor, holding the image once.
 #pragma once
 
 #include "paper/sheet.h"

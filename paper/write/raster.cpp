@@ -36,153 +36,204 @@ void constrain(Span &span, double a, double b, double low, double high) {
     span.right = std::min(span.right, x1);
 }
 
-void widen(Span &span, const Span &other) {
-    if (other.right <= other.left) return;
-    if (span.right <= span.left) {
-        span = other;
-        return;
-    }
-    span.left = std::min(span.left, other.left);
-    span.right = std::max(span.right, other.right);
+// The pixel that holds x (far off the sheet: one far enough).
+inline int pixelOf(double x) {
+    return static_cast<int>(std::clamp(std::floor(x), -1e9, 1e9));
 }
 
-Span disc(double cx, double cy, double r, double y) {
-    const double e = y - cy;
-    if (std::fabs(e) >= r) return {1, 0};
-    const double w = std::sqrt(r * r - e * e);
-    return {cx - w, cx + w};
+// The first pixel of a run of `run` pixels about `centre`: the run is as
+// near centred as whole pixels allow, wherever the centre falls.
+inline int runStart(double centre, int run) {
+    return pixelOf(centre - run / 2.0 + 0.5);
+}
+
+// The first of first .. end - 1 where `yes` holds, or end: `yes` holds from
+// somewhere on.
+template <class Yes> int firstWhere(int first, int end, const Yes &yes) {
+    while (first < end) {
+        const int middle = first + (end - first) / 2;
+        if (yes(middle))
+            end = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+
+// The same, looked for first near `guess`.
+template <class Yes> int firstWhereNear(int first, int end, double guess, const Yes &yes) {
+    int x = std::isfinite(guess)
+                ? static_cast<int>(std::clamp(std::ceil(guess), double(first), double(end)))
+                : first;
+    for (int step = 0; step < 3; ++step) {
+        if (x < end && !yes(x))
+            ++x; // it is further on
+        else if (x > first && yes(x - 1))
+            --x; // it is further back
+        else
+            return x;
+    }
+    return firstWhere(first, end, yes);
+}
+
+// How much of pixel (x, y) lies in the disc of `radius` about (c, c).
+double coverage(int x, int y, double c, double radius) {
+    constexpr int kSteps = 16;
+    double area = 0;
+    for (int k = 0; k < kSteps; ++k) {
+        const double e = y + (k + 0.5) / kSteps - c;
+        if (std::fabs(e) >= radius) continue;
+        const double w = std::sqrt(radius * radius - e * e);
+        area += std::max(0.0, std::min(x + 1.0, c + w) - std::max<double>(x, c - w));
+    }
+    return area / kSteps;
 }
 
 } // namespace
 
+struct Raster::Run {
+    int left, right; // pixels left .. right - 1
+};
+
 struct Raster::Item {
-    enum class Type { Capsule, Ring, Disc, Mask };
+    // Steep: a line's run of `run` pixels in each of rows first .. last,
+    // about ax + (y + 0.5 - ay) slope in row y. Flat: its run in each of
+    // columns first .. last, about ay + (x + 0.5 - ax) slope in column x.
+    // Ring: a circle or arc (Ring). Stamp: a dot. Mask: text.
+    enum class Type { Steep, Flat, Ring, Stamp, Mask };
     Item(Type t, std::uint8_t p) : type(t), pattern(p) {}
     Type type;
     std::uint8_t pattern;    // the palette index in every pixel of a byte
     int top = 0, bottom = 0; // the rows it can reach
-    // Capsule: a to b, half width h. Ring: centre a, radius r, half width
-    // h, from angle start through sweep radians (2 pi: whole). Disc: centre
-    // a, radius r. Mask: its top left pixel at a, `columns` wide.
-    double ax = 0, ay = 0, bx = 0, by = 0, h = 0, r = 0, start = 0, sweep = 0;
-    // A ring's cosines and sines of its start and end, worked out once.
+    double ax = 0, ay = 0, slope = 0;
+    int run = 0, first = 0, last = -1;
+    // A ring: centre a, radius r, half width h, from angle start through
+    // sweep radians (2 pi: whole), with the cosines and sines of its ends.
+    double r = 0, h = 0, start = 0, sweep = 0;
     double c0 = 1, s0 = 0, c1 = 1, s1 = 0;
-    // A capsule's body on the row e below a: between ax + e kAlong and
-    // that + wAlong (along the line), and ax + e kAcross -+ wAcross (across).
-    double kAlong = 0, wAlong = 0, kAcross = 0, wAcross = 0;
+    // The round ends of a line or an arc, or a dot: `ends` stamps whose top
+    // left pixels are (endX, endY).
+    const Stamp *stamp = nullptr;
+    int ends = 0, endX[2] = {0, 0}, endY[2] = {0, 0};
+    // Text: its pixels, `columns` wide, the top left one at (endX, endY).
     std::vector<std::uint8_t> mask;
     int columns = 0;
 
-    static Item capsule(double ax, double ay, double bx, double by, double h);
-    // The spans of row y (its centre) this item covers; at most 6.
-    int spans(double y, Span *out) const;
+    // The first row of a flat line's run in column x.
+    int flatTop(int x) const { return runStart(ay + (x + 0.5 - ax) * slope, run); }
+    // The spans of a ring in row y (its centre), at most 4.
+    int ringSpans(double y, Span *out) const;
 };
 
-Raster::Item Raster::Item::capsule(double ax, double ay, double bx, double by, double h) {
-    Item item(Type::Capsule, 0);
-    item.ax = ax, item.ay = ay, item.bx = bx, item.by = by, item.h = h;
-    const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
-    if (length > 0) {
-        // Along: (x - ax) ux + e uy in [0, length]; across: e ux - (x - ax) uy in [-h, h).
-        const double ux = dx / length, uy = dy / length;
-        if (ux != 0) item.kAlong = -uy / ux, item.wAlong = length / ux;
-        if (uy != 0) item.kAcross = ux / uy, item.wAcross = h / std::fabs(uy);
-        item.r = length;
-    }
-    return item;
-}
-
-int Raster::Item::spans(double y, Span *out) const {
+int Raster::Item::ringSpans(double y, Span *out) const {
     int n = 0;
     auto keep = [&](Span s) {
         if (s.right > s.left) out[n++] = s;
     };
-    switch (type) {
-    case Type::Disc:
-        keep(disc(ax, ay, r, y));
-        return n;
-    case Type::Capsule: {
-        // r holds the length; ends round within h of a and b.
-        Span all{1, 0};
-        if (std::fabs(y - ay) < h) all = disc(ax, ay, h, y);
-        if (std::fabs(y - by) < h) widen(all, disc(bx, by, h, y));
-        if (r > 0) {
-            const double e = y - ay;
-            Span body{-1e300, 1e300};
-            if (wAlong != 0) {
-                const double from = ax + e * kAlong, to = from + wAlong;
-                body = {std::min(from, to), std::max(from, to)};
-            } else if (e < 0 || e > r) {
-                body = {1, 0}; // a vertical line, this row beyond its ends
-            }
-            if (wAcross != 0) {
-                const double middle = ax + e * kAcross;
-                body.left = std::max(body.left, middle - wAcross);
-                body.right = std::min(body.right, middle + wAcross);
-            } else if (e < -h || e >= h) {
-                body = {1, 0}; // a horizontal line, this row beside it
-            }
-            widen(all, body);
-        }
-        keep(all);
+    const double e = y - ay, outer = r + h, inner = r - h;
+    if (std::fabs(e) >= outer) return 0;
+    const double a = std::sqrt(outer * outer - e * e);
+    Span ring[2];
+    int rings = 1;
+    if (inner > 0 && std::fabs(e) < inner) {
+        const double b = std::sqrt(inner * inner - e * e);
+        ring[0] = {ax - a, ax - b};
+        ring[1] = {ax + b, ax + a};
+        rings = 2;
+    } else {
+        ring[0] = {ax - a, ax + a};
+    }
+    if (sweep >= 2 * kPi) {
+        for (int i = 0; i < rings; ++i)
+            keep(ring[i]);
         return n;
     }
-    case Type::Ring: {
-        const double e = y - ay, outer = r + h, inner = r - h;
-        if (std::fabs(e) < outer) {
-            const double a = std::sqrt(outer * outer - e * e);
-            Span ring[2];
-            int rings = 1;
-            if (inner > 0 && std::fabs(e) < inner) {
-                const double b = std::sqrt(inner * inner - e * e);
-                ring[0] = {ax - a, ax - b};
-                ring[1] = {ax + b, ax + a};
-                rings = 2;
-            } else {
-                ring[0] = {ax - a, ax + a};
-            }
-            if (sweep >= 2 * kPi) {
-                for (int i = 0; i < rings; ++i)
-                    keep(ring[i]);
-                return n;
-            }
-            // Angles count counter-clockwise as seen, y up: the point x of
-            // the row is at (x - ax, ay - y). A wedge up to half a turn is
-            // where both its sides' half planes meet.
-            auto wedge = [&](double c0, double s0, double c1, double s1) {
-                const double up = ay - y;
-                Span w{-1e300, 1e300};
-                // cross(u0, P) = c0 up - s0 (x - ax) >= 0; cross(P, u1) = (x - ax) s1 - up c1 >= 0
-                constrain(w, -s0, c0 * up + s0 * ax, 0, 1e300);
-                constrain(w, s1, -up * c1 - s1 * ax, 0, 1e300);
-                return w;
-            };
-            Span allowed[2];
-            int ways = 1;
-            if (sweep <= kPi) {
-                allowed[0] = wedge(c0, s0, c1, s1);
-            } else {
-                const Span gap = wedge(c1, s1, c0, s0);
-                if (gap.right <= gap.left) {
-                    allowed[0] = {-1e300, 1e300};
-                } else {
-                    allowed[0] = {-1e300, gap.left};
-                    allowed[1] = {gap.right, 1e300};
-                    ways = 2;
-                }
-            }
-            for (int i = 0; i < rings; ++i)
-                for (int k = 0; k < ways; ++k)
-                    keep({std::max(ring[i].left, allowed[k].left),
-                          std::min(ring[i].right, allowed[k].right)});
+    // Angles count counter-clockwise as seen, y up: the point x of the row
+    // is at (x - ax, ay - y). A wedge up to half a turn is where both its
+    // sides' half planes meet.
+    auto wedge = [&](double c0, double s0, double c1, double s1) {
+        const double up = ay - y;
+        Span w{-1e300, 1e300};
+        // cross(u0, P) = c0 up - s0 (x - ax) >= 0; cross(P, u1) = (x - ax) s1 - up c1 >= 0
+        constrain(w, -s0, c0 * up + s0 * ax, 0, 1e300);
+        constrain(w, s1, -up * c1 - s1 * ax, 0, 1e300);
+        return w;
+    };
+    Span allowed[2];
+    int ways = 1;
+    if (sweep <= kPi) {
+        allowed[0] = wedge(c0, s0, c1, s1);
+    } else {
+        const Span gap = wedge(c1, s1, c0, s0);
+        if (gap.right <= gap.left) {
+            allowed[0] = {-1e300, 1e300};
+        } else {
+            allowed[0] = {-1e300, gap.left};
+            allowed[1] = {gap.right, 1e300};
+            ways = 2;
         }
-        // Round ends.
-        keep(disc(ax + r * c0, ay - r * s0, h, y));
-        keep(disc(ax + r * c1, ay - r * s1, h, y));
-        return n;
     }
-    case Type::Mask:
+    for (int i = 0; i < rings; ++i)
+        for (int k = 0; k < ways; ++k)
+            keep({std::max(ring[i].left, allowed[k].left),
+                  std::min(ring[i].right, allowed[k].right)});
+    return n;
+}
+
+int Raster::runs(const Item &item, int y, Run *out) const {
+    int n = 0;
+    switch (item.type) {
+    case Item::Type::Steep:
+        if (y >= item.first && y <= item.last) {
+            const int left = runStart(item.ax + (y + 0.5 - item.ay) * item.slope, item.run);
+            out[n++] = {left, left + item.run};
+        }
         break;
+    case Item::Type::Flat: {
+        // The columns whose run holds row y: those whose run starts at y
+        // or above and ends below it, the starts moving one way along the
+        // line.
+        const int end = item.last + 1;
+        // Where a run's first row passes t: where the line's centre is
+        // t + (run - 1) / 2 (as flatTop rounds it).
+        auto near = [&](int t) {
+            return (t + (item.run - 1) / 2.0 - item.ay) / item.slope + item.ax - 0.5;
+        };
+        int left, right;
+        if (item.slope >= 0) {
+            left = firstWhereNear(item.first, end, near(y - item.run + 1),
+                                  [&](int x) { return item.flatTop(x) > y - item.run; });
+            right =
+                firstWhereNear(left, end, near(y + 1), [&](int x) { return item.flatTop(x) > y; });
+        } else {
+            left = firstWhereNear(item.first, end, near(y + 1),
+                                  [&](int x) { return item.flatTop(x) <= y; });
+            right = firstWhereNear(left, end, near(y - item.run + 1),
+                                   [&](int x) { return item.flatTop(x) <= y - item.run; });
+        }
+        if (right > left) out[n++] = {left, right};
+        break;
+    }
+    case Item::Type::Ring: {
+        Span spans[4];
+        const int k = item.ringSpans(y + 0.5, spans);
+        for (int i = 0; i < k; ++i) {
+            // The pixels whose centres lie in [left, right).
+            const Run run{static_cast<int>(std::ceil(spans[i].left - 0.5)),
+                          static_cast<int>(std::ceil(spans[i].right - 0.5))};
+            if (run.right > run.left) out[n++] = run;
+        }
+        break;
+    }
+    case Item::Type::Stamp:
+    case Item::Type::Mask:
+        break;
+    }
+    for (int k = 0; k < item.ends; ++k) {
+        const int row = y - item.endY[k];
+        if (row < 0 || row >= static_cast<int>(item.stamp->size())) continue;
+        const Run &r = (*item.stamp)[static_cast<std::size_t>(row)];
+        if (r.right > r.left) out[n++] = {item.endX[k] + r.left, item.endX[k] + r.right};
     }
     return n;
 }
@@ -229,6 +280,28 @@ std::vector<std::pair<double, double>> dashes(double length, const std::vector<d
 
 } // namespace
 
+std::vector<int> strokePixels(const Sheet &sheet, double dpi) {
+    const double scale = dpi / 25.4;
+    std::vector<int> pixels(sheet.pens.size(), 0);
+    for (const Shape &shape : sheet.shapes)
+        if (!std::holds_alternative<Dot>(shape.geometry) &&
+            !std::holds_alternative<Text>(shape.geometry))
+            pixels[shape.pen] = 1;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i])
+            pixels[i] = static_cast<int>(
+                std::clamp(std::lround(sheet.pens[i].width * scale), 1L, 1L << 20));
+    // A major line is heavier than every narrower minor line, however few
+    // pixels both round to.
+    std::vector<int> heavy = pixels;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (std::size_t j = 0; j < pixels.size(); ++j)
+            if (pixels[i] && pixels[j] && sheet.pens[i].level == Level::Major &&
+                sheet.pens[j].level == Level::Minor && sheet.pens[j].width < sheet.pens[i].width)
+                heavy[i] = std::max(heavy[i], pixels[j] + 1);
+    return heavy;
+}
+
 Raster::~Raster() = default;
 
 Raster::Raster(const Sheet &sheet, double dpi) {
@@ -255,19 +328,36 @@ Raster::Raster(const Sheet &sheet, double dpi) {
     }
     stride_ = (static_cast<std::size_t>(width_) * depth_ + 7) / 8;
 
+    const std::vector<int> pixels = strokePixels(sheet, dpi);
     for (const Shape &shape : sheet.shapes) {
         const Pen &pen = sheet.penOf(shape);
         const std::uint8_t pattern = indexOfPen[shape.pen];
-        const double h = std::max(pen.width * scale / 2, 0.5);
+        const int across = pixels[shape.pen];
+        // A round end, or a dot, `diameter` pixels across at p.
+        auto stampAt = [&](Item &item, int diameter, Point p) {
+            item.stamp = stamp(diameter);
+            item.endX[item.ends] = runStart(p.x, diameter);
+            item.endY[item.ends] = runStart(p.y, diameter);
+            ++item.ends;
+        };
         auto ringPiece = [&](double cx, double cy, double radius, double from, double through) {
             Item item(Item::Type::Ring, pattern);
-            item.ax = cx, item.ay = cy, item.h = h, item.r = radius, item.start = from;
-            item.sweep = through;
+            item.ax = cx, item.ay = cy, item.h = across / 2.0, item.r = radius;
+            item.start = from, item.sweep = through;
+            item.c0 = std::cos(from), item.s0 = std::sin(from);
+            item.c1 = std::cos(from + through), item.s1 = std::sin(from + through);
+            if (through < 2 * kPi) {
+                stampAt(item, across, {cx + radius * item.c0, cy - radius * item.s0});
+                stampAt(item, across, {cx + radius * item.c1, cy - radius * item.s1});
+            }
             add(std::move(item));
         };
         auto ring = [&](double cx, double cy, double radius, double start, double sweep) {
-            // Degrees to radians, the sweep made positive; a dash pattern
-            // cuts it into pieces along the curve.
+            // The centre on a pixel corner, so that a circle of a radius
+            // has the same pixels wherever it falls. Degrees to radians,
+            // the sweep made positive; a dash pattern cuts it into pieces
+            // along the curve.
+            cx = std::round(cx), cy = std::round(cy);
             double a0 = start * kPi / 180, w = sweep * kPi / 180;
             if (w < 0) a0 += w, w = -w;
             if (w >= 2 * kPi && pen.dash.empty()) {
@@ -284,6 +374,32 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                 ringPiece(cx, cy, radius, sweep < 0 ? a0 + w - t : a0 + f, t - f);
             }
         };
+        auto line = [&](Point p, Point q) {
+            const double dx = q.x - p.x, dy = q.y - p.y, length = std::hypot(dx, dy);
+            const bool steep = std::fabs(dy) >= std::fabs(dx);
+            // Top to bottom or left to right: the same line rules the same
+            // pixels whichever way it was drawn.
+            if (steep ? dy < 0 : dx < 0) std::swap(p, q);
+            Item item(steep ? Item::Type::Steep : Item::Type::Flat, pattern);
+            item.ax = p.x, item.ay = p.y;
+            if (length > 0) {
+                // As many pixels in a row (or column) as the pen's width
+                // across the line takes there.
+                const double along = steep ? std::fabs(dy) : std::fabs(dx);
+                item.run = static_cast<int>(
+                    std::clamp(std::lround(across * length / along), 1L, 1L << 20));
+                item.slope = steep ? dx / dy : dy / dx;
+                // The rows (columns) whose centres lie between the ends.
+                const double from = steep ? p.y : p.x, to = steep ? q.y : q.x;
+                item.first = pixelOf(from);
+                item.first += item.first + 0.5 < from;
+                item.last = pixelOf(to);
+                item.last -= item.last + 0.5 > to;
+            }
+            stampAt(item, across, p);
+            if (length > 0) stampAt(item, across, q);
+            add(std::move(item));
+        };
         std::visit(
             [&](const auto &g) {
                 using G = std::decay_t<decltype(g)>;
@@ -297,14 +413,8 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                     for (auto [from, to] : dashes(length, dash)) {
                         const double f = length > 0 ? from / length : 0;
                         const double t = length > 0 ? to / length : 0;
-                        Point p{ax + f * (bx - ax), ay + f * (by - ay)};
-                        Point q{ax + t * (bx - ax), ay + t * (by - ay)};
-                        // Top to bottom, left to right: the same line rules
-                        // the same pixels whichever way it was drawn.
-                        if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
-                        Item item = Item::capsule(p.x, p.y, q.x, q.y, h);
-                        item.pattern = pattern;
-                        add(std::move(item));
+                        line({ax + f * (bx - ax), ay + f * (by - ay)},
+                             {ax + t * (bx - ax), ay + t * (by - ay)});
                     }
                 } else if constexpr (std::is_same_v<G, Circle>) {
                     ring(g.centre.x * scale, g.centre.y * scale, g.radius * scale, 0, 360);
@@ -312,11 +422,11 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                     ring(g.centre.x * scale, g.centre.y * scale, g.radius * scale, g.start,
                          g.sweep);
                 } else if constexpr (std::is_same_v<G, Dot>) {
-                    // Half the diagonal of a pixel reaches a pixel's centre
-                    // wherever the dot falls.
-                    const double radius = std::max(g.diameter * scale / 2, 0.71);
-                    Item item(Item::Type::Disc, pattern);
-                    item.ax = g.centre.x * scale, item.ay = g.centre.y * scale, item.r = radius;
+                    Item item(Item::Type::Stamp, pattern);
+                    stampAt(
+                        item,
+                        static_cast<int>(std::clamp(std::lround(g.diameter * scale), 1L, 1L << 20)),
+                        {g.centre.x * scale, g.centre.y * scale});
                     add(std::move(item));
                 } else {
                     if (!QGuiApplication::instance())
@@ -346,8 +456,8 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                     Item item(Item::Type::Mask, pattern);
                     item.columns = w;
                     const double baseline = (g.centre.y + kCapHeight * g.size / 2) * scale;
-                    item.ax = std::round(g.centre.x * scale - advance / 2 - 2);
-                    item.ay = std::round(baseline - 1 - metrics.ascent());
+                    item.endX[0] = pixelOf(g.centre.x * scale - advance / 2 - 2 + 0.5);
+                    item.endY[0] = pixelOf(baseline - 1 - metrics.ascent() + 0.5);
                     for (int y = 0; y < rows; ++y)
                         for (int x = 0; x < w; ++x)
                             item.mask.push_back(image.constScanLine(y)[x] >= 128);
@@ -363,16 +473,41 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                      [&](std::size_t a, std::size_t b) { return items_[a].top < items_[b].top; });
 }
 
+const Raster::Stamp *Raster::stamp(int diameter) {
+    auto [at, fresh] = stamps_.try_emplace(diameter);
+    if (fresh) {
+        // The pixels at least half in the disc, row by row: a row's pixels
+        // lie about the middle, fewer the farther from it.
+        const double c = diameter / 2.0;
+        for (int y = 0; y < diameter; ++y) {
+            const double e = std::max(0.0, std::fabs(y + 0.5 - c) - 0.5);
+            int left =
+                std::max(0, static_cast<int>(c - std::sqrt(std::max(0.0, c * c - e * e))) - 1);
+            while (left < diameter - left && coverage(left, y, c, c) < 0.5)
+                ++left;
+            at->second.push_back({left, diameter - left});
+        }
+    }
+    return &at->second;
+}
+
 void Raster::add(Item item) {
-    double top = 0, bottom = 0;
+    double top = 1e300, bottom = -1e300; // the rows it reaches
+    auto reach = [&](double from, double to) {
+        top = std::min(top, from);
+        bottom = std::max(bottom, to);
+    };
     switch (item.type) {
-    case Item::Type::Capsule:
-        top = std::min(item.ay, item.by) - item.h;
-        bottom = std::max(item.ay, item.by) + item.h;
+    case Item::Type::Steep:
+        if (item.first <= item.last) reach(item.first, item.last);
+        break;
+    case Item::Type::Flat:
+        if (item.first <= item.last) {
+            const int a = item.flatTop(item.first), b = item.flatTop(item.last);
+            reach(std::min(a, b), std::max(a, b) + item.run - 1);
+        }
         break;
     case Item::Type::Ring: {
-        item.c0 = std::cos(item.start), item.s0 = std::sin(item.start);
-        item.c1 = std::cos(item.start + item.sweep), item.s1 = std::sin(item.start + item.sweep);
         // An arc reaches as far up and down as its ends, or its circle's
         // top and bottom where it passes them.
         double high = item.ay - item.r, low = item.ay + item.r;
@@ -385,67 +520,85 @@ void Raster::add(Item item) {
             high = passes(kPi / 2) ? high : std::min(y0, y1);
             low = passes(3 * kPi / 2) ? low : std::max(y0, y1);
         }
-        top = high - item.h;
-        bottom = low + item.h;
+        reach(std::floor(high - item.h - 0.5), std::ceil(low + item.h));
         break;
     }
-    case Item::Type::Disc:
-        top = item.ay - item.r;
-        bottom = item.ay + item.r;
+    case Item::Type::Stamp:
         break;
     case Item::Type::Mask:
-        top = item.ay;
-        bottom = item.ay + static_cast<double>(item.mask.size() / item.columns);
+        reach(item.endY[0],
+              item.endY[0] + static_cast<double>(item.mask.size() / item.columns) - 1);
         break;
     }
+    for (int k = 0; k < item.ends; ++k)
+        reach(item.endY[k], item.endY[k] + static_cast<double>(item.stamp->size()) - 1);
     if (!(bottom >= 0 && top < height_)) return;
-    item.top = static_cast<int>(std::max(0.0, std::floor(top - 0.5)));
-    item.bottom = static_cast<int>(std::min(height_ - 1.0, std::ceil(bottom)));
+    item.top = static_cast<int>(std::max(0.0, top));
+    item.bottom = static_cast<int>(std::min(height_ - 1.0, bottom));
     items_.push_back(std::move(item));
 }
 
+Raster::Cursor Raster::cursorAt(int row) const {
+    Cursor cursor;
+    cursor.next = static_cast<std::size_t>(
+        std::partition_point(pending_.begin(), pending_.end(),
+                             [&](std::size_t i) { return items_[i].top < row; }) -
+        pending_.begin());
+    for (std::size_t k = 0; k < cursor.next; ++k)
+        if (items_[pending_[k]].bottom >= row) cursor.active.push_back(pending_[k]);
+    std::sort(cursor.active.begin(), cursor.active.end());
+    return cursor;
+}
+
 void Raster::band(int top, int rows, std::uint8_t *bits) {
+    rule(cursor_, top, rows, bits);
+}
+
+void Raster::rule(int top, int rows, std::uint8_t *bits) const {
+    // A band at a time, so that the rows an item touches are at hand.
+    constexpr int kBand = 64;
+    Cursor cursor = cursorAt(top);
+    for (int done = 0; done < rows; done += kBand)
+        rule(cursor, top + done, std::min(kBand, rows - done),
+             bits + stride_ * static_cast<std::size_t>(done));
+}
+
+void Raster::rule(Cursor &cursor, int top, int rows, std::uint8_t *bits) const {
     std::memset(bits, 0, stride_ * static_cast<std::size_t>(rows));
     const int end = top + rows;
     // The items that start in this band join those still going, in the
     // order they were drawn.
     bool joined = false;
-    while (next_ < pending_.size() && items_[pending_[next_]].top < end) {
-        active_.push_back(pending_[next_++]);
+    while (cursor.next < pending_.size() && items_[pending_[cursor.next]].top < end) {
+        cursor.active.push_back(pending_[cursor.next++]);
         joined = true;
     }
-    if (joined) std::sort(active_.begin(), active_.end());
-    Span spans[6];
-    for (std::size_t i : active_) {
+    if (joined) std::sort(cursor.active.begin(), cursor.active.end());
+    Run found[6];
+    for (std::size_t i : cursor.active) {
         const Item &item = items_[i];
         const int from = std::max(top, item.top), to = std::min(end - 1, item.bottom);
         for (int y = from; y <= to; ++y) {
             std::uint8_t *row = bits + stride_ * static_cast<std::size_t>(y - top);
             if (item.type == Item::Type::Mask) {
-                const int maskRow = y - static_cast<int>(item.ay);
+                const int maskRow = y - item.endY[0];
                 if (maskRow < 0 || maskRow >= static_cast<int>(item.mask.size()) / item.columns)
                     continue;
                 for (int x = 0; x < item.columns; ++x) {
-                    const int column = static_cast<int>(item.ax) + x;
+                    const int column = item.endX[0] + x;
                     if (item.mask[static_cast<std::size_t>(maskRow * item.columns + x)] &&
                         column >= 0 && column < width_)
                         fill(row, depth_, column, column + 1, item.pattern);
                 }
                 continue;
             }
-            const int n = item.spans(y + 0.5, spans);
-            for (int k = 0; k < n; ++k) {
-                // The pixels whose centres lie in [left, right).
-                const double left = std::max(0.0, std::ceil(spans[k].left - 0.5));
-                const double right =
-                    std::min(static_cast<double>(width_), std::ceil(spans[k].right - 0.5));
-                if (right > left)
-                    fill(row, depth_, static_cast<int>(left), static_cast<int>(right),
-                         item.pattern);
-            }
+            const int n = runs(item, y, found);
+            for (int k = 0; k < n; ++k)
+                fill(row, depth_, std::max(0, found[k].left), std::min(width_, found[k].right),
+                     item.pattern);
         }
     }
-    std::erase_if(active_, [&](std::size_t i) { return items_[i].bottom < end; });
+    std::erase_if(cursor.active, [&](std::size_t i) { return items_[i].bottom < end; });
 }
 
 } // namespace paper
