@@ -36,15 +36,27 @@ void constrain(Span &span, double a, double b, double low, double high) {
     span.right = std::min(span.right, x1);
 }
 
-// The pixel that holds x (far off the sheet: one far enough).
+// The pixel that holds x (far off the sheet: one far enough), without a
+// call to the maths library: this is the rasteriser's inner loop.
 inline int pixelOf(double x) {
-    return static_cast<int>(std::clamp(std::floor(x), -1e9, 1e9));
+    if (!(x >= -1e9)) return -1000000000;
+    if (!(x <= 1e9)) return 1000000000;
+    const int whole = static_cast<int>(x); // towards zero
+    return whole - (x < whole);
 }
 
 // The first pixel of a run of `run` pixels about `centre`: the run is as
 // near centred as whole pixels allow, wherever the centre falls.
 inline int runStart(double centre, int run) {
     return pixelOf(centre - run / 2.0 + 0.5);
+}
+
+// Pixel x of a packed row of `depth` bits a pixel set to the index that
+// `pattern` repeats.
+inline void put(std::uint8_t *row, int depth, int x, std::uint8_t pattern) {
+    const int bit = x * depth;
+    const auto mask = static_cast<std::uint8_t>(((1 << depth) - 1) << (8 - depth - (bit & 7)));
+    row[bit >> 3] = static_cast<std::uint8_t>((row[bit >> 3] & ~mask) | (pattern & mask));
 }
 
 // The first of first .. end - 1 where `yes` holds, or end: `yes` holds from
@@ -107,6 +119,9 @@ struct Raster::Item {
     int top = 0, bottom = 0; // the rows it can reach
     double ax = 0, ay = 0, slope = 0;
     int run = 0, first = 0, last = -1;
+    // A flat line's run in column x starts at row lift + x slope (rounded
+    // down); inverse is 1 / slope.
+    double lift = 0, inverse = 0;
     // A ring: centre a, radius r, half width h, from angle start through
     // sweep radians (2 pi: whole), with the cosines and sines of its ends.
     double r = 0, h = 0, start = 0, sweep = 0;
@@ -120,7 +135,7 @@ struct Raster::Item {
     int columns = 0;
 
     // The first row of a flat line's run in column x.
-    int flatTop(int x) const { return runStart(ay + (x + 0.5 - ax) * slope, run); }
+    int flatTop(int x) const { return pixelOf(lift + x * slope); }
     // The spans of a ring in row y (its centre), at most 4.
     int ringSpans(double y, Span *out) const;
 };
@@ -180,62 +195,32 @@ int Raster::Item::ringSpans(double y, Span *out) const {
     return n;
 }
 
-int Raster::runs(const Item &item, int y, Run *out) const {
-    int n = 0;
-    switch (item.type) {
-    case Item::Type::Steep:
-        if (y >= item.first && y <= item.last) {
-            const int left = runStart(item.ax + (y + 0.5 - item.ay) * item.slope, item.run);
-            out[n++] = {left, left + item.run};
-        }
-        break;
-    case Item::Type::Flat: {
-        // The columns whose run holds row y: those whose run starts at y
-        // or above and ends below it, the starts moving one way along the
-        // line.
-        const int end = item.last + 1;
-        // Where a run's first row passes t: where the line's centre is
-        // t + (run - 1) / 2 (as flatTop rounds it).
-        auto near = [&](int t) {
-            return (t + (item.run - 1) / 2.0 - item.ay) / item.slope + item.ax - 0.5;
-        };
-        int left, right;
-        if (item.slope >= 0) {
-            left = firstWhereNear(item.first, end, near(y - item.run + 1),
-                                  [&](int x) { return item.flatTop(x) > y - item.run; });
-            right =
-                firstWhereNear(left, end, near(y + 1), [&](int x) { return item.flatTop(x) > y; });
-        } else {
-            left = firstWhereNear(item.first, end, near(y + 1),
-                                  [&](int x) { return item.flatTop(x) <= y; });
-            right = firstWhereNear(left, end, near(y - item.run + 1),
-                                   [&](int x) { return item.flatTop(x) <= y - item.run; });
-        }
-        if (right > left) out[n++] = {left, right};
-        break;
+void Raster::flat(const Item &item, int top, int end, std::uint8_t *bits) const {
+    // The columns whose run reaches a row of the band: those whose run
+    // starts above the band's end and ends below its top, the starts
+    // moving one way along the line. Where a column's start passes t: its
+    // row lift + x slope reaches t + 1.
+    const int past = item.last + 1, above = top - item.run, below = end - 1;
+    auto near = [&](int t) { return (t + 1 - item.lift) * item.inverse; };
+    int left = item.first, right = past;
+    if (item.slope > 0) {
+        left = firstWhereNear(item.first, past, near(above),
+                              [&](int x) { return item.flatTop(x) > above; });
+        right =
+            firstWhereNear(left, past, near(below), [&](int x) { return item.flatTop(x) > below; });
+    } else if (item.slope < 0) {
+        left = firstWhereNear(item.first, past, near(below),
+                              [&](int x) { return item.flatTop(x) <= below; });
+        right = firstWhereNear(left, past, near(above),
+                               [&](int x) { return item.flatTop(x) <= above; });
+    } else if (const int s = item.flatTop(item.first); s > below || s <= above) {
+        return;
     }
-    case Item::Type::Ring: {
-        Span spans[4];
-        const int k = item.ringSpans(y + 0.5, spans);
-        for (int i = 0; i < k; ++i) {
-            // The pixels whose centres lie in [left, right).
-            const Run run{static_cast<int>(std::ceil(spans[i].left - 0.5)),
-                          static_cast<int>(std::ceil(spans[i].right - 0.5))};
-            if (run.right > run.left) out[n++] = run;
-        }
-        break;
+    for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
+        const int start = item.flatTop(x);
+        for (int y = std::max(start, top); y < std::min(start + item.run, end); ++y)
+            put(bits + stride_ * static_cast<std::size_t>(y - top), depth_, x, item.pattern);
     }
-    case Item::Type::Stamp:
-    case Item::Type::Mask:
-        break;
-    }
-    for (int k = 0; k < item.ends; ++k) {
-        const int row = y - item.endY[k];
-        if (row < 0 || row >= static_cast<int>(item.stamp->size())) continue;
-        const Run &r = (*item.stamp)[static_cast<std::size_t>(row)];
-        if (r.right > r.left) out[n++] = {item.endX[k] + r.left, item.endX[k] + r.right};
-    }
-    return n;
 }
 
 namespace {
@@ -389,6 +374,8 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                 item.run = static_cast<int>(
                     std::clamp(std::lround(across * length / along), 1L, 1L << 20));
                 item.slope = steep ? dx / dy : dy / dx;
+                item.lift = p.y + (0.5 - p.x) * item.slope - item.run / 2.0 + 0.5;
+                item.inverse = item.slope != 0 ? 1 / item.slope : 0;
                 // The rows (columns) whose centres lie between the ends.
                 const double from = steep ? p.y : p.x, to = steep ? q.y : q.x;
                 item.first = pixelOf(from);
@@ -574,28 +561,53 @@ void Raster::rule(Cursor &cursor, int top, int rows, std::uint8_t *bits) const {
         joined = true;
     }
     if (joined) std::sort(cursor.active.begin(), cursor.active.end());
-    Run found[6];
     for (std::size_t i : cursor.active) {
         const Item &item = items_[i];
         const int from = std::max(top, item.top), to = std::min(end - 1, item.bottom);
-        for (int y = from; y <= to; ++y) {
-            std::uint8_t *row = bits + stride_ * static_cast<std::size_t>(y - top);
-            if (item.type == Item::Type::Mask) {
-                const int maskRow = y - item.endY[0];
-                if (maskRow < 0 || maskRow >= static_cast<int>(item.mask.size()) / item.columns)
-                    continue;
-                for (int x = 0; x < item.columns; ++x) {
-                    const int column = item.endX[0] + x;
-                    if (item.mask[static_cast<std::size_t>(maskRow * item.columns + x)] &&
-                        column >= 0 && column < width_)
-                        fill(row, depth_, column, column + 1, item.pattern);
-                }
-                continue;
+        // Pixels left .. right - 1 of row y.
+        auto span = [&](int y, int left, int right) {
+            fill(bits + stride_ * static_cast<std::size_t>(y - top), depth_, std::max(0, left),
+                 std::min(width_, right), item.pattern);
+        };
+        switch (item.type) {
+        case Item::Type::Steep:
+            for (int y = std::max(from, item.first); y <= std::min(to, item.last); ++y) {
+                const int left = runStart(item.ax + (y + 0.5 - item.ay) * item.slope, item.run);
+                span(y, left, left + item.run);
             }
-            const int n = runs(item, y, found);
-            for (int k = 0; k < n; ++k)
-                fill(row, depth_, std::max(0, found[k].left), std::min(width_, found[k].right),
-                     item.pattern);
+            break;
+        case Item::Type::Flat:
+            flat(item, top, end, bits);
+            break;
+        case Item::Type::Ring:
+            for (int y = from; y <= to; ++y) {
+                Span spans[4];
+                const int n = item.ringSpans(y + 0.5, spans);
+                // The pixels whose centres lie in [left, right).
+                for (int k = 0; k < n; ++k)
+                    span(y, static_cast<int>(std::ceil(spans[k].left - 0.5)),
+                         static_cast<int>(std::ceil(spans[k].right - 0.5)));
+            }
+            break;
+        case Item::Type::Stamp:
+            break;
+        case Item::Type::Mask:
+            for (int y = std::max(from, item.endY[0]);
+                 y <=
+                 std::min(to, item.endY[0] + static_cast<int>(item.mask.size()) / item.columns - 1);
+                 ++y)
+                for (int x = 0; x < item.columns; ++x)
+                    if (item.mask[static_cast<std::size_t>((y - item.endY[0]) * item.columns + x)])
+                        span(y, item.endX[0] + x, item.endX[0] + x + 1);
+            break;
+        }
+        // The round ends, or the dot.
+        for (int k = 0; k < item.ends; ++k) {
+            const int last = item.endY[k] + static_cast<int>(item.stamp->size()) - 1;
+            for (int y = std::max(from, item.endY[k]); y <= std::min(to, last); ++y) {
+                const Run &r = (*item.stamp)[static_cast<std::size_t>(y - item.endY[k])];
+                if (r.right > r.left) span(y, item.endX[k] + r.left, item.endX[k] + r.right);
+            }
         }
     }
     std::erase_if(cursor.active, [&](std::size_t i) { return items_[i].bottom < end; });

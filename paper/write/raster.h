@@ -63,7 +63,7 @@ class Raster {
     const Stamp *stamp(int diameter);
     Cursor cursorAt(int row) const;
     void rule(Cursor &cursor, int top, int rows, std::uint8_t *bits) const;
-    int runs(const Item &item, int y, Run *out) const;
+    void flat(const Item &item, int top, int end, std::uint8_t *bits) const;
 
     int width_, height_, depth_ = 1;
     std::size_t stride_;
