@@ -1,18 +1,14 @@
 #include "paper/write/raster.h"
 
 #include "paper/units.h"
+#include "paper/write/glyphs.h"
 #include "paper/write/helvetica.h"
-
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace paper {
 
@@ -314,6 +310,7 @@ Raster::Raster(const Sheet &sheet, double dpi) {
     stride_ = (static_cast<std::size_t>(width_) * depth_ + 7) / 8;
 
     const std::vector<int> pixels = strokePixels(sheet, dpi);
+    std::optional<Glyphs> glyphs; // once there is text
     for (const Shape &shape : sheet.shapes) {
         const Pen &pen = sheet.penOf(shape);
         const std::uint8_t pattern = indexOfPen[shape.pen];
@@ -416,38 +413,17 @@ Raster::Raster(const Sheet &sheet, double dpi) {
                         {g.centre.x * scale, g.centre.y * scale});
                     add(std::move(item));
                 } else {
-                    if (!QGuiApplication::instance())
-                        throw Error("text in a PNG image needs the fonts of a Qt application");
-                    QFont font(QStringLiteral("Helvetica"));
-                    font.setPixelSize(std::max(1, static_cast<int>(std::lround(g.size * scale))));
-                    // Glyphs hinted to whole pixels, as a picture of two
-                    // colours needs them: a thin stem is not lost between
-                    // pixels.
-                    font.setStyleStrategy(QFont::NoAntialias);
-                    const QString text = QString::fromStdString(g.text);
+                    if (!glyphs) glyphs.emplace();
+                    TextPixels text = glyphs->text(
+                        g.text, std::max(1, static_cast<int>(std::lround(g.size * scale))));
+                    Item item(Item::Type::Mask, pattern);
+                    item.columns = text.columns;
                     // The middle of the capitals at the text's centre, as a
                     // PDF and an SVG place it.
-                    const QFontMetricsF metrics(font);
-                    const double advance = metrics.horizontalAdvance(text);
-                    const int w = static_cast<int>(std::ceil(advance)) + 4;
-                    const int rows =
-                        static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())) + 2;
-                    QImage image(w, rows, QImage::Format_Alpha8);
-                    image.fill(0);
-                    {
-                        QPainter painter(&image);
-                        painter.setFont(font);
-                        painter.setPen(Qt::black);
-                        painter.drawText(QPointF(2, 1 + metrics.ascent()), text);
-                    }
-                    Item item(Item::Type::Mask, pattern);
-                    item.columns = w;
                     const double baseline = (g.centre.y + kCapHeight * g.size / 2) * scale;
-                    item.endX[0] = pixelOf(g.centre.x * scale - advance / 2 - 2 + 0.5);
-                    item.endY[0] = pixelOf(baseline - 1 - metrics.ascent() + 0.5);
-                    for (int y = 0; y < rows; ++y)
-                        for (int x = 0; x < w; ++x)
-                            item.mask.push_back(image.constScanLine(y)[x] >= 128);
+                    item.endX[0] = pixelOf(g.centre.x * scale - text.advance / 2 - 2 + 0.5);
+                    item.endY[0] = pixelOf(baseline - text.baseline + 0.5);
+                    item.mask = std::move(text.inked);
                     add(std::move(item));
                 }
             },

@@ -11,7 +11,7 @@
 // pixels whose centres lie within half its width of the curve, about a
 // centre snapped to a pixel corner. A dot, and a stroke's round end, is a
 // disc's pattern of whole pixels made once for each diameter and stamped
-// wherever it falls.
+// wherever it falls. Text is the glyphs of paper/write/glyphs.h.
 #pragma once
 
 #include "paper/sheet.h"
@@ -29,8 +29,8 @@ std::vector<int> strokePixels(const Sheet &sheet, double dpi);
 
 class Raster {
   public:
-    // Throws Error when the sheet cannot be ruled (too many colours, text
-    // without a font system).
+    // Throws Error when the sheet cannot be ruled (too many colours, no font
+    // for its text).
     Raster(const Sheet &sheet, double dpi);
     ~Raster();
     Raster(const Raster &) = delete;

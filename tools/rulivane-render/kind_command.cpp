@@ -227,7 +227,6 @@ int renderKind(const QStringList &arguments) {
             return 0;
         }
         if (format == "png") {
-            const auto application = fontsFor(page);
             bytes = paper::png(page, static_cast<double>(sheet.count("dpi")));
         } else if (format == "svg") {
             bytes = paper::svg(page);
