@@ -78,6 +78,7 @@ void expectAgreement(const paper::Sheet &sheet, const std::string &what) {
 struct KindCase {
     const char *kind;
     Options options;
+    double width = 210, height = 297; // the sheet, mm
 };
 void PrintTo(const KindCase &c, std::ostream *os) {
     *os << c.kind << " " << describe(c.options);
@@ -93,15 +94,16 @@ TEST_P(Agreement, ThePdfAndThePngShowTheListing) {
     static char *argv[] = {name, nullptr};
     std::unique_ptr<QGuiApplication> application;
     if (!QGuiApplication::instance()) application = std::make_unique<QGuiApplication>(argc, argv);
-    expectAgreement(makeSheet(c.kind, c.options), c.kind);
+    expectAgreement(makeSheet(c.kind, c.options, c.width, c.height), c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Agreement,
     testing::Values(KindCase{"dot", {}}, KindCase{"dot", {{"lattice", "triangular"}}},
-                    KindCase{"dot", {{"pitch", "1mm"}, {"dot", "0.3mm"}}},
-                    KindCase{"hex", {{"pitch", "1mm"}}},
-                    KindCase{"isometric", {{"pitch", "1mm"}, {"major-every", "5"}}},
+                    // Dense lattices, placed many times in the PDF and SVG.
+                    KindCase{"dot", {{"pitch", "1mm"}, {"dot", "0.3mm"}}, 120, 90},
+                    KindCase{"hex", {{"pitch", "1mm"}}, 120, 90},
+                    KindCase{"isometric", {{"pitch", "1mm"}, {"major-every", "5"}}, 120, 90},
                     KindCase{"isometric", {{"major-every", "4"}, {"major-color", "#c03030"}}},
                     KindCase{"hex", {{"pitch", "7mm"}}},
                     KindCase{"hex", {{"orientation", "pointy"}, {"dash", "1mm,0.6mm"}}},
