@@ -1,12 +1,11 @@
 #include "pngrows/deflate_parts.h"
 
+#include "pngrows/in_parts.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <new>
-#include <system_error>
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace pngrows {
@@ -66,21 +65,6 @@ class Deflater {
     Bytef buffer_[1 << 14];
 };
 
-// Takes parts in turn until none is left.
-void takeParts(std::vector<Part> &parts, std::atomic<std::size_t> &next, std::size_t size,
-               const LineAt &lineAt) {
-    try {
-        auto deflater = std::make_unique<Deflater>();
-        for (std::size_t k; (k = next++) < parts.size();) {
-            deflater->deflatePart(parts[k], k + 1 == parts.size(), size, lineAt);
-            if (!parts[k].done) break;
-        }
-    } catch (const std::bad_alloc &) {
-    }
-    // A part left undone fails the stream: no other is taken.
-    next = parts.size();
-}
-
 void appendBigEndian(std::string &out, uLong value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -97,21 +81,15 @@ bool deflateLines(int count, std::size_t size, const LineAt &lineAt, std::string
         parts[k].end =
             static_cast<int>(std::min(static_cast<std::size_t>(count), (k + 1) * perPart));
     }
-    std::atomic<std::size_t> next{0};
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t helpers = std::min<std::size_t>(cores - 1, parts.size() - 1);
-        std::vector<std::jthread> threads;
-        try {
-            threads.reserve(helpers);
-            for (std::size_t i = 0; i < helpers; ++i)
-                threads.emplace_back(takeParts, std::ref(parts), std::ref(next), size,
-                                     std::cref(lineAt));
-        } catch (const std::system_error &) {
-            // Fewer helpers: the parts are taken by those there are.
-        }
-        takeParts(parts, next, size, lineAt);
-    }
+    // Each thread deflates the parts it takes through a stream of its own.
+    const bool done = inParts(parts.size(), [&]() -> PartWork {
+        auto deflater = std::make_shared<Deflater>();
+        return [&, deflater](std::size_t k) {
+            deflater->deflatePart(parts[k], k + 1 == parts.size(), size, lineAt);
+            return parts[k].done;
+        };
+    });
+    if (!done) return false;
     // CMF: deflate with a 32 KiB window; FLG: the default level and the
     // header's check bits.
     out += "\x78\x9c";

@@ -44,16 +44,8 @@ void writeInfo(png_structp png, png_infop info, const PalettePng &picture) {
 
 void writeRows(png_structp png, png_infop info, const PalettePng &picture,
                const std::function<const std::uint8_t *()> &nextRow) {
-    if (picture.packing == PalettePng::Packing::RowDifferences) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_strategy(png, Z_RLE);
-    } else {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        // Every index is one of the palette's: libpng need not look at each
-        // pixel of a palette shorter than its depth allows.
-        png_set_check_for_invalid_index(png, 0);
-        png_set_compression_level(png, 1);
-    }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
     writeInfo(png, info, picture);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t *row = nextRow();

@@ -1,7 +1,6 @@
 // A PNG file of a picture with a colour table (one, two, four or eight bits
 // a pixel), encoded from its rows: plain C++ over libpng. The paper engine
-// streams its bands through it as they come and the renderer hands it whole
-// images, so neither links the other.
+// and the renderer both hand it whole images, so neither links the other.
 #pragma once
 
 #include <cstdint>
@@ -21,16 +20,12 @@ struct PalettePng {
     std::vector<Rgb> palette;
     // The resolution, in pixels a metre (0: not said).
     unsigned perMetreX = 0, perMetreY = 0;
-    // How the rows are packed: as differences from the row above and
-    // compressed as runs (mostly zeros on ruled paper), or stored as they
-    // are with zlib's fastest level, every index trusted to be one of the
-    // palette's.
-    enum class Packing { RowDifferences, Fastest } packing = Packing::RowDifferences;
 };
 
 // Appends the PNG file to out, the rows given in order by nextRow (height
-// of them, each of the width's packed pixels); false, with out as it was,
-// when it cannot be encoded.
+// of them, each of the width's packed pixels), packed as differences from
+// the row above and compressed as runs (mostly zeros on ruled paper) on one
+// thread; false, with out as it was, when it cannot be encoded.
 bool appendPng(const PalettePng &picture, const std::function<const std::uint8_t *()> &nextRow,
                std::string &out);
 

@@ -3,6 +3,7 @@
 #include "paper/write/bezier.h"
 #include "paper/write/helvetica.h"
 #include "paper/write/number.h"
+#include "paper/write/repeats.h"
 
 #include <optional>
 
@@ -57,6 +58,21 @@ class Content {
         }
         out_ += ")Tj ET\n";
         usesFont = true;
+    }
+
+    // A run placed `count` times: its body drawn once as form `name`,
+    // each copy moved a step further than the one before.
+    void place(const std::string &name, const Run &run) {
+        paint();
+        out_ += "q " + name + " Do\n";
+        std::string move = "1 0 0 1 ";
+        appendNumber(move, run.step.x, 6);
+        move += ' ';
+        appendNumber(move, run.step.y, 6);
+        move += " cm " + name + " Do\n";
+        for (std::size_t k = 1; k < run.count; ++k)
+            out_ += move;
+        out_ += "Q\n";
     }
 
     void select(const Pen &pen) { pen_ = &pen; }
@@ -139,26 +155,72 @@ class Content {
     Rgb fill_; // black, as a page starts
 };
 
+// Draws runs into content streams: the page's, and a form for each body
+// that repeats.
+class Drawing {
+  public:
+    explicit Drawing(const Sheet &sheet) : sheet_(sheet) {}
+
+    // The runs into `content`; the forms it places noted in `places`.
+    void draw(const std::vector<Run> &runs, Content &content, std::vector<std::size_t> &places) {
+        for (const Run &run : runs) {
+            if (run.repeated()) {
+                const std::size_t form = formOf(run);
+                places.push_back(form);
+                content.place(formName(form), run);
+                continue;
+            }
+            const Shape &shape = sheet_.shapes[run.shape];
+            content.select(sheet_.penOf(shape));
+            std::visit(content, shape.geometry);
+        }
+    }
+
+    std::vector<PdfForm> forms;
+
+  private:
+    // The form of a run's body, drawn where its first copy lies.
+    std::size_t formOf(const Run &run) {
+        PdfForm form;
+        Content content;
+        draw(run.body, content, form.places);
+        form.content = content.finish();
+        Run once = run;
+        once.count = 1;
+        const Box box = reach(sheet_, once);
+        // A little room about the strokes: the box only clips.
+        form.box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+        forms.push_back(std::move(form));
+        return forms.size() - 1;
+    }
+
+    const Sheet &sheet_;
+};
+
 } // namespace
 
-std::string pdfContent(const Sheet &sheet, bool &usesFont, double across, double down) {
-    Content content;
-    std::string head;
+std::string formName(std::size_t form) {
+    return "/R" + std::to_string(form + 1);
+}
+
+PdfPage pdfPage(const Sheet &sheet, double across, double down) {
+    PdfPage page;
     // Points per mm, the origin at the top left, y down, stretched about the
     // centre; round ends and joins.
     const double k = 72 / 25.4, cx = sheet.width / 2, cy = sheet.height / 2;
     for (double v : {k * across, 0.0, 0.0, -k * down, k * cx * (1 - across),
                      k * (sheet.height - cy * (1 - down))}) {
-        appendNumber(head, v, 6);
-        head += ' ';
+        appendNumber(page.content, v, 6);
+        page.content += ' ';
     }
-    head += "cm\n1 J 1 j\n";
-    for (const Shape &shape : sheet.shapes) {
-        content.select(sheet.penOf(shape));
-        std::visit(content, shape.geometry);
-    }
-    usesFont = content.usesFont;
-    return head + content.finish();
+    page.content += "cm\n1 J 1 j\n";
+    Drawing drawing(sheet);
+    Content content;
+    drawing.draw(repeats(sheet), content, page.places);
+    page.usesFont = content.usesFont;
+    page.content += content.finish();
+    page.forms = std::move(drawing.forms);
+    return page;
 }
 
 } // namespace paper

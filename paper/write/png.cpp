@@ -1,14 +1,17 @@
 #include "paper/write/png.h"
 
 #include "paper/units.h"
-#include "paper/write/band_queue.h"
 #include "paper/write/number.h"
 #include "paper/write/raster.h"
 
+#include "pngrows/in_parts.h"
 #include "pngrows/palette_png.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace paper {
@@ -31,8 +34,7 @@ std::string png(const Sheet &sheet, double dpi) {
                 throw Error("--dash: dashes and gaps " + millimetres(d) +
                             " long are shorter than a pixel at " + number(dpi) + " dpi (" +
                             millimetres(pixel) + "): take longer ones or a higher --dpi");
-    Raster raster(sheet, dpi);
-    BandQueue bands(raster, 64);
+    const Raster raster(sheet, dpi);
     pngrows::PalettePng picture;
     picture.width = raster.width();
     picture.height = raster.height();
@@ -40,22 +42,37 @@ std::string png(const Sheet &sheet, double dpi) {
     for (const Rgb &c : raster.palette())
         picture.palette.push_back({c.r, c.g, c.b});
     picture.perMetreX = picture.perMetreY = static_cast<unsigned>(std::lround(dpi / 0.0254));
-    // The fastest deflate: a page is mostly white, and even so finds the
-    // rows that repeat.
-    picture.packing = pngrows::PalettePng::Packing::Fastest;
-    // The rows band by band, as the rulers finish them.
-    const std::uint8_t *band = nullptr;
-    int rows = 0, next = 0;
-    auto nextRow = [&]() -> const std::uint8_t * {
-        while (next == rows) {
-            band = bands.next(rows);
-            next = 0;
-            if (!band) return nullptr;
-        }
-        return band + raster.stride() * static_cast<std::size_t>(next++);
-    };
+
+    // The whole image, its rows ruled in parts on every processor, then
+    // deflated in parts on every processor as the renderer's own pictures
+    // are: the image's own size in memory, and the file's.
+    std::vector<std::uint8_t> bits;
+    try {
+        bits.resize(raster.stride() * static_cast<std::size_t>(raster.height()));
+    } catch (const std::bad_alloc &) {
+        throw Error("the image is too large to hold in memory");
+    }
+    const int height = raster.height();
+    const int parts =
+        std::min(height, 4 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const int rows = (height + parts - 1) / parts;
+    const bool ruled =
+        pngrows::inParts(static_cast<std::size_t>(parts), [&]() -> pngrows::PartWork {
+            return [&](std::size_t part) {
+                const int top = static_cast<int>(part) * rows;
+                if (top < height)
+                    raster.rule(top, std::min(rows, height - top),
+                                bits.data() + raster.stride() * static_cast<std::size_t>(top));
+                return true;
+            };
+        });
+    if (!ruled) throw Error("the image is too large to hold in memory");
     std::string out;
-    if (!pngrows::appendPng(picture, nextRow, out)) throw Error("cannot encode the PNG image");
+    if (!pngrows::appendPngOfRows(
+            picture,
+            [&](int y) { return bits.data() + raster.stride() * static_cast<std::size_t>(y); },
+            out))
+        throw Error("cannot encode the PNG image");
     return out;
 }
 

@@ -1,8 +1,8 @@
 // A sheet as a PNG image at `dpi` dots per inch, in a palette of white and
-// the sheet's colours, as few bits a pixel as they need; ruled a band at a
-// time (on a thread of its own) and compressed as it goes, so that a large
-// sheet costs little memory: one item a shape and a few bands, whatever the
-// shapes' dashes. A dash or gap shorter than a pixel is refused.
+// the sheet's colours, as few bits a pixel as they need; ruled and then
+// compressed in parts on every processor, holding the image once, one item
+// a shape whatever its dashes. A dash or gap shorter than a pixel is
+// refused.
 #pragma once
 
 #include "paper/sheet.h"

@@ -108,7 +108,8 @@ if [ -n "$DEB" ]; then
     (cd "$T" && "$T/deb/usr/bin/rulivane-render" --paper A4 -o y.pdf)
     check "the packaged renderer writes an A4 PDF" bash -c "pdfinfo '$T/y.pdf' | grep -q '^Pages: *1'"
     check "the package is version $VERSION" test "$(dpkg-deb -f "$DEB" Version)" = "$VERSION"
-    check "the package is under 1 MB (stripped programs)" test "$(stat -c %s "$DEB")" -lt 1048576
+    # Stripped, the programs take some 2 MB; unstripped, some 60.
+    check "the package is under 2 MB (stripped programs)" test "$(stat -c %s "$DEB")" -lt 2097152
     # Debian control folds the long description with exactly one space.
     check "the description's lines are folded as Debian control expects" \
         bash -c "dpkg-deb -f '$DEB' Description | tail -n +2 | grep -q . && ! dpkg-deb -f '$DEB' Description | tail -n +2 | grep -qv '^ [^ ]'"

@@ -1,9 +1,11 @@
 // The files show what the listing says: every kind's PDF (rasterised by
-// poppler) and PNG image have every listed shape inked and ink nowhere
-// else; so has a sheet of every shape, dashed and coloured.
+// poppler), SVG (rasterised by Qt) and PNG image have every listed shape
+// inked and ink nowhere else, dense lattices written once and placed many
+// times included; so has a sheet of every shape, dashed and coloured.
 #include "paper/write/listing.h"
 #include "paper/write/pdf.h"
 #include "paper/write/png.h"
+#include "paper/write/svg.h"
 #include "tests/paper/ink_check.h"
 #include "tests/paper/kind_listing.h"
 
@@ -11,6 +13,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,6 +37,17 @@ QImage rasterisedPdf(const std::string &pdf, int page = 1) {
     return QImage(dir.path() + "/page.png");
 }
 
+QImage rasterisedSvg(const std::string &svg, const paper::Sheet &sheet) {
+    QSvgRenderer renderer(QByteArray::fromStdString(svg));
+    if (!renderer.isValid()) return {};
+    QImage image(static_cast<int>(std::lround(sheet.width / 25.4 * kDpi)),
+                 static_cast<int>(std::lround(sheet.height / 25.4 * kDpi)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
 void expectAgreement(const paper::Sheet &sheet, const std::string &what) {
     const listing::Page page = listing::read(paper::listing({sheet})).at(0);
     ASSERT_FALSE(page.shapes.empty());
@@ -44,6 +59,11 @@ void expectAgreement(const paper::Sheet &sheet, const std::string &what) {
     const ink::Report fromPdf = ink::check(pdf, kDpi, page, 1.5, 215, 215);
     EXPECT_EQ(fromPdf.missed, 0) << what << " PDF: " << fromPdf.firstMissed;
     EXPECT_EQ(fromPdf.stray, 0) << what << " PDF: " << fromPdf.firstStray;
+    const QImage svg = rasterisedSvg(paper::svg(sheet), sheet);
+    ASSERT_FALSE(svg.isNull()) << "Qt could not read the SVG of " << what;
+    const ink::Report fromSvg = ink::check(svg, kDpi, page, 1.5, 215, 215);
+    EXPECT_EQ(fromSvg.missed, 0) << what << " SVG: " << fromSvg.firstMissed;
+    EXPECT_EQ(fromSvg.stray, 0) << what << " SVG: " << fromSvg.firstStray;
     // The image is ruled to the pixel: a pixel of slack for lines widened
     // to one.
     const std::string png = paper::png(sheet, kDpi);
@@ -58,6 +78,7 @@ void expectAgreement(const paper::Sheet &sheet, const std::string &what) {
 struct KindCase {
     const char *kind;
     Options options;
+    double width = 210, height = 297; // the sheet, mm
 };
 void PrintTo(const KindCase &c, std::ostream *os) {
     *os << c.kind << " " << describe(c.options);
@@ -73,13 +94,17 @@ TEST_P(Agreement, ThePdfAndThePngShowTheListing) {
     static char *argv[] = {name, nullptr};
     std::unique_ptr<QGuiApplication> application;
     if (!QGuiApplication::instance()) application = std::make_unique<QGuiApplication>(argc, argv);
-    expectAgreement(makeSheet(c.kind, c.options), c.kind);
+    expectAgreement(makeSheet(c.kind, c.options, c.width, c.height), c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Agreement,
     testing::Values(
         KindCase{"dot", {}}, KindCase{"dot", {{"lattice", "triangular"}}},
+        // Dense lattices, placed many times in the PDF and SVG.
+        KindCase{"dot", {{"pitch", "1mm"}, {"dot", "0.3mm"}}, 120, 90},
+        KindCase{"hex", {{"pitch", "1mm"}}, 120, 90},
+        KindCase{"isometric", {{"pitch", "1mm"}, {"major-every", "5"}}, 120, 90},
         KindCase{"isometric", {{"major-every", "4"}, {"major-color", "#c03030"}}},
         KindCase{"hex", {{"pitch", "7mm"}}},
         KindCase{"hex", {{"orientation", "pointy"}, {"dash", "1mm,0.6mm"}}},

@@ -121,10 +121,12 @@ TEST(RenderStreams, BeyondTheFileSizeLimitIsToldAndLeavesNothing) {
     ScratchDir dir;
     for (const bool existed : {false, true}) {
         SCOPED_TRACE(existed ? "an old file" : "a new file");
-        const std::string out = dir / "big.pdf";
+        const std::string out = dir / "big.txt";
         if (existed) writeBytes(out, "old");
-        const RenderRun run =
-            spawnRender({"dot", "--paper", "A3", "--pitch", "2mm", "-o", out}, {1, 16 * 1024});
+        // The listing names every dot: some 600 KB.
+        const RenderRun run = spawnRender(
+            {"dot", "--paper", "A3", "--pitch", "2mm", "--format", "geometry", "-o", out},
+            {1, 16 * 1024});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "rulivane-render: cannot write " + out + ": File too large\n");
         EXPECT_EQ(readBytes(out), existed ? std::optional<std::string>("old") : std::nullopt);

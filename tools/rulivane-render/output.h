@@ -4,9 +4,6 @@
 
 #include "paper/sheet.h"
 
-#include <QGuiApplication>
-
-#include <memory>
 #include <string>
 
 namespace render {
@@ -16,9 +13,5 @@ namespace render {
 void writeOutput(const std::string &path, const std::string &bytes);
 // Writes text to standard output; fails with one line when it cannot.
 void writeStdout(const std::string &text);
-
-// Text in an image needs Qt's fonts, and those an application: one for a
-// page with text, or nothing.
-std::unique_ptr<QGuiApplication> fontsFor(const paper::Sheet &page);
 
 } // namespace render

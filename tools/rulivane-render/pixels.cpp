@@ -142,7 +142,6 @@ void paintWords(QImage &image, int dpi, const std::vector<paper::Label> &words, 
             for (int x = std::max(0, static_cast<int>(std::ceil(b.left / mm - 0.5)));
                  x < std::min(image.width(), static_cast<int>(std::ceil(b.right / mm - 0.5))); ++x)
                 put(x, y, qRgb(255, 255, 255));
-    const auto application = fontsFor(texts);
     paper::Raster raster(texts, dpi);
     const int band = 64, rowsTotal = std::min(raster.height(), image.height());
     const int w = std::min(raster.width(), image.width());

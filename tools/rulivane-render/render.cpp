@@ -59,7 +59,6 @@ void render(const Request &request) {
                                 format, output);
     std::string bytes;
     if (format == "png") {
-        const auto application = fontsFor(page);
         bytes = paper::png(page, static_cast<double>(file.count("dpi")));
     } else if (format == "svg") {
         bytes = paper::svg(page);
