@@ -1,6 +1,7 @@
 #include "win16/commdlg/errand.h"
 
 #include "win16/user/message_queue.h"
+#include "win16/user/session.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -20,7 +21,7 @@ bool BusyWait::tick() {
     // Painting and timers go on; the user's clicks and keys are kept for
     // later, and so are the program's queued messages.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return !user::quitPosted();
+    return !user::quitPosted() && !user::sessionEndRequested();
 }
 
 } // namespace win16::commdlg

@@ -72,7 +72,8 @@ class BusyWait {
     ~BusyWait();
     BusyWait(const BusyWait &) = delete;
     BusyWait &operator=(const BusyWait &) = delete;
-    // Repaints what needs it; false once the program is to end.
+    // Repaints what needs it; false once the program is to end (it has
+    // posted its quit, or the session ends).
     bool tick();
 };
 
