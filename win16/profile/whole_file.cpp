@@ -45,7 +45,8 @@ int makeDirectories(const std::string &dir) {
 // Written at a time, so that a stop request is seen in between.
 constexpr std::size_t kChunk = 1 << 16;
 
-int writeAll(int fd, std::string_view bytes, const std::stop_token &stop) {
+int writeAll(int fd, std::string_view bytes, const std::stop_token &stop,
+             const std::function<void()> &progressed) {
     while (!bytes.empty()) {
         if (stop.stop_requested()) return ECANCELED;
         ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
@@ -59,6 +60,7 @@ int writeAll(int fd, std::string_view bytes, const std::stop_token &stop) {
         if (n < 0) return errno;
         if (n == 0) return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (progressed) progressed();
     }
     return 0;
 }
@@ -107,7 +109,7 @@ void removeStaleTemporaries(const std::string &dir, const std::string &base) {
 // error EPIPE, not the signal SIGPIPE that would end the process: the
 // signal is held back on this thread during the write, and one it raised
 // is taken before it is let through again.
-int writeToDevice(int fd, std::string_view bytes, const std::stop_token &stop) {
+int writeToDevice(int fd, std::string_view bytes, const WholeFileOptions &options) {
     sigset_t pipe, old;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
@@ -116,7 +118,7 @@ int writeToDevice(int fd, std::string_view bytes, const std::stop_token &stop) {
     // A SIGPIPE that was already waiting is not ours to take.
     const bool waiting = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipe, &old);
-    const int error = writeAll(fd, bytes, stop);
+    const int error = writeAll(fd, bytes, options.stop, options.progressed);
     if (error == EPIPE && !waiting) {
         const struct timespec now {};
         while (::sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
@@ -129,7 +131,7 @@ int writeToDevice(int fd, std::string_view bytes, const std::stop_token &stop) {
 // Writes to a device or FIFO that is already there, in place. A FIFO that
 // no one reads fails at once rather than waiting for a reader.
 WriteResult writeInPlace(const std::string &target, std::string_view bytes,
-                         const std::stop_token &stop) {
+                         const WholeFileOptions &options) {
     UniqueFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return {errno};
     struct stat st {};
@@ -138,9 +140,9 @@ WriteResult writeInPlace(const std::string &target, std::string_view bytes,
     // A write that can be stopped waits for the reader in short steps.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0) return {errno};
-    if (!stop.stop_possible() && ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (!options.stop.stop_possible() && ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {errno};
-    if (int error = writeToDevice(fd.get(), bytes, stop)) return {error};
+    if (int error = writeToDevice(fd.get(), bytes, options)) return {error};
     if (!fd.close()) return {errno};
     return {};
 }
@@ -148,7 +150,7 @@ WriteResult writeInPlace(const std::string &target, std::string_view bytes,
 // Writes `bytes` with the old file's permissions to the new file open as
 // `fd`, and syncs it.
 int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view bytes,
-                  const std::stop_token &stop) {
+                  const WholeFileOptions &options) {
     if (old) {
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0) return errno;
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
@@ -157,7 +159,7 @@ int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view b
             [[maybe_unused]] int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
         }
     }
-    if (int error = writeAll(fd.get(), bytes, stop)) return error;
+    if (int error = writeAll(fd.get(), bytes, options.stop, options.progressed)) return error;
     if (::fsync(fd.get()) != 0) return errno;
     return 0;
 }
@@ -260,7 +262,7 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
 
     const Target now = examine(target, options);
     if (!now.result) return now.result;
-    if (now.inPlace) return writeInPlace(target, bytes, options.stop);
+    if (now.inPlace) return writeInPlace(target, bytes, options);
 
     const std::string base = baseOf(target);
     removeStaleTemporaries(dir, base);
@@ -270,7 +272,7 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return {errno};
 
-    int error = fillTemporary(fd, now.exists ? &now.old : nullptr, bytes, options.stop);
+    int error = fillTemporary(fd, now.exists ? &now.old : nullptr, bytes, options);
     if (!fd.close() && !error) error = errno;
     if (!error && options.stop.stop_requested()) error = ECANCELED;
     if (!error) {
