@@ -8,6 +8,9 @@
 #include "support/window_testing.h"
 
 #include "win16/user/dialog.h"
+#include "win16/winhelp/help_engine.h"
+#include "win16/winhelp/help_location.h"
+#include "win16/winhelp/help_viewer.h"
 
 #include "src/dialog.h"
 #include "src/global.h"
@@ -20,6 +23,8 @@
 #include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <cstring>
@@ -480,6 +485,77 @@ TEST(Accessibility, EveryDialogTellsEachControlsRoleAndName) {
     for (const auto &[shown, expected] : seen)
         EXPECT_EQ(joined(shown), joined(expected));
     EXPECT_EQ(clickedRadios, "radio \"Logarithmic\" checked\nradio \"Linear\" not checked\n");
+}
+
+// The help viewer is a frame named by its title; its topic a document
+// named by the topic's heading, whose text is the plain text of the topic
+// (no marker characters) and whose children are its links, each named by
+// its text, which a reader follows with the link's action.
+TEST(Accessibility, TheHelpViewerIsAFrameWithItsTopicsTextAndLinks) {
+    using win16::winhelp::HelpEngine;
+    const QString savedHelp =
+        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
+    ProgramRun program;
+    std::string frame, document, linkNames, followed, markers;
+    int links = 0;
+    bool linksAreTheirText = true;
+    program.then([&] {
+        ASSERT_TRUE(WinHelp(hwnd, "RULIVANE.HLP", HELP_CONTEXT, IDM_HELPINDEX));
+        QWidget *viewer = HelpEngine::instance().viewer();
+        ASSERT_NE(viewer, nullptr);
+        QAccessibleInterface *top = QAccessible::queryAccessibleInterface(viewer);
+        frame = roleName(top->role()) + " \"" + top->text(QAccessible::Name).toStdString() + "\"";
+        // The document, among the frame's children.
+        QAccessibleInterface *topic = nullptr;
+        for (int i = 0; i < top->childCount(); ++i)
+            if (top->child(i) && top->child(i)->role() == QAccessible::Document)
+                topic = top->child(i);
+        ASSERT_NE(topic, nullptr) << "no document in the viewer";
+        document = topic->text(QAccessible::Name).toStdString();
+        QAccessibleTextInterface *text = topic->textInterface();
+        ASSERT_NE(text, nullptr);
+        const QString all = text->text(0, text->characterCount());
+        for (QChar c : all)
+            if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) markers += "U+FDDx ";
+        links = topic->childCount();
+        for (int i = 0; i < links; ++i) {
+            QAccessibleInterface *link = topic->child(i);
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->role(), QAccessible::Link);
+            EXPECT_EQ(link->parent(), topic);
+            const QString name = link->text(QAccessible::Name);
+            linkNames += name.toStdString() + "|";
+            linksAreTheirText = linksAreTheirText && !name.isEmpty() && all.contains(name);
+        }
+        // Following the first link shows its topic.
+        ASSERT_GT(links, 0);
+        const QString before = viewer->windowTitle();
+        QAccessibleInterface *first = topic->child(0);
+        ASSERT_NE(first->actionInterface(), nullptr);
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        followed = viewer->windowTitle() != before ? viewer->windowTitle().toStdString() : "";
+
+        // A topic laid out in a table: the layout's frame markers are in the
+        // document's raw text, and none reach the reader.
+        ASSERT_TRUE(WinHelp(hwnd, "RULIVANE.HLP", HELP_CONTEXT, IDM_HELPKEYBOARD));
+        const QString raw = HelpEngine::instance().viewer()->browser()->document()->toRawText();
+        EXPECT_TRUE(raw.contains(QChar(0xFDD0))) << "a table, with its markers";
+        const QString said =
+            topic->textInterface()->text(0, topic->textInterface()->characterCount());
+        EXPECT_EQ(said.size(), raw.size());
+        for (QChar c : said)
+            if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) markers += "U+FDDx ";
+        HelpEngine::instance().quit();
+        ProgramRun::command(IDM_EXIT);
+    });
+    EXPECT_EQ(program.run(), 0);
+    win16::winhelp::setHelpDirectory(savedHelp);
+    EXPECT_EQ(frame, "window \"Rulivane Help - Rulivane Help Index\"");
+    EXPECT_EQ(document, "Rulivane Help Index");
+    EXPECT_EQ(markers, "");
+    EXPECT_GE(links, 3) << linkNames;
+    EXPECT_TRUE(linksAreTheirText) << linkNames;
+    EXPECT_NE(followed, "") << "the link's action followed nothing";
 }
 
 } // namespace
