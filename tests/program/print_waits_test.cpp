@@ -144,7 +144,11 @@ TEST_F(SilentServer, EachDialogAnswersInTimeAndTheWindowRepaintsMeanwhile) {
             EXPECT_EQ(listed, c.printers);
         }
         if (!c.pauseInDialog) {
-            EXPECT_TRUE(printerText.contains("PDF File")) << printerText.toStdString();
+            // Said plainly: not as if PDF File were the user's default.
+            const QString expected = c.command == Print
+                                         ? "Default Printer (print server silent: PDF File)"
+                                         : "(print server silent: PDF File)";
+            EXPECT_EQ(printerText.toStdString(), expected.toStdString());
         }
         EXPECT_FALSE(asked && dialogCaptioned("Rulivane Raw on RulRaw"));
         // Afterwards the program takes its input again.
