@@ -2,6 +2,7 @@
 
 #include "win16/user/message_queue.h"
 #include "win16/user/session.h"
+#include "win16/user/top_level.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,6 +16,8 @@ BusyWait::BusyWait() {
 
 BusyWait::~BusyWait() {
     QGuiApplication::restoreOverrideCursor();
+    // What the user did meanwhile is delivered next, not lost.
+    user::inputWasHeld();
 }
 
 bool BusyWait::tick() {

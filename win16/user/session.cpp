@@ -4,6 +4,7 @@
 #include "win16/user/key_state.h"
 #include "win16/user/menu.h"
 #include "win16/user/message_queue.h"
+#include "win16/user/top_level.h"
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 
@@ -58,6 +59,7 @@ void endSession() {
     clearQueue();
     releaseAllKeys();
     releaseParked();
+    forgetHeldInput();
     endRequested() = false;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
