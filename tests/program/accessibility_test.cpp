@@ -240,77 +240,45 @@ TEST(Accessibility, ThePaperIsAGraphicNamedAfterThePaper) {
 
 // Each axis's controls are its panel's children, so that a reader says
 // which axis a field belongs to.
-const Tree kLinLog = {
-    "dialog \"Lin-Log Parameters\"",
-    "  group \"Display Long Axis\"",
-    "    text \"Display Long Axis\"",
-    "    radio \"Logarithmic\" not checked",
-    "    radio \"Linear\" checked",
-    "    text \"Number of Cycles:\"",
-    "    edit \"Number of Cycles:\" disabled",
-    "    text \"Divisions/Cycle + 1:\"",
-    "    edit \"Divisions/Cycle + 1:\" disabled",
-    "    text \"Major Divisions:\"",
-    "    edit \"Major Divisions:\"",
-    "    text \"Minor/Major:\"",
-    "    edit \"Minor/Major:\"",
-    "  group \"Display Short Axis\"",
-    "    text \"Display Short Axis\"",
-    "    radio \"Logarithmic\" not checked",
-    "    radio \"Linear\" checked",
-    "    text \"Number of Cycles:\"",
-    "    edit \"Number of Cycles:\" disabled",
-    "    text \"Divisions/Cycle + 1:\"",
-    "    edit \"Divisions/Cycle + 1:\" disabled",
-    "    text \"Major Divisions:\"",
-    "    edit \"Major Divisions:\"",
-    "    text \"Minor/Major:\"",
-    "    edit \"Minor/Major:\"",
-    "  button \"OK\" default",
-    "  button \"Cancel\"",
-    "  button \"Help\"",
-    "  graphic \"\"",
-    "  graphic \"\"",
-    "  group \"Change to:\"",
-    "    button \"Polar\"",
-    "    text \"Change to:\"",
-};
+Tree axisPanel(const std::string &title) {
+    return {"  group \"" + title + "\"",
+            "    text \"" + title + "\"",
+            "    radio \"Logarithmic\" not checked",
+            "    radio \"Linear\" checked",
+            "    text \"Number of Cycles:\"",
+            "    edit \"Number of Cycles:\" disabled",
+            "    text \"Divisions/Cycle + 1:\"",
+            "    edit \"Divisions/Cycle + 1:\" disabled",
+            "    text \"Major Divisions:\"",
+            "    edit \"Major Divisions:\"",
+            "    text \"Minor/Major:\"",
+            "    edit \"Minor/Major:\""};
+}
 
-const Tree kPolar = {
-    "dialog \"Polar Parameters\"",
-    "  group \"Radials\"",
-    "    text \"Radials\"",
-    "    radio \"Logarithmic\" not checked",
-    "    radio \"Linear\" checked",
-    "    text \"Number of Cycles:\"",
-    "    edit \"Number of Cycles:\" disabled",
-    "    text \"Divisions/Cycle + 1:\"",
-    "    edit \"Divisions/Cycle + 1:\" disabled",
-    "    text \"Major Divisions:\"",
-    "    edit \"Major Divisions:\"",
-    "    text \"Minor/Major:\"",
-    "    edit \"Minor/Major:\"",
-    "  group \"Markers\"",
-    "    text \"Markers\"",
-    "    radio \"Logarithmic\" not checked",
-    "    radio \"Linear\" checked",
-    "    text \"Number of Cycles:\"",
-    "    edit \"Number of Cycles:\" disabled",
-    "    text \"Divisions/Cycle + 1:\"",
-    "    edit \"Divisions/Cycle + 1:\" disabled",
-    "    text \"Major Divisions:\"",
-    "    edit \"Major Divisions:\"",
-    "    text \"Minor/Major:\"",
-    "    edit \"Minor/Major:\"",
-    "  button \"OK\" default",
-    "  button \"Cancel\"",
-    "  button \"Help\"",
-    "  graphic \"\"",
-    "  graphic \"\"",
-    "  group \"Change to:\"",
-    "    button \"Lin-Log\"",
-    "    text \"Change to:\"",
-};
+// A parameter dialog: its caption, its two axes' panels, the other kind's
+// button.
+Tree parameterDialog(const std::string &caption, const std::string &first,
+                     const std::string &second, const std::string &other) {
+    Tree tree{"dialog \"" + caption + "\""};
+    for (const std::string &title : {first, second}) {
+        const Tree panel = axisPanel(title);
+        tree.insert(tree.end(), panel.begin(), panel.end());
+    }
+    const Tree rest = {"  button \"OK\" default",
+                       "  button \"Cancel\"",
+                       "  button \"Help\"",
+                       "  graphic \"\"",
+                       "  graphic \"\"",
+                       "  group \"Change to:\"",
+                       "    button \"" + other + "\"",
+                       "    text \"Change to:\""};
+    tree.insert(tree.end(), rest.begin(), rest.end());
+    return tree;
+}
+
+const Tree kLinLog =
+    parameterDialog("Lin-Log Parameters", "Display Long Axis", "Display Short Axis", "Polar");
+const Tree kPolar = parameterDialog("Polar Parameters", "Radials", "Markers", "Lin-Log");
 
 const Tree kAbout = {
     "dialog \"About RULIVANE\"",
