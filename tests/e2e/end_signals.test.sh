@@ -39,10 +39,14 @@ saved() {
         test -z "$(find "$DIR" -name '*.tmp' -print -quit)"
 }
 # Ends by the signal: the status a shell gives a process a signal ended.
-ended_by() { # signal number, what
+ended_by() { # signal numbers (any of them), what
+    local what="${*: -1}" statuses="" n
     wait_exit "$APP"
     APP=""
-    check "$2: the program ends by the signal (status $((128 + $1)))" test "$STATUS" = $((128 + $1))
+    for n in "${@:1:$#-1}"; do statuses="$statuses $((128 + n))"; done
+    statuses="${statuses# }"
+    check "$what: the program ends by the signal (status ${statuses// / or })" \
+        eval "echo ' $statuses ' | grep -q ' $STATUS '"
 }
 
 for signal in TERM HUP; do
@@ -56,7 +60,8 @@ for signal in TERM HUP; do
 done
 
 # Twice in a burst, with the Lin-Log dialog open: the dialog goes with the
-# window, the settings are saved once and whole.
+# window, the settings are saved once and whole. Signals that wait together
+# come in the order of their numbers, so the end may be HUP's.
 fresh_settings
 start_program "$PROGRAM" "$T/app.log" "$T/xvfb.log" "the program starts for a burst"
 if [ -n "$MAIN" ]; then
@@ -65,7 +70,7 @@ if [ -n "$MAIN" ]; then
     kill -TERM "$APP"
     kill -TERM "$APP" 2>/dev/null
     kill -HUP "$APP" 2>/dev/null
-    ended_by 15 "TERM, TERM, HUP with a dialog open"
+    ended_by 15 1 "TERM, TERM, HUP with a dialog open"
     saved "a burst with a dialog open"
 fi
 
