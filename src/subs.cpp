@@ -48,28 +48,67 @@ static LPCSTR Unit(int16_t Lin, WORD Count) {
     return Count == 1 ? "cycle" : "cycles";
 }
 
-// Names the paper the window shows, for screen readers: "Lin-log paper, 10
-// by 8 major divisions", "Polar paper, 10 major divisions of circles by 36
-// major divisions of radials". Only the lin flags decide the scales, as in
+// Whether an axis of Count divisions (Major x Minor when linear, cycles
+// when logarithmic) is ruled across Size device units: DrawGraph's step,
+// Size / Count in whole units, is not 0. (A count of 0 leaves the family
+// out at any size.)
+static BOOL Ruled(int16_t Lin, WORD Major, WORD Minor, WORD Cycles, int16_t Size) {
+    DWORD Count = Lin ? (DWORD)Major * Minor : Cycles;
+    return Count == 0 || (Size > 0 && (DWORD)(WORD)Size / Count != 0);
+}
+
+// Names the paper the window shows, for screen readers, as DrawGraph rules
+// it at the window's size: "Lin-log paper, 10 by 8 major divisions",
+// "Polar paper, 10 major divisions of circles by 36 major divisions of
+// radials"; an axis too many for the window to rule is said to be so
+// ("Lin-log paper, 8 major divisions down; the window is too narrow to rule
+// 200 major divisions across"). Only the lin flags decide the scales, as in
 // the drawing.
 void NamePaper(HWND hwnd) {
-    char szName[120];
+    char szName[160];
     WORD Across, Down;
+    RECT r;
+    BOOL bAcross, bDown;
 
+    GetClientRect(hwnd, &r);
     if (LinLog) {
         Across = Xlin ? X_Major : X_Cycles;
         Down = Ylin ? Y_Major : Y_Cycles;
-        if (!Xlin == !Ylin)
+        bAcross = Ruled(Xlin, X_Major, X_Minor, X_Cycles, r.right);
+        bDown = Ruled(Ylin, Y_Major, Y_Minor, Y_Cycles, r.bottom);
+        if (bAcross && bDown && !Xlin == !Ylin)
             wsprintfn(szName, sizeof szName, "Lin-log paper, %u by %u %s", Across, Down,
                       Xlin ? "major divisions" : "cycles");
-        else
+        else if (bAcross && bDown)
             wsprintfn(szName, sizeof szName, "Lin-log paper, %u %s by %u %s", Across,
                       Unit(Xlin, Across), Down, Unit(Ylin, Down));
+        else if (bDown)
+            wsprintfn(szName, sizeof szName,
+                      "Lin-log paper, %u %s down; the window is too narrow to rule %u %s across",
+                      Down, Unit(Ylin, Down), Across, Unit(Xlin, Across));
+        else if (bAcross)
+            wsprintfn(szName, sizeof szName,
+                      "Lin-log paper, %u %s across; the window is too low to rule %u %s down",
+                      Across, Unit(Xlin, Across), Down, Unit(Ylin, Down));
+        else
+            wsprintfn(szName, sizeof szName,
+                      "Lin-log paper; the window is too small to rule %u %s across and %u %s "
+                      "down",
+                      Across, Unit(Xlin, Across), Down, Unit(Ylin, Down));
     } else {
         Across = Mlin ? M_Major : M_Cycles;
         Down = Rlin ? R_Major : R_Cycles;
-        wsprintfn(szName, sizeof szName, "Polar paper, %u %s of circles by %u %s of radials",
-                  Across, Unit(Mlin, Across), Down, Unit(Rlin, Down));
+        // The circles share the radius, half the smaller side, as the
+        // linear ones share it out by major divisions.
+        bAcross = Ruled(1, Across, 1, 0, (r.right < r.bottom ? r.right : r.bottom) / 2);
+        if (bAcross)
+            wsprintfn(szName, sizeof szName, "Polar paper, %u %s of circles by %u %s of radials",
+                      Across, Unit(Mlin, Across), Down, Unit(Rlin, Down));
+        else
+            wsprintfn(szName, sizeof szName,
+                      "Polar paper, %u %s of radials; the window is too small to rule %u %s of "
+                      "circles",
+                      Down, Unit(Rlin, Down), Across, Unit(Mlin, Across));
     }
     SetPictureName(hwnd, szName);
 }
@@ -85,6 +124,8 @@ void Paint(HWND hwnd) {
     GetClientRect(hwnd, &r);
     cxClient = r.right;
     cyClient = r.bottom;
+    // The name follows what is ruled at this size.
+    NamePaper(hwnd);
     hdc = BeginPaint(hwnd, &ps);
     DrawGraph(hdc, cxClient, cyClient);
     EndPaint(hwnd, &ps);

@@ -3,8 +3,9 @@
 # top of the screen: the window restored after its maximised start lies
 # wholly inside the work area, title bar and borders included, at scale 1,
 # 1.5 and 2; a modal dialog asks for a frame without minimise and maximise
-# buttons; a radio group is one Tab stop whose arrows move and check; Enter
-# follows the focused push button. Every step waits for the state it needs.
+# buttons, and one a window manager minimises anyway comes back with the
+# main window; a radio group is one Tab stop whose arrows move and check;
+# Enter follows the focused push button. Every step waits for the state it needs.
 # Needs Xvfb, xdotool, openbox (scripts/install-deps) and libxcb1-dev.
 set -u
 BUILD="$1"
@@ -91,6 +92,14 @@ if [ -n "$MAIN" ]; then
         check "... and is modal to the main window" eval "state_of $LINLOG | grep -q _NET_WM_STATE_MODAL"
         check "the window manager offers no maximise for it" \
             eval "! xprop -id $LINLOG _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE"
+
+        # A window manager that still minimises the dialog (openbox offers
+        # it): the dialog comes back when the main window is restored.
+        xdotool windowminimize --sync "$LINLOG" 2>/dev/null
+        check "the dialog can be minimised here" wait_for "$WAIT" eval "! visible_window '^Lin-Log Parameters$' >/dev/null"
+        xdotool windowactivate "$MAIN" 2>/dev/null || xdotool windowmap "$MAIN"
+        check "restoring the main window brings the minimised dialog back" \
+            wait_for "$WAIT" visible_window '^Lin-Log Parameters$'
 
         # The focus starts on the long axis's checked radio button (Linear).
         # Left moves to Logarithmic and checks it; Tab leaves the group in

@@ -420,8 +420,9 @@ TEST_F(CupsPrinting, AChoiceThePrinterNoLongerOffersSendsNothing) {
 // goes on taking its messages, Cancel in the Printing dialog ends the
 // hand-off at once (long before a silence limit of a minute), and without
 // it the job is reported, as one whose fate is not known, after the silence
-// limit rather than the print system's own minute. Once the server answers
-// again, a cancelled job does not print.
+// limit rather than the print system's own minute. A job cancelled after
+// the server had the document is told at once to be one that may still
+// print; once the server answers again, it is cancelled and does not.
 TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
     using Clock = std::chrono::steady_clock;
     struct Case {
@@ -508,7 +509,13 @@ TEST_F(CupsPrinting, AHungServerCannotFreezeTheWindow) {
         EXPECT_FALSE(win16::user::windowExists(hDlgPrint));
         if (cancel) {
             EXPECT_TRUE(cancelled);
-            EXPECT_TRUE(boxes.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, win16::commdlg::kSpoolerCaption);
+            EXPECT_NE(boxes[0].text.find("\"Rulivane\" may still be printed on Rulivane Test on "
+                                         "RulTest"),
+                      std::string::npos)
+                << boxes[0].text;
+            EXPECT_LT(reportedAt - cancelledAt, silence.limit() / 2);
             EXPECT_EQ(printJobs(),
                       std::vector<std::string>{"PrintJob RulTest \"Rulivane\" aborted"});
             EXPECT_LT(returnedAt - cancelledAt, silence.limit() / 2);

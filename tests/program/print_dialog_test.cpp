@@ -2,6 +2,9 @@
 // dialog offers by its flags, the choices of Print Setup reaching the next
 // job, Cancel keeping the earlier choice, and the options dialog laid out
 // whole.
+#include "win16/winhelp/help_engine.h"
+#include "win16/winhelp/help_location.h"
+#include "win16/winhelp/help_viewer.h"
 #include "program/print_fixture.h"
 
 #include "win16/commdlg/options_dialog.h"
@@ -297,6 +300,61 @@ someOptions(int count, QStringList groups, QStringList choices, const QString &l
         list.push_back(o);
     }
     return list;
+}
+
+// F1 in Print, Print Setup and the printer's Options opens the program's
+// help (the file named after the program) at the topic named after the
+// dialog, with the dialog left open.
+TEST_F(Printing, F1InTheDialogsOpensTheirHelpTopics) {
+    using win16::winhelp::HelpEngine;
+    const QString savedHelp =
+        win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_SOURCE_DIR "/res/help"));
+    const QString savedName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Rulivane"));
+    auto laser = install("Laser", true);
+    laser->settings = someOptions(2, {"General"}, {"Off", "On"});
+    std::vector<std::string> topics;
+    const auto f1 = [](HWND dlg) { PostMessage(dlg, WM_KEYDOWN, VK_F1, 0); };
+    const auto helpShown = [] { return HelpEngine::instance().viewer() != nullptr; };
+    const auto note = [&](HWND dlg) {
+        topics.push_back(HelpEngine::instance().viewer()->windowTitle().toStdString() +
+                         (win16::user::widgetOf(dlg)->isVisible() ? "" : " (the dialog closed)"));
+        HelpEngine::instance().quit();
+    };
+    ui::Steps steps;
+    HWND print = 0, setup = 0, options = 0;
+    steps.waitFor(dialogShown("Print", &print), "the Print dialog")
+        .then([&] { f1(print); })
+        .waitFor(helpShown, "help for Print")
+        .then([&] {
+            note(print);
+            ui::click(GetDlgItem(print, 1024));
+        })
+        .waitFor(dialogShown("Print Setup", &setup), "the set-up dialog")
+        .then([&] { f1(setup); })
+        .waitFor(helpShown, "help for Print Setup")
+        .then([&] {
+            note(setup);
+            ui::click(GetDlgItem(setup, 1024));
+        })
+        .waitFor(dialogShown("Laser on TEST:", &options), "the Options dialog")
+        .then([&] { f1(options); })
+        .waitFor(helpShown, "help for Options")
+        .then([&] {
+            note(options);
+            ui::click(GetDlgItem(options, IDCANCEL));
+        })
+        .waitFor(dialogShown("Print Setup", &setup), "the set-up dialog again")
+        .then([&] { ui::click(GetDlgItem(setup, IDCANCEL)); })
+        .waitFor(dialogShown("Print", &print), "the Print dialog again")
+        .then([&] { ui::click(GetDlgItem(print, IDCANCEL)); });
+    run(Print, steps);
+    QCoreApplication::setApplicationName(savedName);
+    win16::winhelp::setHelpDirectory(savedHelp);
+    EXPECT_EQ(topics, (std::vector<std::string>{"Rulivane Help - Print (File Menu)",
+                                                "Rulivane Help - Print Setup (File Menu)",
+                                                "Rulivane Help - Print Setup (File Menu)"}));
+    EXPECT_TRUE(laser->jobs.empty());
 }
 
 TEST_F(Printing, TheOptionsDialogIsLaidOutWhole) {

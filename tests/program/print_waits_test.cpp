@@ -144,7 +144,11 @@ TEST_F(SilentServer, EachDialogAnswersInTimeAndTheWindowRepaintsMeanwhile) {
             EXPECT_EQ(listed, c.printers);
         }
         if (!c.pauseInDialog) {
-            EXPECT_TRUE(printerText.contains("PDF File")) << printerText.toStdString();
+            // Said plainly: not as if PDF File were the user's default.
+            const QString expected = c.command == Print
+                                         ? "Default Printer (print server silent: PDF File)"
+                                         : "(print server silent: PDF File)";
+            EXPECT_EQ(printerText.toStdString(), expected.toStdString());
         }
         EXPECT_FALSE(asked && dialogCaptioned("Rulivane Raw on RulRaw"));
         // Afterwards the program takes its input again.
@@ -234,6 +238,37 @@ TEST_F(PrintWaits, CancelEndsAPdfFileJobOnASlowPipeAtOnce) {
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"slow.pdf"}))
         << "something was left behind";
+    EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
+}
+
+// Printing to "PDF File" on a FIFO whose reader never reads: the write is
+// given up after the silence limit with a message naming the file, the job
+// fails, and the window is enabled again.
+TEST_F(PrintWaits, APdfFileJobOnAnUnreadFifoIsGivenUpAfterTheSilence) {
+    const win16::commdlg::ShortSilence silence{milliseconds(500)};
+    X_Major = Y_Major = 200; // a dense paper: a document larger than the pipe holds
+    const std::string fifo = scratch / "unread.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // opened, never read
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    ui::Steps steps;
+    HWND dlg = 0;
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog")
+        .then([&] { ui::click(GetDlgItem(dlg, IDOK)); })
+        .waitFor(fileDialogShown, "the file name")
+        .then([&] { answerFileDialog(QString::fromStdString(fifo)); });
+    run(Print, steps);
+    ::close(reader);
+
+    EXPECT_EQ(win16::journal::entries().back(), "PrintJob PDF File \"Rulivane\" failed");
+    ASSERT_EQ(boxes.size(), 2u) << "the question whether to replace the FIFO, then the failure";
+    EXPECT_EQ(boxes[1].caption, win16::commdlg::kSpoolerCaption);
+    EXPECT_NE(boxes[1].text.find("could not be written to " + fifo), std::string::npos)
+        << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("Nothing could be written to it for 0.5 seconds"),
+              std::string::npos)
+        << boxes[1].text;
     EXPECT_TRUE(win16::user::widgetOf(hwnd)->isEnabled());
 }
 

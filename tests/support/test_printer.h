@@ -33,6 +33,13 @@ class TestPrinter final : public win16::commdlg::Printer {
     bool makesCopies() const override { return copies; }
     bool submit(const QString &pdfFile, const QString &title,
                 const win16::commdlg::JobOptions &options, QString &reason) override;
+    bool hasOptions() const override { return !settings.empty(); }
+    bool options(std::vector<win16::commdlg::PrinterOption> &options, QString &reason,
+                 std::stop_token) const override {
+        options = settings;
+        reason.clear();
+        return true;
+    }
 
     // What it offers; change before the dialogs ask.
     QList<QPageSize> sizes{QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)};
@@ -43,6 +50,8 @@ class TestPrinter final : public win16::commdlg::Printer {
     int defaultDotsPerInch = 1;
     QMarginsF margins{18, 36, 18, 36};
     bool copies = true;
+    // Settings of the printer's own (Options...); none by default.
+    std::vector<win16::commdlg::PrinterOption> settings;
     // Non-empty: every job is refused with this reason.
     QString refusal;
 

@@ -2,6 +2,7 @@
 
 #include "win16/bwcc/bitmap_picture.h"
 #include "win16/bwcc/shade.h"
+#include "win16/user/accessibility.h"
 
 #include <QAccessibleWidget>
 
@@ -32,18 +33,19 @@ QString titleOnTopOf(const Shade &shade) {
     return {};
 }
 
-class ShadeAccessible : public QAccessibleWidget {
+// A panel is a grouping of the controls on it; a line is a separator.
+class ShadeAccessible : public user::Grouping<QAccessibleWidget> {
   public:
     explicit ShadeAccessible(Shade *shade)
-        : QAccessibleWidget(shade, shade->kind() == Shade::RecessedPanel ||
-                                           shade->kind() == Shade::RaisedPanel
-                                       ? QAccessible::Grouping
-                                       : QAccessible::Separator) {}
+        : Grouping(shade,
+                   shade->kind() == Shade::RecessedPanel || shade->kind() == Shade::RaisedPanel
+                       ? QAccessible::Grouping
+                       : QAccessible::Separator) {}
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty() ||
             role() != QAccessible::Grouping)
-            return QAccessibleWidget::text(t);
+            return Grouping::text(t);
         auto *shade = static_cast<Shade *>(widget());
         return shade->caption().isEmpty() ? titleOnTopOf(*shade) : shade->caption();
     }
@@ -52,7 +54,7 @@ class ShadeAccessible : public QAccessibleWidget {
 QAccessibleInterface *accessibleOf(const QString &, QObject *object) {
     if (auto *shade = qobject_cast<Shade *>(object)) return new ShadeAccessible(shade);
     if (auto *picture = qobject_cast<BitmapPicture *>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
+        return new user::InGroup<QAccessibleWidget>(picture, QAccessible::Graphic);
     return nullptr;
 }
 

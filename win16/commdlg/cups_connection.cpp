@@ -36,7 +36,7 @@ int CupsConnection::keepWaiting(http_t *, void *data) {
 }
 
 bool CupsConnection::silentTooLong() {
-    if (Clock::now() - lastProgress_.load() < silence_) return false;
+    if (ignoreSilence_ || Clock::now() - lastProgress_.load() < silence_) return false;
     silent_ = true;
     return true;
 }

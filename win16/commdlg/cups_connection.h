@@ -42,6 +42,8 @@ class CupsConnection {
     // From now on a stop request no longer ends the connection's waits
     // (for the one that finishes what was begun after a stop).
     void ignoreStop() { ignoreStop_ = true; }
+    // From now on a silent server is waited for however long it is silent.
+    void ignoreSilence() { ignoreSilence_ = true; }
     // Whether the server has been silent for longer than allowed since
     // data last moved (then silent() is true too).
     bool silentTooLong();
@@ -60,6 +62,7 @@ class CupsConnection {
     std::atomic<Clock::time_point> lastProgress_{Clock::now()};
     std::atomic<bool> silent_ = false;
     std::atomic<bool> ignoreStop_ = false;
+    std::atomic<bool> ignoreSilence_ = false;
     http_t *http_ = nullptr;
 };
 

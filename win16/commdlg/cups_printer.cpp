@@ -205,12 +205,14 @@ int jobOf(ipp_t *answer) {
 }
 
 // The answer to a job whose sender was stopped before the server had
-// answered: it is waited for in the background (up to the silence limit)
-// and a job the server made after all is cancelled.
+// answered: it is waited for in the background, however long the server
+// stays silent (while the program runs), and a job the server made after
+// all is cancelled as soon as it says so.
 void cancelWhenAnswered(std::unique_ptr<CupsConnection> connection, QByteArray resource,
                         QByteArray queue) {
     std::thread([connection = std::move(connection), resource, queue] {
         connection->ignoreStop();
+        connection->ignoreSilence();
         connection->progressed();
         ipp_t *answer = cupsGetResponse(connection->http(), resource.constData());
         if (const int job = jobOf(answer))
@@ -347,11 +349,15 @@ Printer::Delivery CupsPrinter::handOver(const QString &pdfFile, const QString &t
         sent = cupsWriteRequestData(http, chunk, static_cast<size_t>(size)) == HTTP_STATUS_CONTINUE;
         connection->progressed();
     }
+    const bool whole = sent && size >= 0 && file.atEnd();
     if (size < 0) {
         reason = QStringLiteral("The document cannot be read back: ") + file.errorString();
         return Delivery::Refused;
     }
-    if (!sent || connection->stopped()) {
+    // Stopped before the server had it whole: the connection closes on a
+    // part of the request, of which no job is made.
+    if (!whole && connection->stopped()) return Delivery::Withdrawn;
+    if (!sent) {
         // The server has not got the document whole: it makes no job.
         reason = connection->reason();
         return Delivery::Refused;
@@ -362,7 +368,7 @@ Printer::Delivery CupsPrinter::handOver(const QString &pdfFile, const QString &t
         if (connection->stopped()) {
             cancelWhenAnswered(std::move(connection), resource, queue);
             reason.clear();
-            return Delivery::Refused;
+            return Delivery::CancelPending;
         }
         if (connection->silentTooLong()) {
             reason = QStringLiteral("The print server did not answer for %1 after the document "

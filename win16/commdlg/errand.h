@@ -11,6 +11,7 @@
 #include "win16/commdlg.h"
 #include "win16/winuser.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -72,7 +73,8 @@ class BusyWait {
     ~BusyWait();
     BusyWait(const BusyWait &) = delete;
     BusyWait &operator=(const BusyWait &) = delete;
-    // Repaints what needs it; false once the program is to end.
+    // Repaints what needs it; false once the program is to end (it has
+    // posted its quit, or the session ends).
     bool tick();
 };
 
@@ -89,22 +91,54 @@ std::optional<R> runBusy(std::function<R(std::stop_token)> work, std::chrono::mi
     return errand.take();
 }
 
+// The progress of an errand that moves data, shared with it: the errand
+// calls progressed() as data moves, and whoever waits can tell a slow
+// errand from a stalled one.
+class Progress {
+  public:
+    Progress() { progressed(); }
+    void progressed() { last_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+    std::chrono::milliseconds silence() const {
+        const auto last = std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(last_.load()));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - last);
+    }
+
+  private:
+    std::atomic<std::chrono::steady_clock::rep> last_{0};
+};
+
+// How the wait for a job's errand ended: with its result, by the job's
+// cancel, or because the errand's progress stayed silent too long.
+enum class JobWait { Done, Cancelled, Silent };
+template <class R> struct JobErrand {
+    JobWait how = JobWait::Done;
+    // The errand's result: always when Done; after a cancel, when the
+    // errand ended within a moment of being asked to stop.
+    std::optional<R> result;
+};
+
 // Runs work as an errand while a print job's abort procedure (goOn) keeps
-// the program alive; once goOn says no, the errand is asked to stop and
-// waited for a moment more (errands stop within a tenth of a second), then
-// given up: nullopt.
+// the program alive. Once goOn says no, or progress (when given) has been
+// silent for `silence`, the errand is asked to stop and waited for a
+// moment more (errands stop within a tenth of a second), then given up.
 template <class R>
-std::optional<R> runForJob(std::function<R(std::stop_token)> work,
-                           const std::function<bool()> &goOn) {
+JobErrand<R> runForJob(std::function<R(std::stop_token)> work, const std::function<bool()> &goOn,
+                       const Progress *progress = nullptr,
+                       std::chrono::milliseconds silence = std::chrono::milliseconds::max()) {
     Errand<R> errand(std::move(work));
     while (!errand.waitFor(kFrame)) {
-        if (!goOn()) {
+        const bool cancelled = !goOn();
+        if (cancelled || (progress && progress->silence() >= silence)) {
             errand.stop();
-            errand.waitFor(std::chrono::milliseconds(250));
-            return std::nullopt;
+            JobErrand<R> ended{cancelled ? JobWait::Cancelled : JobWait::Silent, std::nullopt};
+            if (cancelled && errand.waitFor(std::chrono::milliseconds(250)))
+                ended.result = errand.take();
+            return ended;
         }
     }
-    return errand.take();
+    return {JobWait::Done, errand.take()};
 }
 
 } // namespace win16::commdlg

@@ -4,6 +4,7 @@
 #include "win16/commdlg/dialog_controls.h"
 #include "win16/commdlg/errand.h"
 #include "win16/commdlg/spooler.h"
+#include "win16/user/dialog_help.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/window.h"
 
@@ -224,6 +225,8 @@ OptionsResult runOptionsDialog(const rc::DialogTemplate &look, HWND owner,
         t, owner, [&](HWND hDlg, UINT message, WPARAM wParam, LPARAM) -> BOOL {
             switch (message) {
             case WM_INITDIALOG:
+                // The printer's own settings are a part of Print Setup's topic.
+                user::helpTopicOf(hDlg, QStringLiteral("Print Setup"));
                 for (std::size_t i = 0; i < options.size(); ++i) {
                     QStringList texts;
                     for (const PrinterOption::Choice &c : options[i].choices)

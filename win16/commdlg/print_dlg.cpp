@@ -8,6 +8,7 @@
 #include "win16/commdlg/setup_dialog.h"
 #include "win16/commdlg/spooler.h"
 #include "win16/rc/resources.h"
+#include "win16/user/dialog_help.h"
 #include "win16/user/dialog_manager.h"
 
 namespace win16::commdlg {
@@ -25,7 +26,8 @@ class PrintDialog {
   public:
     explicit PrintDialog(PRINTDLG &pd) : pd_(pd) {
         settings_ = loadSettings(pd);
-        printer_ = chosenPrinter(settings_, offeredPrinters(pd.hwndOwner), pd.hwndOwner);
+        list_ = offeredPrinters(pd.hwndOwner);
+        printer_ = chosenPrinter(settings_, list_, pd.hwndOwner);
         settings_ = fitTo(settings_, *printer_);
     }
 
@@ -36,6 +38,7 @@ class PrintDialog {
         switch (message) {
         case WM_INITDIALOG:
             hDlg_ = hDlg;
+            user::helpTopicOf(hDlg, QStringLiteral("Print"));
             init();
             SetFocus(GetDlgItem(hDlg, IDOK));
             return FALSE;
@@ -76,7 +79,8 @@ class PrintDialog {
     // What depends on the printer: its description, its resolutions, and
     // whether it makes copies.
     void showPrinter() {
-        const QString description = printer_->description();
+        const QString description =
+            printerInWords(settings_.useDefault ? QString() : settings_.printer, *printer_, list_);
         setControlText(hDlg_, id::kPrinterText,
                        settings_.useDefault
                            ? QStringLiteral("Default Printer (%1)").arg(description)
@@ -192,6 +196,7 @@ class PrintDialog {
     }
 
     PRINTDLG &pd_;
+    PrinterList list_;
     PrinterSettings settings_;
     std::shared_ptr<Printer> printer_;
     HWND hDlg_ = 0;

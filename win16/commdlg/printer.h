@@ -112,8 +112,11 @@ class Printer {
                         QString &reason) = 0;
     // What came of a hand-off: the printer took the document, refused it
     // (or it never got there), or got it without confirming the job, so
-    // that whether it prints is not known.
-    enum class Delivery { Taken, Refused, Unconfirmed };
+    // that whether it prints is not known. Stopped: the printer did not get
+    // the document whole (Withdrawn, no job), or got it and has not
+    // answered, so that the job is cancelled when it answers but may print
+    // meanwhile (CancelPending).
+    enum class Delivery { Taken, Refused, Unconfirmed, Withdrawn, CancelPending };
     // submit for a hand-off that may take long (a print server): the
     // spooler runs it as an errand while the job's abort procedure keeps
     // the program's window alive, and it gives up soon after stop is

@@ -119,4 +119,11 @@ std::shared_ptr<Printer> readyPrinter(const std::shared_ptr<Printer> &printer, H
     return insteadOf;
 }
 
+QString printerInWords(const QString &chosen, const Printer &used, const PrinterList &list) {
+    if (list.problem.isEmpty() || (!chosen.isEmpty() && used.name() == chosen))
+        return used.description();
+    const QString instead = QStringLiteral("print server silent: %1").arg(used.name());
+    return chosen.isEmpty() ? instead : chosen + QStringLiteral(": ") + instead;
+}
+
 } // namespace win16::commdlg

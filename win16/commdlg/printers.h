@@ -32,6 +32,12 @@ struct PrinterList {
     std::shared_ptr<Printer> find(const QString &name) const;
 };
 
+// What the dialogs call the printer a job goes to: the printer, or, while
+// the print server does not answer, that it does not and what is used in
+// its place ("print server silent: PDF File"), after the name of the
+// printer chosen (`chosen`, empty for the default).
+QString printerInWords(const QString &chosen, const Printer &used, const PrinterList &list);
+
 // Reads the list on the calling thread, waiting for the print server up
 // to the silence limit; the dialogs use offeredPrinters.
 PrinterList readPrinters(std::stop_token stop);

@@ -4,6 +4,7 @@
 #include "win16/commdlg/options_dialog.h"
 #include "win16/commdlg/printers.h"
 #include "win16/commdlg/spooler.h"
+#include "win16/user/dialog_help.h"
 #include "win16/user/dialog_manager.h"
 
 namespace win16::commdlg {
@@ -14,10 +15,10 @@ class SetupDialog {
     SetupDialog(const rc::DialogTemplate &look, HWND owner, const PrinterSettings &settings,
                 bool showHelp)
         : look_(look), showHelp_(showHelp) {
-        const PrinterList list = offeredPrinters(owner);
-        printers_ = list.printers;
-        defaultPrinter_ = list.defaultPrinter;
-        current_ = chosenPrinter(settings, list, owner);
+        list_ = offeredPrinters(owner);
+        printers_ = list_.printers;
+        defaultPrinter_ = list_.defaultPrinter;
+        current_ = chosenPrinter(settings, list_, owner);
         keep(current_);
         settings_ = fitTo(settings, *current_);
     }
@@ -29,9 +30,11 @@ class SetupDialog {
         switch (message) {
         case WM_INITDIALOG:
             hDlg_ = hDlg;
+            user::helpTopicOf(hDlg, QStringLiteral("Print Setup"));
             showControl(hDlg, id::kHelp, showHelp_);
-            setControlText(hDlg, id::kPrinterText,
-                           QStringLiteral("(%1)").arg(defaultPrinter_->description()));
+            setControlText(
+                hDlg, id::kPrinterText,
+                QStringLiteral("(%1)").arg(printerInWords(QString(), *defaultPrinter_, list_)));
             showPrinter();
             showPaper();
             return TRUE;
@@ -164,6 +167,7 @@ class SetupDialog {
     }
 
     const rc::DialogTemplate &look_;
+    PrinterList list_;
     std::vector<std::shared_ptr<Printer>> printers_;
     std::shared_ptr<Printer> defaultPrinter_;
     std::shared_ptr<Printer> current_;

@@ -1,5 +1,6 @@
 #include "win16/commdlg/spooler.h"
 
+#include "win16/commdlg/cups_connection.h"
 #include "win16/commdlg/errand.h"
 #include "win16/commdlg/file_prompt.h"
 #include "win16/gdi/printer_dc.h"
@@ -110,30 +111,47 @@ class Spool final : public gdi::PrintSpool {
   private:
     // The document goes to the file the user named, whole or not at all,
     // as an errand: meanwhile goOn keeps the program's window alive, and a
-    // false from it stops the write, which leaves the file as it was.
+    // false from it stops the write, which leaves the file as it was. A
+    // write that moves nothing for the silence limit (a FIFO no one reads,
+    // a stalled pipe or network file system) is given up and reported.
     End writeDocument(const QByteArray &bytes, const std::function<bool()> &goOn) {
-        std::optional<profile::WriteResult> written = runForJob<profile::WriteResult>(
-            [path = path_.toLocal8Bit().toStdString(), bytes](std::stop_token stop) {
+        auto progress = std::make_shared<Progress>();
+        JobErrand<profile::WriteResult> written = runForJob<profile::WriteResult>(
+            [path = path_.toLocal8Bit().toStdString(), bytes, progress](std::stop_token stop) {
                 return profile::writeWholeFile(
                     path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                    {.writeToDevices = true, .stop = std::move(stop)});
+                    {.writeToDevices = true, .stop = std::move(stop), .progressed = [progress] {
+                         progress->progressed();
+                     }});
             },
-            goOn);
-        if (!written) return End::Abandoned;
-        if (*written) return End::Done;
-        reportUnwritable(QString::fromLocal8Bit(written->reason().c_str()));
+            goOn, progress.get(), silenceLimit());
+        switch (written.how) {
+        case JobWait::Cancelled:
+            return End::Abandoned;
+        case JobWait::Silent:
+            reportUnwritable(QStringLiteral("Nothing could be written to it for %1: the writing "
+                                            "is given up.")
+                                 .arg(silenceInWords(silenceLimit())));
+            return End::Failed;
+        case JobWait::Done:
+            break;
+        }
+        if (*written.result) return End::Done;
+        reportUnwritable(QString::fromLocal8Bit(written.result->reason().c_str()));
         return End::Failed;
     }
 
     // The printer takes the document as an errand; meanwhile goOn keeps
     // the program's window alive, and a false from it stops the hand-off.
+    // A stop after the printer had the document whole is told: the job may
+    // print before the printer hears of the cancel.
     End handOver(const std::function<bool()> &goOn) {
         struct Outcome {
             Printer::Delivery delivery = Printer::Delivery::Refused;
             QString reason;
         };
-        std::optional<Outcome> outcome = runForJob<Outcome>(
+        JobErrand<Outcome> errand = runForJob<Outcome>(
             [printer = printer_, path = path_, title = title_,
              options = jobOptions()](std::stop_token stop) {
                 Outcome o;
@@ -141,20 +159,41 @@ class Spool final : public gdi::PrintSpool {
                 return o;
             },
             goOn);
-        if (!outcome) return End::Abandoned;
-        switch (outcome->delivery) {
+        if (errand.how != JobWait::Done) {
+            // Given up before the hand-off said how far it came: the
+            // printer may have the document.
+            if (!errand.result || errand.result->delivery != Printer::Delivery::Withdrawn)
+                reportCancelPending();
+            return End::Abandoned;
+        }
+        const Outcome &outcome = *errand.result;
+        switch (outcome.delivery) {
         case Printer::Delivery::Taken:
             return End::Done;
         case Printer::Delivery::Refused:
-            report(outcome->reason);
+            report(outcome.reason);
             return End::Failed;
         case Printer::Delivery::Unconfirmed:
             reportToUser(owner_, QStringLiteral("It is not known whether \"%1\" will be printed "
                                                 "on %2.\n\n%3")
-                                     .arg(title_, printer_->description(), outcome->reason));
+                                     .arg(title_, printer_->description(), outcome.reason));
             return End::Failed;
+        case Printer::Delivery::Withdrawn:
+            return End::Abandoned;
+        case Printer::Delivery::CancelPending:
+            reportCancelPending();
+            return End::Abandoned;
         }
         return End::Failed;
+    }
+
+    void reportCancelPending() {
+        reportToUser(
+            owner_, QStringLiteral("\"%1\" may still be printed on %2.\n\nThe print server "
+                                   "has the document but has not answered since, so it has not "
+                                   "heard the cancel yet. The job is cancelled as soon as the "
+                                   "server answers, if %3 is still running.")
+                        .arg(title_, printer_->description(), QCoreApplication::applicationName()));
     }
 
     JobOptions jobOptions() const {

@@ -146,7 +146,8 @@ Target examine(int dir, const std::string &name, const struct stat &folder,
 // Writes to a device or FIFO that is already there, in place. A FIFO that
 // no one reads fails at once rather than waiting for a reader.
 WriteResult writeInPlace(int dir, const std::string &name, const struct stat &folder,
-                         std::string_view bytes, const std::stop_token &stop) {
+                         std::string_view bytes, const WholeFileOptions &options) {
+    const std::stop_token &stop = options.stop;
     UniqueFd fd(
         ::openat(dir, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd) return {errno};
@@ -159,7 +160,7 @@ WriteResult writeInPlace(int dir, const std::string &name, const struct stat &fo
     if (flags < 0) return {errno};
     if (!stop.stop_possible() && ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {errno};
-    if (int error = parts::writeHeld(fd.get(), bytes, stop)) return {error};
+    if (int error = parts::writeHeld(fd.get(), bytes, stop, options.progressed)) return {error};
     if (!fd.close()) return {errno};
     return {};
 }
@@ -180,7 +181,7 @@ WriteResult makeTemporary(int dir, const std::string &base, UniqueFd &fd, std::s
 // Writes `bytes` with the old file's permissions to the new file open as
 // `fd`, and syncs it.
 int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view bytes,
-                  const std::stop_token &stop) {
+                  const WholeFileOptions &options) {
     if (old) {
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0) return errno;
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
@@ -189,7 +190,8 @@ int fillTemporary(const UniqueFd &fd, const struct stat *old, std::string_view b
             [[maybe_unused]] int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
         }
     }
-    if (int error = parts::writeHeld(fd.get(), bytes, stop)) return error;
+    if (int error = parts::writeHeld(fd.get(), bytes, options.stop, options.progressed))
+        return error;
     if (::fsync(fd.get()) != 0) return errno;
     return 0;
 }
@@ -244,13 +246,13 @@ WriteResult writeWholeFile(const std::string &path, std::string_view bytes,
     if (WriteResult opened = openFolder(place, options, dir, folder); !opened) return opened;
     const Target now = examine(dir.get(), place.name, folder, options);
     if (!now.result) return now.result;
-    if (now.inPlace) return writeInPlace(dir.get(), place.name, folder, bytes, options.stop);
+    if (now.inPlace) return writeInPlace(dir.get(), place.name, folder, bytes, options);
 
     removeStale(dir.get(), place.name);
     UniqueFd fd;
     std::string temp;
     if (WriteResult made = makeTemporary(dir.get(), place.name, fd, temp); !made) return made;
-    WriteResult result{fillTemporary(fd, now.exists ? &now.old : nullptr, bytes, options.stop)};
+    WriteResult result{fillTemporary(fd, now.exists ? &now.old : nullptr, bytes, options)};
     if (!fd.close() && result) result = {errno};
     if (result && options.stop.stop_requested()) result = {ECANCELED};
     if (result) {

@@ -29,6 +29,7 @@
 #define WIN16_GATE profile
 #include "win16/module_gate.h"
 
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ struct WholeFileOptions {
     // even on a FIFO no one reads) with ECANCELED, leaving the target as
     // it was; what already went to a device or FIFO stays gone.
     std::stop_token stop = {};
+    // Called on the writing thread after each part of the bytes is
+    // written, so that a caller can tell a slow write from a stalled one.
+    std::function<void()> progressed = {};
 };
 
 // The outcome of a write: ok, or the errno of the step that failed and, for

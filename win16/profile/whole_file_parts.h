@@ -7,6 +7,7 @@
 
 #include "win16/profile/whole_file.h"
 
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -45,8 +46,10 @@ WriteResult refusalFor(const struct stat &entry);
 // Whether `folder` is ours and no one else may write it.
 WriteResult privately(const struct stat &folder);
 
-// Writes all of `bytes` to `fd` in chunks, looking at `stop` in between,
-// with SIGPIPE and SIGXFSZ held back: they come back as EPIPE and EFBIG.
-int writeHeld(int fd, std::string_view bytes, const std::stop_token &stop);
+// Writes all of `bytes` to `fd` in chunks, looking at `stop` in between
+// and calling `progressed` after each, with SIGPIPE and SIGXFSZ held back:
+// they come back as EPIPE and EFBIG.
+int writeHeld(int fd, std::string_view bytes, const std::stop_token &stop,
+              const std::function<void()> &progressed = {});
 
 } // namespace win16::profile::parts

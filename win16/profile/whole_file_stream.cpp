@@ -12,6 +12,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace win16::profile {
 namespace parts {
 namespace {
@@ -19,7 +21,8 @@ namespace {
 // Written at a time, so that a stop request is seen in between.
 constexpr std::size_t kChunk = 1 << 16;
 
-int writeAll(int fd, std::string_view bytes, const std::stop_token &stop) {
+int writeAll(int fd, std::string_view bytes, const std::stop_token &stop,
+             const std::function<void()> &progressed) {
     while (!bytes.empty()) {
         if (stop.stop_requested()) return ECANCELED;
         ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
@@ -33,13 +36,15 @@ int writeAll(int fd, std::string_view bytes, const std::stop_token &stop) {
         if (n < 0) return errno;
         if (n == 0) return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (progressed) progressed();
     }
     return 0;
 }
 
 } // namespace
 
-int writeHeld(int fd, std::string_view bytes, const std::stop_token &stop) {
+int writeHeld(int fd, std::string_view bytes, const std::stop_token &stop,
+              const std::function<void()> &progressed) {
     sigset_t held, old, pending;
     sigemptyset(&held);
     sigaddset(&held, SIGPIPE);
@@ -48,7 +53,7 @@ int writeHeld(int fd, std::string_view bytes, const std::stop_token &stop) {
     // A signal that was already waiting is not ours to take.
     ::sigpending(&pending);
     ::pthread_sigmask(SIG_BLOCK, &held, &old);
-    const int error = writeAll(fd, bytes, stop);
+    const int error = writeAll(fd, bytes, stop, progressed);
     sigset_t raised;
     sigemptyset(&raised);
     if (error == EPIPE && !sigismember(&pending, SIGPIPE)) sigaddset(&raised, SIGPIPE);

@@ -3,16 +3,23 @@
 #include "win16/rc/styles.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
+#include "win16/user/message_box_info.h"
 #include "win16/user/overlapped_window.h"
 #include "win16/user/standard_controls.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace win16::user {
 namespace {
@@ -50,10 +57,9 @@ QString spokenText(const Control &c) {
     return c.style() & SS_NOPREFIX ? c.text() : withoutMnemonic(c.text());
 }
 
-class ButtonAccessible : public QAccessibleWidget {
+class ButtonAccessible : public InGroup<QAccessibleWidget> {
   public:
-    ButtonAccessible(QAbstractButton *button, QAccessible::Role role)
-        : QAccessibleWidget(button, role) {}
+    ButtonAccessible(QAbstractButton *button, QAccessible::Role role) : InGroup(button, role) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -89,19 +95,133 @@ class ButtonAccessible : public QAccessibleWidget {
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
-// A widget whose name comes from the window system rather than Qt.
-class NamedAccessible : public QAccessibleWidget {
+const char kLabelProperty[] = "win16_label";
+
+// The label of a field (nameFields); nullptr for none.
+QWidget *labelOf(const QWidget *field) {
+    return qobject_cast<QWidget *>(field->property(kLabelProperty).value<QObject *>());
+}
+
+// A widget whose name comes from the window system rather than Qt. A
+// static text is the label of the fields it names.
+template <class Base> class Named : public Base {
   public:
-    NamedAccessible(QWidget *widget, QAccessible::Role role, std::function<QString()> name)
-        : QAccessibleWidget(widget, role), name_(std::move(name)) {}
+    Named(QWidget *widget, QAccessible::Role role, std::function<QString()> name)
+        : Base(widget, role), name_(std::move(name)) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return name_();
-        return QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && this->widget()->accessibleName().isEmpty()) return name_();
+        return Base::text(t);
+    }
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> found;
+        if (!(match & QAccessible::Labelled) || !this->widget()->parentWidget()) return found;
+        for (QObject *o : this->widget()->parentWidget()->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && labelOf(w) == this->widget())
+                found.append({QAccessible::queryAccessibleInterface(w), QAccessible::Labelled});
+        return found;
     }
 
   private:
     std::function<QString()> name_;
+};
+using NamedAccessible = Named<InGroup<QAccessibleWidget>>;
+
+// A field of Qt's own (an edit field, a list, a drop-down list): Qt's own
+// interface, with the window system's name (its label's text; a list's
+// choice stays its value), its place in its group and its label as its
+// only relation. Every other question goes to Qt's interface.
+class FieldAccessible : public QAccessibleInterface {
+  public:
+    FieldAccessible(QWidget *field, QAccessibleInterface *qt) : field_(field), qt_(qt) {}
+    ~FieldAccessible() override {
+        // Qt's interface is registered too (fieldAccessible): it goes with this one.
+        if (qt_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(qt_));
+    }
+
+    bool isValid() const override { return field_ && qt_->isValid(); }
+    QObject *object() const override { return field_; }
+    QWindow *window() const override { return qt_->window(); }
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> found;
+        if (QWidget *label = field_ ? labelOf(field_) : nullptr;
+            label && (match & QAccessible::Label))
+            found.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+        return found;
+    }
+    QAccessibleInterface *focusChild() const override { return qt_->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return qt_->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return accessibleParentOf(field_); }
+    QAccessibleInterface *child(int index) const override { return qt_->child(index); }
+    int childCount() const override { return qt_->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return qt_->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && field_) return field_->accessibleName();
+        return qt_->text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override { qt_->setText(t, text); }
+    QRect rect() const override { return qt_->rect(); }
+    QAccessible::Role role() const override { return qt_->role(); }
+    QAccessible::State state() const override { return qt_->state(); }
+    QColor foregroundColor() const override { return qt_->foregroundColor(); }
+    QColor backgroundColor() const override { return qt_->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return qt_->interface_cast(type);
+    }
+    void virtual_hook(int id, void *data) override { qt_->virtual_hook(id, data); }
+
+  private:
+    QPointer<QWidget> field_;
+    QAccessibleInterface *qt_;
+};
+
+// Qt's own interface for a widget, made by Qt's factories while ours
+// stands aside: Qt registers it under an id of its own.
+QAccessibleInterface *qtAccessible(QObject *object) {
+    static bool asking = false;
+    if (asking) return nullptr;
+    asking = true;
+    QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(object);
+    asking = false;
+    return qt;
+}
+
+// The dialog: named by its caption; a message box is an alert. Its
+// children are the controls no group holds.
+class DialogAccessible : public QAccessibleWidget {
+  public:
+    DialogAccessible(QWidget *surface, HWND hwnd)
+        : QAccessibleWidget(surface, QAccessible::Dialog), hwnd_(hwnd) {}
+
+    QAccessible::Role role() const override {
+        return messageBoxInfo(hwnd_) ? QAccessible::AlertMessage : QAccessible::Dialog;
+    }
+    int childCount() const override { return static_cast<int>(ungrouped().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<QWidget *> list = ungrouped();
+        return index >= 0 && index < list.size()
+                   ? QAccessible::queryAccessibleInterface(list[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child
+                   ? static_cast<int>(ungrouped().indexOf(qobject_cast<QWidget *>(child->object())))
+                   : -1;
+    }
+
+  private:
+    QList<QWidget *> ungrouped() const {
+        QList<QWidget *> list;
+        for (QObject *o : widget()->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !groupOf(w))
+                list.append(w);
+        return list;
+    }
+    HWND hwnd_;
 };
 
 // A control's interface, decided by the kind of widget that shows it (the
@@ -117,12 +237,18 @@ QAccessibleInterface *controlAccessible(QWidget *widget) {
         return new ButtonAccessible(button, role);
     }
     if (qobject_cast<QGroupBox *>(widget))
-        return new NamedAccessible(widget, QAccessible::Grouping, [control] {
+        return new Named<Grouping<QAccessibleWidget>>(widget, QAccessible::Grouping, [control] {
             Control *c = control();
             return c ? withoutMnemonic(c->text()) : QString();
         });
     const auto *plain = dynamic_cast<StaticControl *>(widget);
-    if (!plain && !qobject_cast<QLabel *>(widget)) return nullptr; // Qt's own, named by nameFields
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
+        qobject_cast<QAbstractItemView *>(widget)) {
+        // A field of Qt's own, named by nameFields.
+        QAccessibleInterface *qt = qtAccessible(widget);
+        return qt ? new FieldAccessible(widget, qt) : nullptr;
+    }
+    if (!plain && !qobject_cast<QLabel *>(widget)) return nullptr; // a library's own
     const bool text = !plain || showsText(plain->staticStyle());
     return new NamedAccessible(widget, text ? QAccessible::StaticText : QAccessible::Graphic,
                                [control] {
@@ -146,7 +272,7 @@ QAccessibleInterface *accessibleOf(const QString &, QObject *object) {
             });
         }
         case Window::Kind::Dialog:
-            return new QAccessibleWidget(widget, QAccessible::Dialog);
+            return new DialogAccessible(widget, w->handle());
         case Window::Kind::Control:
             break;
         }
@@ -181,21 +307,65 @@ QString withoutMnemonic(const QString &text) {
 }
 
 void nameFields(Dialog &dialog) {
-    const Control *label = nullptr;
+    const Control *before = nullptr;
     for (Control *c : dialog.controls()) {
         switch (c->type()) {
         case Control::Type::Edit:
         case Control::Type::ComboBox:
         case Control::Type::ListBox:
-            if (c->widget()) c->widget()->setAccessibleName(label ? spokenText(*label) : QString());
+            if (QWidget *field = c->widget()) {
+                const bool label = before && showsText(*before);
+                const bool introduced = before && (before->type() == Control::Type::RadioButton ||
+                                                   before->type() == Control::Type::CheckBox);
+                field->setAccessibleName(label        ? spokenText(*before)
+                                         : introduced ? withoutMnemonic(before->text())
+                                                      : QString());
+                field->setProperty(kLabelProperty,
+                                   QVariant::fromValue<QObject *>(
+                                       label || introduced ? before->widget() : nullptr));
+            }
             break;
         case Control::Type::Other:
             continue; // a panel or a picture does not part a label from its field
         default:
             break;
         }
-        label = showsText(*c) ? c : nullptr;
+        before = c;
     }
+}
+
+QWidget *groupOf(const QWidget *control) {
+    QWidget *dialog = control ? control->parentWidget() : nullptr;
+    if (!dialog || control->isWindow()) return nullptr;
+    QWidget *found = nullptr;
+    const QRect area = control->geometry();
+    for (QObject *o : dialog->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == control || w->isWindow() || !w->geometry().contains(area)) continue;
+        const QRect r = w->geometry();
+        // A group of the same size as the control holds nothing of it.
+        if (r == area) continue;
+        if (found && qint64(r.width()) * r.height() >= qint64(found->width()) * found->height())
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        if (a && a->role() == QAccessible::Grouping) found = w;
+    }
+    return found;
+}
+
+QList<QWidget *> membersOf(const QWidget *group) {
+    QList<QWidget *> members;
+    if (!group || !group->parentWidget()) return members;
+    for (QObject *o : group->parentWidget()->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && groupOf(w) == group)
+            members.append(w);
+    return members;
+}
+
+QAccessibleInterface *accessibleParentOf(const QWidget *control) {
+    if (!control) return nullptr;
+    QWidget *group = groupOf(control);
+    return QAccessible::queryAccessibleInterface(group ? group : control->parentWidget());
 }
 
 } // namespace win16::user

@@ -2,6 +2,7 @@
 
 #include "win16/user/activity.h"
 #include "win16/user/key_state.h"
+#include "win16/user/menu.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/window.h"
 
@@ -60,6 +61,11 @@ class InputFilter : public QObject {
     // In dialogs, Alt and a letter is a mnemonic of the dialog manager's,
     // not a shortcut of Qt's buttons.
     static bool overrideShortcut(QObject *watched, QKeyEvent *event) {
+        // A key a menu item only shows stays a key.
+        if (isKeyOnlyShown(*event)) {
+            event->accept();
+            return true;
+        }
         HWND hwnd = windowOfWidget(watched);
         Window *w = findWindow(hwnd);
         if (!w || w->kind() == Window::Kind::Overlapped) return false;

@@ -16,6 +16,17 @@
 
 namespace win16::user {
 namespace {
+QList<QKeySequence> &shownKeys() {
+    static QList<QKeySequence> keys;
+    return keys;
+}
+} // namespace
+
+bool isKeyOnlyShown(const QKeyEvent &event) {
+    return shownKeys().contains(QKeySequence(event.keyCombination()));
+}
+
+namespace {
 constexpr uint16_t kGrayed = 0x0001;
 constexpr uint16_t kDisabled = 0x0002;
 
@@ -82,7 +93,18 @@ void Menu::addItems(QWidget *menu, const std::vector<rc::MenuItem> &items) {
             action = popup->menuAction();
             menu->addAction(action);
         } else {
-            action = new QAction(text, menu);
+            // "Index\tF1": the item's name, then the key that does the same,
+            // shown in the menu's column of keys and told to a screen reader
+            // as the item's key binding (the key stays the program's to
+            // handle: keyOnlyShown).
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            action = new QAction(tab < 0 ? text : text.left(tab), menu);
+            if (tab >= 0) {
+                action->setShortcut(QKeySequence(text.mid(tab + 1)));
+                action->setShortcutContext(Qt::WidgetShortcut);
+                action->setProperty(kKeyOnlyShown, true);
+                shownKeys().append(action->shortcut());
+            }
             menu->addAction(action);
             UINT id = item.id;
             if (!actions_.count(id)) actions_[id] = action;

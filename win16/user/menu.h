@@ -16,6 +16,8 @@
 
 #include <map>
 
+class QKeyEvent;
+
 namespace win16::user {
 
 class Menu {
@@ -62,5 +64,11 @@ void sendMenuIdle();
 // A key message for the owner of an open menu goes to the menu; true when
 // it did.
 bool routeKeyToMenu(const MSG &msg);
+
+// The property of a menu item's action whose key is only shown: "Index\tF1"
+// shows F1 beside Index, but F1 is the program's key, not the item's.
+inline constexpr char kKeyOnlyShown[] = "win16_key_only_shown";
+// Whether a key is one that menu items only show.
+bool isKeyOnlyShown(const QKeyEvent &event);
 
 } // namespace win16::user

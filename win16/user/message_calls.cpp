@@ -6,6 +6,7 @@
 #include "win16/user/key_state.h"
 #include "win16/user/menu.h"
 #include "win16/user/message_queue.h"
+#include "win16/user/top_level.h"
 #include "win16/user/window.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,10 @@ BOOL PeekMessage(MSG *lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, 
             return TRUE;
         }
         // Nothing queued: let Qt deliver what input is waiting, once.
-        if (pass == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (pass == 0) {
+            InputDelivery delivery;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
     }
     return FALSE;
 }

@@ -4,6 +4,7 @@
 #include "win16/profile/profile_file.h"
 #include "win16/user/activity.h"
 #include "win16/user/menu.h"
+#include "win16/user/top_level.h"
 #include "win16/user/window.h"
 
 #include <QAbstractEventDispatcher>
@@ -127,7 +128,10 @@ void clearQueue() {
 
 void waitForInput() {
     releaseParked();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        InputDelivery delivery;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     releaseParked();
     if (!queueEmpty()) return;
     sendMenuIdle();

@@ -266,6 +266,8 @@ void OverlappedWindow::resized() {
 
 void OverlappedWindow::stateChanged(Qt::WindowStates before) {
     QWidget *frame = widget();
+    if ((before & Qt::WindowMinimized) && !(frame->windowState() & Qt::WindowMinimized))
+        restoreOwned();
     placing_ = QRect();
     if ((frame->windowState() & kAway) || !(before & kAway)) return;
     const QScreen *screen = frame->screen();
@@ -310,6 +312,21 @@ void OverlappedWindow::settled() {
         placing_ = QRect();
     else
         place();
+}
+
+// A window manager that minimises a modal dialog of the window (with or
+// without the window) leaves it minimised when the window comes back:
+// restoring the window brings its dialogs back with it, the last on top.
+void OverlappedWindow::restoreOwned() {
+    forEachWindow([&](Window &w) {
+        if (w.owner() != handle() || w.kind() != Kind::Dialog || w.destroying() || !w.widget())
+            return;
+        QWidget *dialog = w.widget();
+        if (!(dialog->windowState() & Qt::WindowMinimized)) return;
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+        dialog->show();
+        bringToFront(dialog);
+    });
 }
 
 void OverlappedWindow::frameMoved() {

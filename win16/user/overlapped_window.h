@@ -61,6 +61,9 @@ class OverlappedWindow : public Window {
     // A restore (from maximised or minimised) puts the frame back at its
     // normal place, within the work area of the window's screen.
     void stateChanged(Qt::WindowStates before);
+    // Brings back the dialogs of the window that a window manager left
+    // minimised.
+    void restoreOwned();
     void frameMoved();
     void place();
     QRect placedClient() const;

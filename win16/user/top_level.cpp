@@ -4,6 +4,7 @@
 #include "win16/user/window.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,16 @@
 
 namespace win16::user {
 namespace {
+struct HeldInput {
+    bool waiting = false;    // held back by a wait, not yet delivered
+    bool delivering = false; // being delivered now
+    std::set<HWND> closeWhenEnabled;
+};
+HeldInput &heldInput() {
+    static HeldInput held;
+    return held;
+}
+
 // The shown, enabled top-level window that hwnd's disabled state waits on:
 // the last one it owns, or the one that one waits on in turn.
 HWND enabledPopupOf(HWND hwnd) {
@@ -81,7 +92,31 @@ void requestClose(HWND hwnd) {
         postToQueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
+    if (heldInput().delivering) heldInput().closeWhenEnabled.insert(hwnd);
     if (Window *popup = findWindow(enabledPopupOf(hwnd))) bringToFront(popup->widget());
+}
+
+void inputWasHeld() {
+    heldInput().waiting = true;
+}
+
+InputDelivery::InputDelivery() : held_(heldInput().waiting && !heldInput().delivering) {
+    if (!held_) return;
+    heldInput().waiting = false;
+    heldInput().delivering = true;
+}
+
+InputDelivery::~InputDelivery() {
+    if (held_) heldInput().delivering = false;
+}
+
+void forgetHeldInput() {
+    heldInput() = HeldInput{};
+}
+
+void windowEnabled(HWND hwnd) {
+    if (heldInput().closeWhenEnabled.erase(hwnd) && findWindow(hwnd))
+        postToQueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 } // namespace win16::user

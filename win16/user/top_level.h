@@ -34,7 +34,30 @@ QMargins frameMarginsOf(const QWidget *topLevel);
 // close box, the window manager): posted to it as WM_SYSCOMMAND SC_CLOSE.
 // A disabled window takes no input, this request included: it is dropped,
 // and the enabled window that the disabled one waits on (a dialog, a box)
-// comes back to the front with its focus.
+// comes back to the front with its focus. But a request that a wait of the
+// layer held back (inputWasHeld), and that meets the window disabled since
+// (a box now tells what the wait came to), is kept: the window closes once
+// it is enabled again.
 void requestClose(HWND hwnd);
+
+// A wait of the layer kept the user's input back (busy, with the input
+// left queued in the window system): the next delivery of input delivers it.
+void inputWasHeld();
+// Around a delivery of the window system's events: while it runs, input
+// that a wait held back reaches the windows (see requestClose).
+class InputDelivery {
+  public:
+    InputDelivery();
+    ~InputDelivery();
+    InputDelivery(const InputDelivery &) = delete;
+    InputDelivery &operator=(const InputDelivery &) = delete;
+
+  private:
+    bool held_;
+};
+// A window is enabled again: a close request kept for it is posted.
+void windowEnabled(HWND hwnd);
+// Forgets held input and kept requests (the end of the window system).
+void forgetHeldInput();
 
 } // namespace win16::user

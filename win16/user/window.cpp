@@ -45,6 +45,12 @@ LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM) {
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) SendMessage(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the window goes as DestroyWindow has it.
+        if (wParam) destroyWindow(handle_);
+        return 0;
     default:
         return 0;
     }

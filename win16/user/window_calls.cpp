@@ -135,6 +135,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (auto *control = dynamic_cast<Control *>(w); control && bEnable)
         if (auto *dialog = findWindowAs<Dialog>(control->owner())) dialog->controlEnabled(control);
     w->deliver(WM_ENABLE, bEnable ? 1 : 0, 0);
+    if (bEnable) windowEnabled(hWnd);
     return wasDisabled;
 }
 

@@ -28,6 +28,7 @@ HelpEngine &HelpEngine::instance() {
 
 HelpResult HelpEngine::open(const char *file, Opened &opened) {
     opened.name = file ? QString::fromLocal8Bit(file) : QString();
+    if (file) lastFile_ = file;
     const QString name = helpFileName(file);
     if (name.isEmpty())
         return {false, QStringLiteral("\"%1\" is not the name of a help file.").arg(opened.name)};
@@ -81,6 +82,24 @@ HelpResult HelpEngine::showContext(const char *file, uint32_t context) {
     const QString id = topic->id;
     present(opened, id);
     return result;
+}
+
+HelpResult HelpEngine::showNamed(const char *file, const QString &name) {
+    Opened opened;
+    HelpResult result = open(file, opened);
+    if (!result.ok) return result;
+    const HelpTopic *topic = opened.file->byName(name);
+    if (!topic)
+        return {false, QStringLiteral("The help file %1 has no topic \"%2\".")
+                           .arg(QFileInfo(opened.path).fileName(), name)};
+    const QString id = topic->id;
+    present(opened, id);
+    return result;
+}
+
+std::string HelpEngine::lastFile() const {
+    return lastFile_.empty() ? QCoreApplication::applicationName().toLower().toStdString() + ".hlp"
+                             : lastFile_;
 }
 
 HelpResult HelpEngine::showContents(const char *file) {

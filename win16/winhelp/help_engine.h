@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace win16::winhelp {
 
@@ -31,6 +32,12 @@ class HelpEngine {
     HelpResult showContext(const char *file, uint32_t context);
     // Opens the viewer (or moves the open one) at the Contents topic.
     HelpResult showContents(const char *file);
+    // Opens the viewer (or moves the open one) at the topic of that name
+    // (HelpFile::byName).
+    HelpResult showNamed(const char *file, const QString &name);
+    // The help file last asked for, or the program's own (its name and
+    // ".hlp") before any was.
+    std::string lastFile() const;
     // Closes the viewer if it is open.
     void quit();
     // The window that asks for the next topic: its frame and screen. A
@@ -48,6 +55,7 @@ class HelpEngine {
     void place(HelpViewer &viewer) const;
 
     QPointer<HelpViewer> viewer_;
+    std::string lastFile_;
     QRect askingFrame_;
     QPointer<QScreen> askingScreen_;
     // The size the user last gave a viewer, for the next one.

@@ -161,6 +161,14 @@ const HelpTopic *HelpFile::byId(const QString &id) const {
     return it == byId_.cend() ? nullptr : &topics_[*it];
 }
 
+const HelpTopic *HelpFile::byName(const QString &name) const {
+    for (const HelpTopic &topic : topics_)
+        if (topic.heading.compare(name, Qt::CaseInsensitive) == 0 ||
+            topic.heading.startsWith(name + QStringLiteral(" ("), Qt::CaseInsensitive))
+            return &topic;
+    return nullptr;
+}
+
 const HelpTopic *HelpFile::byContext(uint32_t context) const {
     const auto it = byContext_.constFind(context);
     return it == byContext_.cend() ? nullptr : &topics_[*it];

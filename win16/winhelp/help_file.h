@@ -50,6 +50,9 @@ class HelpFile {
 
     const HelpTopic *byId(const QString &id) const;
     const HelpTopic *byContext(uint32_t context) const;
+    // The topic named `name`: whose heading is the name, or the name and a
+    // note in brackets ("Print Setup (File Menu)"); case not significant.
+    const HelpTopic *byName(const QString &name) const;
 
     // The topic a link leads to: "#id" names a topic of this file. Any other
     // link leads nowhere.

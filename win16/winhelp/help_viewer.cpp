@@ -1,5 +1,6 @@
 #include "win16/winhelp/help_viewer.h"
 
+#include "win16/winhelp/help_accessibility.h"
 #include "win16/winhelp/help_browser.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ QToolButton *button(QWidget *parent, const QString &text, QStyle::StandardPixmap
 
 HelpViewer::HelpViewer(HelpFile file, const QString &path, QWidget *parent)
     : QWidget(parent, Qt::Window), file_(std::move(file)), path_(path) {
+    installHelpAccessibility();
     setObjectName(QStringLiteral("winhelp-viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -135,8 +137,23 @@ TEST_F(Menus, TheBarShowsTheTemplateInOrder) {
         file << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(file, (QStringList{"&Print...", "-", "Sa&ve", "E&xit"}));
     QList<QAction *> help = barItem("&Help")->menu()->actions();
-    EXPECT_EQ(help.at(0)->text(), "&Index\tF1");
     EXPECT_FALSE(help.at(1)->isEnabled()) << "GRAYED";
+
+    // "&Index\tF1": the item is Index, F1 its key; the menu shows the key,
+    // a screen reader hears it as the item's accelerator, and the key
+    // stays a key (the program's F1), never the item's shortcut.
+    EXPECT_EQ(help.at(0)->text(), "&Index");
+    EXPECT_EQ(help.at(0)->shortcut(), QKeySequence(Qt::Key_F1));
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(barItem("&Help")->menu());
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface *index = menu->child(0);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->text(QAccessible::Name), "Index");
+    EXPECT_EQ(index->text(QAccessible::Accelerator), "F1");
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_F1, Qt::NoModifier);
+    shortcut.ignore();
+    QApplication::sendEvent(barItem("&Help")->menu(), &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted()) << "F1 over the open menu is taken as a key";
 }
 
 TEST_F(Menus, ChoosingAnItemPostsItsCommand) {

@@ -1,6 +1,7 @@
 // The window system under the program: the queue and its order, delivery,
 // painting through a window's DC, the close paths, keys, disabling, and
 // message boxes. A fixture class records what its procedure receives.
+#include "win16/user/top_level.h"
 #include "support/test_application.h"
 #include "support/ui_driver.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
@@ -225,6 +227,36 @@ TEST_F(WindowSystem, CloseBoxAndAltF4ReachTheProcedureAsCloseAndOnlyDestroyWindo
         auto order = messagesOf(WM_DESTROY, WM_CLOSE);
         EXPECT_EQ(std::count(order.begin(), order.end(), WM_CLOSE), 1);
         EXPECT_EQ(order.back(), WM_DESTROY);
+        win16::user::resetForTests();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FixtureProc;
+        wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = "Fixture";
+        RegisterClass(&wc);
+    }
+}
+
+// A close request that a wait held back, delivered when a box has since
+// disabled the window, closes the window once it is enabled again; any
+// other request to a disabled window is dropped.
+TEST_F(WindowSystem, ACloseRequestAWaitHeldBackClosesTheWindowOnceItIsEnabled) {
+    for (bool heldByAWait : {false, true}) {
+        SCOPED_TRACE(heldByAWait ? "held by a wait" : "made while disabled");
+        received.clear();
+        HWND hwnd = createShown();
+        EnableWindow(hwnd, FALSE);
+        if (heldByAWait) win16::user::inputWasHeld();
+        QCoreApplication::postEvent(win16::user::widgetOf(hwnd), new QCloseEvent);
+        MSG msg;
+        PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE); // Qt's events are delivered
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        EXPECT_TRUE(messagesOf(WM_CLOSE, WM_CLOSE).empty()) << "closed while disabled";
+        EnableWindow(hwnd, TRUE);
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        EXPECT_EQ(messagesOf(WM_CLOSE, WM_CLOSE).size(), heldByAWait ? 1u : 0u);
+        EXPECT_EQ(win16::user::windowExists(hwnd), !heldByAWait);
         win16::user::resetForTests();
         WNDCLASS wc{};
         wc.lpfnWndProc = FixtureProc;
