@@ -63,4 +63,31 @@ Rect inkBounds(const Sheet &sheet) {
     return bounds.r;
 }
 
+namespace {
+
+// Up to the next hundredth of a mm.
+double hundredthsUp(double mm) {
+    return std::ceil(mm * 100 - 1e-6) / 100;
+}
+
+} // namespace
+
+Sheet fittedToEdges(double asked, const Edges &e, const std::function<Sheet(double margin)> &make,
+                    double &margin) {
+    margin = std::max(asked, hundredthsUp(std::max({e.left, e.top, e.right, e.bottom})));
+    Sheet sheet = make(margin);
+    // How far the ink still reaches over the edges.
+    const Rect ink = inkBounds(sheet);
+    const double over =
+        ink.left > ink.right
+            ? 0
+            : std::max({e.left - ink.left, e.top - ink.top, ink.right - (sheet.width - e.right),
+                        ink.bottom - (sheet.height - e.bottom)});
+    if (over > 1e-9) {
+        margin = hundredthsUp(margin + over);
+        sheet = make(margin);
+    }
+    return sheet;
+}
+
 } // namespace paper

@@ -5,10 +5,25 @@
 #include "paper/layout.h"
 #include "paper/sheet.h"
 
+#include <functional>
+
 namespace paper {
 
 // The smallest rectangle that holds all the sheet's ink; for a sheet
 // without shapes a rectangle whose left is beyond its right.
 Rect inkBounds(const Sheet &sheet);
+
+// The edges of a page that nothing may be drawn on, in mm: where a printer
+// cannot print.
+struct Edges {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The paper `make` makes for a margin (mm): for the margin asked, or a
+// wider one where the page's edges are wider, and further where the ink (a
+// line's width, a dot, a text) still reaches over them; `margin` gets the
+// one taken (in hundredths of a mm).
+Sheet fittedToEdges(double asked, const Edges &edges,
+                    const std::function<Sheet(double margin)> &make, double &margin);
 
 } // namespace paper

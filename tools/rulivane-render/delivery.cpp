@@ -24,11 +24,6 @@ std::string sizeInWords(const paper::SheetSize &size) {
     return paper::number(size.width, 2) + " x " + paper::number(size.height, 2) + " mm";
 }
 
-// Up to the next hundredth of a mm.
-double hundredthsUp(double mm) {
-    return std::ceil(mm * 100 - 1e-6) / 100;
-}
-
 } // namespace
 
 std::vector<paper::Option> Delivery::options() {
@@ -159,19 +154,8 @@ paper::Sheet Delivery::fitted(double asked,
                               const std::function<paper::Sheet(double margin)> &make) const {
     if (!media_ || tile_) return make(asked);
     const Edges e = edges();
-    double margin = std::max(asked, hundredthsUp(std::max({e.left, e.top, e.right, e.bottom})));
-    paper::Sheet sheet = make(margin);
-    // How far the ink still reaches over the edges.
-    const paper::Rect ink = paper::inkBounds(sheet);
-    const double over =
-        ink.left > ink.right
-            ? 0
-            : std::max({e.left - ink.left, e.top - ink.top, ink.right - (sheet.width - e.right),
-                        ink.bottom - (sheet.height - e.bottom)});
-    if (over > 1e-9) {
-        margin = hundredthsUp(margin + over);
-        sheet = make(margin);
-    }
+    double margin = asked;
+    paper::Sheet sheet = paper::fittedToEdges(asked, e, make, margin);
     if (margin > asked)
         std::fprintf(stderr,
                      "rulivane-render: the margin is widened from %s to %s: %s cannot print "

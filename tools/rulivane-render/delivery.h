@@ -5,6 +5,7 @@
 // printed or written.
 #pragma once
 
+#include "paper/ink.h"
 #include "paper/options.h"
 #include "paper/sheet.h"
 #include "paper/units.h"
@@ -57,9 +58,7 @@ class Delivery {
   private:
     // The edges of the page the pages go on that nothing may be drawn on:
     // the printer's, as far as the correction moves them.
-    struct Edges {
-        double left = 0, top = 0, right = 0, bottom = 0;
-    };
+    using Edges = paper::Edges;
     Edges edges() const;
     // Fails with a print server's refusal or silence.
     [[noreturn]] void given(const render::PrintError &error);
