@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class QImage;
+
 namespace win16::gdi {
 
 class DeviceContext {
@@ -27,6 +29,12 @@ class DeviceContext {
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void ellipse(int left, int top, int right, int bottom);
+    // PatBlt: the rectangle (right and bottom excluded) filled with the
+    // selected brush; nothing for the null brush or an empty rectangle.
+    void patBlt(const RECT &box);
+    // SetDIBitsToDevice, its rows made a top-down image: the image's top
+    // left pixel goes to (x, y).
+    virtual void putImage(const QImage &, int /*x*/, int /*y*/) {}
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);
@@ -45,6 +53,9 @@ class DeviceContext {
     virtual void onMoveTo(int, int) {}
     virtual void line(POINT from, POINT to) = 0;
     virtual void drawEllipse(const RECT &box) = 0;
+    // A rectangle filled with a colour; a context that draws no fills
+    // leaves it.
+    virtual void fillBox(const RECT &, COLORREF) {}
 
   private:
     const GdiObject *pen_;

@@ -195,6 +195,43 @@ void PainterDc::fill(QRect r, QColor color) {
         painter_->fillRect(r, color);
 }
 
+void PainterDc::beforeOverwrite() {
+    if (ruling_) {
+        ruling_->finish();
+        // A fresh thread: the strokes it knows as drawn may be covered now.
+        ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
+    }
+    drawn_.clear();
+    outlined_.clear();
+    color_.reset();
+}
+
+void PainterDc::fillBox(const RECT &box, COLORREF color) {
+    beforeOverwrite();
+    fill(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), qColor(color));
+}
+
+void PainterDc::putImage(const QImage &image, int x, int y) {
+    beforeOverwrite();
+    if (!painter_) {
+        // Straight onto the bits: each pixel by the run writer of its value.
+        const QRect clip = bits_->clip();
+        for (int r = 0; r < image.height(); ++r) {
+            const int row = y + r;
+            if (row < clip.top() || row > clip.bottom()) continue;
+            for (int c = 0; c < image.width(); ++c) {
+                const int column = x + c;
+                if (column < clip.left() || column > clip.right()) continue;
+                bits_->write(pixel(QColor(image.pixel(c, r))),
+                             [&](const auto &put) { put(column, row, 1); });
+            }
+        }
+        return;
+    }
+    cosmeticPen_.reset();
+    painter_->drawImage(QPoint(x, y), image);
+}
+
 void PainterDc::useCosmeticPen(QColor color) {
     if (cosmeticPen_ == color.rgb()) return;
     painter_->setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));

@@ -49,6 +49,7 @@ class PainterDc : public DeviceContext {
     ~PainterDc() override;
 
     int deviceCaps(int index) const override;
+    void putImage(const QImage &image, int x, int y) override;
     // The painter, with everything drawn so far ruled; only for a context
     // made on one.
     QPainter &painter() {
@@ -69,8 +70,12 @@ class PainterDc : public DeviceContext {
   protected:
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;
+    void fillBox(const RECT &box, COLORREF color) override;
 
   private:
+    // Before pixels are written other than by a stroke: the strokes drawn
+    // so far are ruled, and none is taken as drawn any longer.
+    void beforeOverwrite();
     // Whether the same stroke was drawn before with this pen's colour and
     // width or wider, and nothing in another colour since; records it if not.
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);

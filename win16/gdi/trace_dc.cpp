@@ -1,5 +1,7 @@
 #include "win16/gdi/trace_dc.h"
 
+#include <QImage>
+
 #include <charconv>
 
 namespace win16::gdi {
@@ -43,6 +45,28 @@ void TraceDc::drawEllipse(const RECT &box) {
     number(box.top);
     number(box.right);
     number(box.bottom);
+    out_.push_back('\n');
+}
+
+} // namespace win16::gdi
+
+namespace win16::gdi {
+
+void TraceDc::fillBox(const RECT &box, COLORREF) {
+    out_ += "PatBlt";
+    number(box.left);
+    number(box.top);
+    number(box.right);
+    number(box.bottom);
+    out_.push_back('\n');
+}
+
+void TraceDc::putImage(const QImage &image, int x, int y) {
+    out_ += "SetDIBitsToDevice";
+    number(x);
+    number(y);
+    number(image.width());
+    number(image.height());
     out_.push_back('\n');
 }
 

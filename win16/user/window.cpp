@@ -50,6 +50,14 @@ LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
+void Window::invalidate(const RECT *, bool) {
+    if (widget_) widget_->update();
+}
+
+QSize Window::clientSize() const {
+    return widget_ ? widget_->size() : QSize();
+}
+
 HWND addWindow(std::unique_ptr<Window> window) {
     // Once there are windows, the end of the process closes them.
     kernel::atProcessEnd(endSession);

@@ -47,6 +47,15 @@ class Window {
     // posted key message rather than leaving it to Qt.
     virtual bool takesKey(const QKeyEvent &) const { return false; }
 
+    // Painting, for the windows the program paints (paint_surface.h):
+    // BeginPaint (0 for a window the program does not paint), EndPaint,
+    // InvalidateRect (a rectangle in the client's device pixels).
+    virtual HDC beginPaint(PAINTSTRUCT &) { return 0; }
+    virtual void endPaint() {}
+    virtual void invalidate(const RECT *rect, bool erase);
+    // The client area's size as GetClientRect gives it.
+    virtual QSize clientSize() const;
+
   protected:
     // Called once the window has its handle.
     virtual void attached() {}
