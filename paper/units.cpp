@@ -44,17 +44,28 @@ const char *const kSheetNames =
     "A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid or WxH with a unit (210x297mm, "
     "up to 5080mm)";
 
+namespace {
+
+struct Named {
+    const char *name;
+    double width, height;
+};
+const Named named[] = {
+    {"A0", 841, 1189}, {"A1", 594, 841},         {"A2", 420, 594},        {"A3", 297, 420},
+    {"A4", 210, 297},  {"A5", 148, 210},         {"A6", 105, 148},        {"B4", 250, 353},
+    {"B5", 176, 250},  {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}, {"Tabloid", 279.4, 431.8},
+};
+
+} // namespace
+
+std::vector<std::string> sheetNames() {
+    std::vector<std::string> names;
+    for (const Named &n : named)
+        names.emplace_back(n.name);
+    return names;
+}
+
 std::optional<SheetSize> sheetSize(std::string_view name) {
-    struct Named {
-        const char *name;
-        double width, height;
-    };
-    static const Named named[] = {
-        {"A0", 841, 1189},        {"A1", 594, 841},        {"A2", 420, 594},
-        {"A3", 297, 420},         {"A4", 210, 297},        {"A5", 148, 210},
-        {"A6", 105, 148},         {"B4", 250, 353},        {"B5", 176, 250},
-        {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}, {"Tabloid", 279.4, 431.8},
-    };
     const std::string text(name);
     for (const Named &n : named)
         if (!strcasecmp(n.name, text.c_str())) return SheetSize{n.width, n.height};

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paper {
 
@@ -34,6 +35,8 @@ struct SheetSize {
 std::optional<SheetSize> sheetSize(std::string_view name);
 // The names sheetSize() knows, for messages and help.
 extern const char *const kSheetNames;
+// The sheets sheetSize() knows by name: A0 to A6, B4, B5, Letter, Legal, Tabloid.
+std::vector<std::string> sheetNames();
 
 // #rrggbb or an SVG colour name, without regard to case.
 std::optional<Rgb> parseColor(std::string_view text);

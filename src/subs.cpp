@@ -7,6 +7,10 @@
 #include "dialog.h"
 #include "draw.h"
 #include "global.h"
+#include "kinds.h"
+
+#include <ctype.h>
+#include <string.h>
 
 // The data-value error box of both parameter dialogs, owned by the dialog.
 void ValueError(HWND hDlg) {
@@ -37,8 +41,54 @@ DWORD GetContextId(WPARAM wParam) {
     case IDM_ABOUT:
         return 1000 + (DWORD)wParam;
     default:
+        // A kind of the engine: its own command, as the Type commands.
+        if (wParam >= IDM_KIND && wParam < IDM_KIND + KindCount()) return wParam;
         return 0;
     }
+}
+
+// The mnemonic of a text, '&' and the character after it, marked in
+// taken (36 flags: the letters, then the digits).
+static int MnemonicSlot(char c) {
+    if (isalpha((unsigned char)c)) return toupper((unsigned char)c) - 'A';
+    if (isdigit((unsigned char)c)) return 26 + (c - '0');
+    return -1;
+}
+
+void TakeMnemonic(LPCSTR lpszText, BYTE *taken) {
+    for (LPCSTR p = lpszText; p[0] && p[1]; p++) {
+        if (p[0] != '&') continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        int slot = MnemonicSlot(p[1]);
+        if (slot >= 0) taken[slot] = 1;
+        return;
+    }
+}
+
+// The text with a mnemonic no other item has: the first letter of a word
+// that is free, else the first free letter or digit, else none.
+std::string WithMnemonic(const std::string &text, BYTE *taken) {
+    size_t at = std::string::npos;
+    for (size_t k = 0; k < text.size() && at == std::string::npos; k++) {
+        int slot = MnemonicSlot(text[k]);
+        BOOL starts = k == 0 || !isalnum((unsigned char)text[k - 1]);
+        if (starts && slot >= 0 && !taken[slot]) at = k;
+    }
+    for (size_t k = 0; k < text.size() && at == std::string::npos; k++) {
+        int slot = MnemonicSlot(text[k]);
+        if (slot >= 0 && !taken[slot]) at = k;
+    }
+    std::string marked;
+    for (size_t k = 0; k < text.size(); k++) {
+        if (k == at) marked += '&';
+        marked += text[k];
+        if (text[k] == '&') marked += '&';
+    }
+    if (at != std::string::npos) taken[MnemonicSlot(text[at])] = 1;
+    return marked;
 }
 
 // One axis or family of lines in words: its major divisions when linear,
@@ -53,9 +103,13 @@ static LPCSTR Unit(int16_t Lin, WORD Count) {
 // major divisions of radials". Only the lin flags decide the scales, as in
 // the drawing.
 void NamePaper(HWND hwnd) {
-    char szName[120];
+    char szName[400];
     WORD Across, Down;
 
+    if (nKind >= 0) {
+        SetPictureName(hwnd, KindName(nKind, KindValues(nKind)).c_str());
+        return;
+    }
     if (LinLog) {
         Across = Xlin ? X_Major : X_Cycles;
         Down = Ylin ? Y_Major : Y_Cycles;
@@ -74,8 +128,20 @@ void NamePaper(HWND hwnd) {
     SetPictureName(hwnd, szName);
 }
 
+// A kind's paper in words, for screen readers: "Dot, a lattice of dots the
+// pitch apart, square or triangular, on an A4 sheet".
+std::string KindName(int16_t i, const paper::Values &values) {
+    std::string sheet = values.text("paper");
+    std::string name = KindOf(i).title + ", " + KindOf(i).summary + ", on ";
+    name += (sheet.empty() || strchr("AEIOUaeiou", sheet[0])) ? "an " : "a ";
+    name += sheet + " sheet";
+    if (values.flag("landscape")) name += " turned";
+    return name;
+}
+
 // Rules the current paper into the main window: the whole paper for the
 // whole client area, which the platform clips to the part that needs it.
+// A kind of the engine is its whole sheet, scaled to fit, on a desk.
 void Paint(HWND hwnd) {
     RECT r;
     int16_t cxClient, cyClient;
@@ -86,7 +152,10 @@ void Paint(HWND hwnd) {
     cxClient = r.right;
     cyClient = r.bottom;
     hdc = BeginPaint(hwnd, &ps);
-    DrawGraph(hdc, cxClient, cyClient);
+    if (nKind >= 0)
+        DrawPaper(hdc, cxClient, cyClient, ChosenSheet());
+    else
+        DrawGraph(hdc, cxClient, cyClient);
     EndPaint(hwnd, &ps);
 }
 

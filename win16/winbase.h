@@ -11,7 +11,9 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
 
-// Global memory: a block of dwBytes, locked to be read or written.
+// Global memory: a block of dwBytes, locked to be read or written. Its
+// handle is also its selector: MAKELP(hMem, 0) is its far pointer, for a
+// message that carries a text (CB_ADDSTRING).
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040

@@ -33,6 +33,12 @@ std::span<const std::byte> globalBlock(HGLOBAL handle) {
     return {block->bytes.data(), block->bytes.size()};
 }
 
+std::byte *globalBytes(HGLOBAL handle, std::size_t *size) {
+    Block *block = blocks().get(handle);
+    *size = block ? block->bytes.size() : 0;
+    return block ? block->bytes.data() : nullptr;
+}
+
 } // namespace win16::kernel
 
 using win16::kernel::Block;
