@@ -42,15 +42,16 @@ static std::unique_ptr<paper::Sheet> pPreviewSheet;
 // ---------------------------------------------------------------- the template
 
 // Layout, in dialog units.
-#define DMARGIN 3      // from the dialog's edge to a panel
-#define DINSET 6       // from a panel's edge to what it holds
-#define DROW 15        // from one field's row to the next
-#define DFIELDCX 68    // a field's width
-#define DFIELDCY 12    // an edit field's height
-#define DCHOOSECX 36   // a colour field's Choose... button
-#define DLISTCY 92     // a drop-down list's dropped height
-#define DPREVIEWCY 168 // the preview's least height; it is 3 wide by 4 high
-#define DBUTTONCX 32   // OK, Cancel, Help
+#define DMARGIN 3         // from the dialog's edge to a panel
+#define DINSET 6          // from a panel's edge to what it holds
+#define DROW 15           // from one field's row to the next
+#define DFIELDCX 60       // a field's width
+#define DFIELDCY 12       // an edit field's height
+#define DCHOOSECX 34      // a colour field's Choose... button
+#define DLISTCY 92        // a drop-down list's dropped height
+#define DPREVIEWCY 168    // the preview's least height; it is 3 wide by 4 high
+#define DPREVIEWNARROW 72 // the preview's width beside two columns of fields
+#define DBUTTONCX 32      // OK, Cancel, Help
 #define DBUTTONCY 20
 #define MOSTROWS 14 // rows of fields in one column
 
@@ -93,11 +94,11 @@ static void PutItem(std::vector<BYTE> &t, int x, int y, int cx, int cy, int id, 
     t[4]++;        // the dialog's count of controls
 }
 
-// The width a label takes at the dialog font: four units a character (a
-// dialog unit is a quarter of the font's average character), and room for
-// a wider one.
+// The width a label takes at the dialog font: a dialog unit is a quarter
+// of the font's average character, a label's lower-case letters are mostly
+// narrower, and there is room for a wide one.
 static int LabelWidth(const std::string &text) {
-    return (int)text.size() * 4 + 6;
+    return (int)text.size() * 7 / 2 + 6;
 }
 
 HGLOBAL KindTemplate(int16_t i) {
@@ -129,7 +130,11 @@ HGLOBAL KindTemplate(int16_t i) {
         panelcx += labelcx[(size_t)c] + DFIELDCX + DINSET;
     }
     const int panelcy = std::max(rows * DROW + 2 * DINSET - 3, DPREVIEWCY + 2 * DINSET);
-    const int previewcy = panelcy - 2 * DINSET, previewcx = previewcy * 3 / 4;
+    // The preview as tall as the fields, three wide by four high beside
+    // one column; beside two, narrower, so that the dialog fits a screen
+    // 800 pixels wide.
+    const int previewcy = panelcy - 2 * DINSET;
+    const int previewcx = columns == 1 ? previewcy * 3 / 4 : DPREVIEWNARROW;
     const int previewx = DMARGIN + panelcx + DMARGIN;
     const int dialogcx = previewx + previewcx + 2 * DINSET + DMARGIN;
     const int buttonsy = DMARGIN + panelcy + DINSET;

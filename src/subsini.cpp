@@ -119,7 +119,7 @@ void GetPaperDefaults(void) {
         if (text.empty()) continue;
         if (n >= (int16_t)sizeof szValue - 2) {
             PaperNote(key.c_str(), text,
-                      "longer than " + std::to_string(sizeof szValue - 3) + " characters",
+                      "a value is at most " + std::to_string(sizeof szValue - 3) + " characters",
                       "the default is used");
             continue;
         }

@@ -14,7 +14,10 @@
 
 #include "src/dialog.h"
 #include "src/global.h"
+#include "src/kinds.h"
 #include "src/subs.h"
+#include "win16/kernel/global_memory.h"
+#include "win16/user/dialog_template.h"
 #include "win16/bwcc/shade.h"
 #include "win16/commdlg/options_dialog.h"
 #include "support/installed_printers.h"
@@ -219,6 +222,10 @@ HWND makeMainWindow() {
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "AuditMain";
     RegisterClass(&wc);
+    WNDCLASS preview{};
+    preview.lpfnWndProc = PREVIEWPROC;
+    preview.lpszClassName = szPreviewClass;
+    RegisterClass(&preview);
     hInstance = 1;
     HWND h = CreateWindow("AuditMain", "Rulivane", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0,
                           hInstance, nullptr);
@@ -286,6 +293,38 @@ Case printCase(const char *name, DWORD flags) {
                 pd.Flags = flags;
                 return auditDialog(
                     name, [] { PrintDlg(&pd); }, pressCancel);
+            }};
+}
+
+// The dialog of one of the engine's kinds, built from its fields, over a
+// main window on the small screen.
+Case kindCase(int16_t i) {
+    return {KindOf(i).name.c_str(), [i](HWND main) {
+                win16::user::widgetOf(main)->move(kSmallScreen.topLeft());
+                ui::pump();
+                HGLOBAL h = KindTemplate(i);
+                const auto t = win16::user::readDialogTemplate(win16::kernel::globalBlock(h));
+                if (!t) return std::vector<std::string>{"the template does not read"};
+                std::vector<std::string> faults{"the dialog never opened"};
+                ui::Steps steps;
+                HWND shown = 0;
+                steps
+                    .waitFor(
+                        [&] {
+                            shown = win16::user::activeDialog();
+                            return shown && win16::user::widgetOf(shown)->isVisible();
+                        },
+                        "the kind's dialog")
+                    .then([&] {
+                        QWidget *w = win16::user::widgetOf(shown);
+                        faults = audit(w, &*t, kSmallScreen);
+                        pressCancel(shown);
+                    });
+                nDialogKind = i;
+                DialogBoxIndirect(hInstance, h, main, KINDDLGPROC);
+                GlobalFree(h);
+                if (steps.timedOut()) faults.push_back("timed out");
+                return faults;
             }};
 }
 
@@ -381,7 +420,7 @@ TEST(LayoutAudit, EveryWindowIsDrawnWhole) {
     ASSERT_NE(main, 0);
 
     const QPoint edge(0, 0), middle(200, 100);
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         templateCase("ABOUT_RULIVANE", ABOUTDLGPROC, IDOK),
         templateCase("LIN_LOG_OPTIONS", LINLOGDLGPROC),
         templateCase("POLAR_OPTIONS", POLARDLGPROC),
@@ -404,6 +443,8 @@ TEST(LayoutAudit, EveryWindowIsDrawnWhole) {
         optionsCase("printer options, many", 30, "On"),
         helpViewerCase(),
     };
+    for (int16_t i = 0; i < KindCount(); ++i)
+        cases.push_back(kindCase(i));
     for (const Case &c : cases) {
         std::vector<std::string> faults = c.run(main);
         std::string all;
