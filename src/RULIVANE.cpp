@@ -186,6 +186,12 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Paint(hwnd);
         return 0;
 
+    case WM_ERASEBKGND:
+        // A kind of the engine's covers the whole client area, sheet and
+        // desk: nothing to erase first.
+        if (nKind >= 0) return 1;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-class QImage;
-
 namespace win16::gdi {
+
+struct DibRows;
 
 class DeviceContext {
   public:
@@ -32,9 +32,8 @@ class DeviceContext {
     // PatBlt: the rectangle (right and bottom excluded) filled with the
     // selected brush; nothing for the null brush or an empty rectangle.
     void patBlt(const RECT &box);
-    // SetDIBitsToDevice, its rows made a top-down image: the image's top
-    // left pixel goes to (x, y).
-    virtual void putImage(const QImage &, int /*x*/, int /*y*/) {}
+    // SetDIBitsToDevice: the bitmap's rows, top down, put where they go.
+    virtual void putRows(const DibRows &) {}
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);

@@ -1,8 +1,11 @@
 #include "win16/gdi/dib_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace win16::gdi {
 
@@ -22,57 +25,68 @@ DibRows dibRows(const BITMAPINFO &info, const void *bits, unsigned startScan, un
     const long left = std::max<long>(xSrc, 0), right = std::min<long>(xSrc + cx, width);
     if (hi <= lo || right <= left) return {};
 
-    const int columns = static_cast<int>(right - left), rows = static_cast<int>(hi - lo);
-    QImage image(columns, rows, depth == 24 ? QImage::Format_RGB32 : QImage::Format_Indexed8);
+    // The colour table; an index beyond it shows black, as a short table
+    // leaves it.
+    auto table = std::make_shared<std::array<QRgb, 256>>();
+    table->fill(qRgb(0, 0, 0));
     if (depth != 24) {
         const unsigned colours =
             h.biClrUsed ? std::min<unsigned>(h.biClrUsed, 1u << depth) : 1u << depth;
-        QList<QRgb> table;
         for (unsigned i = 0; i < colours; ++i) {
             const RGBQUAD &q = (&info.bmiColors[0])[i];
-            table.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
+            (*table)[i] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
         }
-        // An index beyond the table shows black, as a short table leaves it.
-        while (table.size() < (1 << depth))
-            table.push_back(qRgb(0, 0, 0));
-        image.setColorTable(table);
     }
+    // A byte of 1-bit pixels, or of two 4-bit ones, to its pixels at once.
+    auto bytes = std::make_shared<std::vector<QRgb>>();
+    if (depth == 1 || depth == 4) {
+        const int perByte = 8 / depth;
+        bytes->resize(256 * static_cast<std::size_t>(perByte));
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < perByte; ++k)
+                (*bytes)[static_cast<std::size_t>(b * perByte + k)] =
+                    (*table)[static_cast<std::size_t>((b >> (8 - depth * (k + 1))) &
+                                                      ((1 << depth) - 1))];
+    }
+
     const auto *from = static_cast<const uint8_t *>(bits);
-    for (int r = 0; r < rows; ++r) {
-        // The image's top row is the highest scan.
-        const long scan = hi - 1 - r;
-        const uint8_t *row = from + static_cast<std::size_t>(scan - startScan) * stride;
-        uint8_t *out = image.scanLine(r);
-        switch (depth) {
-        case 1:
-            for (int x = 0; x < columns; ++x) {
-                const long c = left + x;
-                out[x] = (row[c >> 3] >> (7 - (c & 7))) & 1;
-            }
-            break;
-        case 4:
-            for (int x = 0; x < columns; ++x) {
-                const long c = left + x;
-                out[x] = c & 1 ? row[c >> 1] & 0x0F : row[c >> 1] >> 4;
-            }
-            break;
-        case 8:
-            std::memcpy(out, row + left, static_cast<std::size_t>(columns));
-            break;
-        default: {
-            auto *pixels = reinterpret_cast<QRgb *>(out);
-            for (int x = 0; x < columns; ++x) {
-                const uint8_t *p = row + (left + x) * 3;
-                pixels[x] = qRgb(p[2], p[1], p[0]);
-            }
-        }
-        }
-    }
     DibRows put;
-    put.image = std::move(image);
     put.x = xDest + static_cast<int>(left - xSrc);
     put.y = yDest + static_cast<int>(ySrc + cy - hi);
-    put.rows = rows;
+    put.width = static_cast<int>(right - left);
+    put.rows = static_cast<int>(hi - lo);
+    put.row = [=](int r, QRgb *out) {
+        // The top row is the highest scan.
+        const uint8_t *row = from + static_cast<std::size_t>(hi - 1 - r - startScan) * stride;
+        const long n = right - left;
+        switch (depth) {
+        case 1:
+        case 4: {
+            const int perByte = 8 / depth;
+            long c = left;
+            // Pixels up to a byte's start one by one, then whole bytes.
+            for (; c < right && c % perByte; ++c)
+                *out++ =
+                    (*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte + c % perByte)];
+            for (; c + perByte <= right; c += perByte, out += perByte)
+                std::memcpy(out, &(*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte)],
+                            sizeof(QRgb) * static_cast<std::size_t>(perByte));
+            for (; c < right; ++c)
+                *out++ =
+                    (*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte + c % perByte)];
+            break;
+        }
+        case 8:
+            for (long k = 0; k < n; ++k)
+                out[k] = (*table)[row[left + k]];
+            break;
+        default:
+            for (long k = 0; k < n; ++k) {
+                const uint8_t *p = row + (left + k) * 3;
+                out[k] = qRgb(p[2], p[1], p[0]);
+            }
+        }
+    };
     return put;
 }
 

@@ -1,6 +1,8 @@
 // The rows of a device-independent bitmap that SetDIBitsToDevice puts on a
-// device, as a top-down image: the DIB's rows run from the bottom up, and
-// a call may hand over only some of them (a band).
+// device, top down: the DIB's rows run from the bottom up, and a call may
+// hand over only some of them (a band). Each row is given as 32-bit pixels
+// when the device asks for it, so that a device writes it straight into
+// its own rows.
 #pragma once
 
 #define WIN16_GATE gdi
@@ -8,21 +10,24 @@
 
 #include "win16/wingdi.h"
 
-#include <QImage>
+#include <QRgb>
+
+#include <functional>
 
 namespace win16::gdi {
 
 struct DibRows {
-    QImage image;     // null when no row is put
-    int x = 0, y = 0; // where its top left pixel goes
-    int rows = 0;     // the DIB's rows put, for the call's result
+    int x = 0, y = 0;        // where the top left pixel goes
+    int width = 0, rows = 0; // 0 rows: nothing is put
+    // Writes row r (0 the top one) into out, width pixels.
+    std::function<void(int r, QRgb *out)> row;
 };
 
 // What the call puts: the rows uStartScan .. + cScanLines - 1 that bits
 // holds, within the DIB's rectangle of cx x cy from (xSrc, ySrc), placed
 // with its top left at (xDest, yDest). Bit counts 1, 4, 8 and 24 without
 // compression, rows from the bottom up (a positive height); anything else
-// puts nothing.
+// puts nothing. The bits and the header must outlive the rows' use.
 DibRows dibRows(const BITMAPINFO &info, const void *bits, unsigned startScan, unsigned scanCount,
                 int xDest, int yDest, int cx, int cy, int xSrc, int ySrc);
 

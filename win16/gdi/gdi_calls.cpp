@@ -4,8 +4,6 @@
 #include "win16/gdi/gdi_object.h"
 #include "win16/wingdi.h"
 
-#include <QImage>
-
 #include <algorithm>
 
 using namespace win16::gdi;
@@ -37,7 +35,7 @@ int16_t SetDIBitsToDevice(HDC hdc, int16_t XDest, int16_t YDest, int16_t cx, int
     const DibRows put =
         dibRows(*lpbmi, lpvBits, uStartScan, cScanLines, XDest, YDest, cx, cy, XSrc, YSrc);
     if (!put.rows) return 0;
-    dc->putImage(put.image, put.x, put.y);
+    dc->putRows(put);
     return static_cast<int16_t>(put.rows);
 }
 

@@ -1,5 +1,6 @@
 #include "win16/gdi/painter_dc.h"
 
+#include "win16/gdi/dib_rows.h"
 #include "win16/gdi/raster_shapes.h"
 #include "win16/gdi/stroke_union.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -211,25 +213,41 @@ void PainterDc::fillBox(const RECT &box, COLORREF color) {
     fill(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), qColor(color));
 }
 
-void PainterDc::putImage(const QImage &image, int x, int y) {
+void PainterDc::putRows(const DibRows &rows) {
     beforeOverwrite();
-    if (!painter_) {
-        // Straight onto the bits: each pixel by the run writer of its value.
-        const QRect clip = bits_->clip();
-        for (int r = 0; r < image.height(); ++r) {
-            const int row = y + r;
-            if (row < clip.top() || row > clip.bottom()) continue;
-            for (int c = 0; c < image.width(); ++c) {
-                const int column = x + c;
-                if (column < clip.left() || column > clip.right()) continue;
-                bits_->write(pixel(QColor(image.pixel(c, r))),
-                             [&](const auto &put) { put(column, row, 1); });
-            }
-        }
+    std::vector<QRgb> row(static_cast<std::size_t>(rows.width));
+    if (!bits_) {
+        // Drawn by the painter, whatever its device.
+        QImage image(rows.width, rows.rows, QImage::Format_RGB32);
+        for (int r = 0; r < rows.rows; ++r)
+            rows.row(r, reinterpret_cast<QRgb *>(image.scanLine(r)));
+        cosmeticPen_.reset();
+        painter_->drawImage(QPoint(rows.x, rows.y), image);
         return;
     }
-    cosmeticPen_.reset();
-    painter_->drawImage(QPoint(x, y), image);
+    const QRect clip = bits_->clip();
+    const int left = std::max(rows.x, clip.left());
+    const int right = std::min(rows.x + rows.width - 1, clip.right());
+    if (left > right) return;
+    for (int r = 0; r < rows.rows; ++r) {
+        const int y = rows.y + r;
+        if (y < clip.top() || y > clip.bottom()) continue;
+        if (QRgb *line = bits_->row32(y);
+            line && left == rows.x && right == rows.x + rows.width - 1) {
+            rows.row(r, line + left); // the whole row, straight into the image
+            continue;
+        }
+        rows.row(r, row.data());
+        if (QRgb *line = bits_->row32(y)) {
+            std::memcpy(line + left, row.data() + (left - rows.x),
+                        sizeof(QRgb) * static_cast<std::size_t>(right - left + 1));
+            continue;
+        }
+        // An image of fewer bits a pixel: each pixel its value.
+        for (int x = left; x <= right; ++x)
+            bits_->write(pixel(QColor(row[static_cast<std::size_t>(x - rows.x)])),
+                         [&](const auto &put) { put(x, y, 1); });
+    }
 }
 
 void PainterDc::useCosmeticPen(QColor color) {

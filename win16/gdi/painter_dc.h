@@ -49,7 +49,7 @@ class PainterDc : public DeviceContext {
     ~PainterDc() override;
 
     int deviceCaps(int index) const override;
-    void putImage(const QImage &image, int x, int y) override;
+    void putRows(const DibRows &rows) override;
     // The painter, with everything drawn so far ruled; only for a context
     // made on one.
     QPainter &painter() {

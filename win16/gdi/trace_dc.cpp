@@ -1,6 +1,6 @@
 #include "win16/gdi/trace_dc.h"
 
-#include <QImage>
+#include "win16/gdi/dib_rows.h"
 
 #include <charconv>
 
@@ -61,12 +61,12 @@ void TraceDc::fillBox(const RECT &box, COLORREF) {
     out_.push_back('\n');
 }
 
-void TraceDc::putImage(const QImage &image, int x, int y) {
+void TraceDc::putRows(const DibRows &rows) {
     out_ += "SetDIBitsToDevice";
-    number(x);
-    number(y);
-    number(image.width());
-    number(image.height());
+    number(rows.x);
+    number(rows.y);
+    number(rows.width);
+    number(rows.rows);
     out_.push_back('\n');
 }
 

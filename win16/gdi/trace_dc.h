@@ -19,7 +19,7 @@ class TraceDc final : public DeviceContext {
     TraceDc(std::string &out, int width, int height) : out_(out), width_(width), height_(height) {}
 
     int deviceCaps(int index) const override;
-    void putImage(const QImage &image, int x, int y) override;
+    void putRows(const DibRows &rows) override;
 
   protected:
     void onSelect(const GdiObject &object) override;
