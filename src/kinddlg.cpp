@@ -45,9 +45,9 @@ static std::unique_ptr<paper::Sheet> pPreviewSheet;
 #define DMARGIN 3         // from the dialog's edge to a panel
 #define DINSET 6          // from a panel's edge to what it holds
 #define DROW 15           // from one field's row to the next
-#define DFIELDCX 60       // a field's width
+#define DFIELDCX 68       // a field's width
 #define DFIELDCY 12       // an edit field's height
-#define DCHOOSECX 34      // a colour field's Choose... button
+#define DCHOOSECX 32      // a colour field's Choose... button
 #define DLISTCY 92        // a drop-down list's dropped height
 #define DPREVIEWCY 168    // the preview's least height; it is 3 wide by 4 high
 #define DPREVIEWNARROW 72 // the preview's width beside two columns of fields
