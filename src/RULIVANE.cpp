@@ -75,9 +75,12 @@ static void AddKindsToMenu(HWND hwnd) {
         TakeMnemonic(szItem, taken);
     }
     AppendMenu(hType, MF_SEPARATOR, 0, NULL);
+    std::vector<std::string> titles;
     for (int16_t i = 0; i < KindCount() && IDM_KIND + i <= IDM_KINDLAST; i++)
-        AppendMenu(hType, MF_STRING, IDM_KIND + i,
-                   (WithMnemonic(KindOf(i).title, taken) + "...").c_str());
+        titles.push_back(KindOf(i).title);
+    titles = WithMnemonics(titles, taken);
+    for (size_t i = 0; i < titles.size(); i++)
+        AppendMenu(hType, MF_STRING, IDM_KIND + (UINT)i, (titles[i] + "...").c_str());
 }
 
 // The check marks of the engine's kinds: the one shown, if any.

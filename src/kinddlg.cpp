@@ -113,9 +113,13 @@ HGLOBAL KindTemplate(int16_t i) {
     // Labels with a mnemonic each; a check box's is its own text. Each
     // column's labels are as wide as its widest.
     memset(taken, 0, sizeof taken);
+    std::vector<std::string> names;
+    for (const paper::Option &field : fields)
+        names.push_back(paper::labelOf(field));
+    names = WithMnemonics(names, taken);
     for (int k = 0; k < count; k++) {
         const paper::Option &field = fields[(size_t)k];
-        std::string label = WithMnemonic(paper::labelOf(field), taken);
+        std::string label = names[(size_t)k];
         if (field.type != paper::Option::Type::Flag) {
             label += ":";
             int &cx = labelcx[(size_t)(k / rows)];

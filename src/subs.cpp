@@ -12,6 +12,9 @@
 #include <ctype.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 // The data-value error box of both parameter dialogs, owned by the dialog.
 void ValueError(HWND hDlg) {
     MessageBox(hDlg,
@@ -68,26 +71,68 @@ void TakeMnemonic(LPCSTR lpszText, BYTE *taken) {
     }
 }
 
-// The text with a mnemonic no other item has: the first letter of a word
-// that is free, else the first free letter or digit, else none.
-std::string WithMnemonic(const std::string &text, BYTE *taken) {
-    size_t at = std::string::npos;
-    for (size_t k = 0; k < text.size() && at == std::string::npos; k++) {
-        int slot = MnemonicSlot(text[k]);
-        BOOL starts = k == 0 || !isalnum((unsigned char)text[k - 1]);
-        if (starts && slot >= 0 && !taken[slot]) at = k;
+// The letters a text could take as its mnemonic, those that start a word
+// first, each once.
+static std::vector<int> MnemonicChoices(const std::string &text, const BYTE *taken) {
+    std::vector<int> choices;
+    for (int pass = 0; pass < 2; pass++)
+        for (size_t k = 0; k < text.size(); k++) {
+            int slot = MnemonicSlot(text[k]);
+            BOOL starts = k == 0 || !isalnum((unsigned char)text[k - 1]);
+            if (slot < 0 || taken[slot] || (pass == 0) != (starts != 0)) continue;
+            if (std::find(choices.begin(), choices.end(), slot) == choices.end())
+                choices.push_back(slot);
+        }
+    return choices;
+}
+
+// Gives text i the mnemonic `owner` has for it, moving another text to
+// another of its letters when that frees one (an augmenting path).
+static BOOL PlaceMnemonic(size_t i, const std::vector<std::vector<int>> &choices,
+                          std::vector<int> &owner, std::vector<BYTE> &seen) {
+    for (int slot : choices[i]) {
+        if (seen[(size_t)slot]) continue;
+        seen[(size_t)slot] = 1;
+        if (owner[(size_t)slot] < 0 ||
+            PlaceMnemonic((size_t)owner[(size_t)slot], choices, owner, seen)) {
+            owner[(size_t)slot] = (int)i;
+            return TRUE;
+        }
     }
-    for (size_t k = 0; k < text.size() && at == std::string::npos; k++) {
-        int slot = MnemonicSlot(text[k]);
-        if (slot >= 0 && !taken[slot]) at = k;
+    return FALSE;
+}
+
+// The texts with a mnemonic each that taken does not hold and no other of
+// them has, as many of them as the letters allow: a text prefers the first
+// letter of one of its words, then any of its letters or digits; one left
+// with none has none. The letters given are added to taken.
+std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken) {
+    std::vector<std::vector<int>> choices;
+    for (const std::string &text : texts)
+        choices.push_back(MnemonicChoices(text, taken));
+    std::vector<int> owner(36, -1);
+    for (size_t i = 0; i < texts.size(); i++) {
+        std::vector<BYTE> seen(36, 0);
+        PlaceMnemonic(i, choices, owner, seen);
     }
-    std::string marked;
-    for (size_t k = 0; k < text.size(); k++) {
-        if (k == at) marked += '&';
-        marked += text[k];
-        if (text[k] == '&') marked += '&';
+    std::vector<std::string> marked;
+    for (size_t i = 0; i < texts.size(); i++) {
+        int slot = -1;
+        for (int s = 0; s < 36; s++)
+            if (owner[(size_t)s] == (int)i) slot = s;
+        std::string out;
+        BOOL placed = FALSE;
+        for (char c : texts[i]) {
+            if (!placed && slot >= 0 && MnemonicSlot(c) == slot) {
+                out += '&';
+                placed = TRUE;
+            }
+            out += c;
+            if (c == '&') out += '&';
+        }
+        if (slot >= 0) taken[slot] = 1;
+        marked.push_back(out);
     }
-    if (at != std::string::npos) taken[MnemonicSlot(text[at])] = 1;
     return marked;
 }
 

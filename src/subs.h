@@ -7,6 +7,7 @@
 #include "paper/options.h"
 
 #include <string>
+#include <vector>
 
 // Fixes szIniFile, the settings file's path, for the whole run: done first
 // thing at start-up.
@@ -23,9 +24,10 @@ void ValueError(HWND hDlg);
 void NamePaper(HWND hwnd);
 std::string KindName(int16_t i, const paper::Values &values);
 // Mnemonics: the one a text has, marked in taken (36 flags: A to Z, 0 to
-// 9); and a text given one that taken does not hold yet.
+// 9); and texts given one each that taken does not hold yet, as many as
+// their letters allow.
 void TakeMnemonic(LPCSTR lpszText, BYTE *taken);
-std::string WithMnemonic(const std::string &text, BYTE *taken);
+std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken);
 void Paint(HWND hwnd);
 void Print(void);
 void PrintSetup(void);

@@ -85,8 +85,9 @@ static paper::Values ValuesOf(int16_t i,
     return values;
 }
 
-// Reads KIND and the keys of that kind's fields. A value the kind does not
-// take leaves that field at its default, and so does one that spoils the
+// Reads KIND and the keys of that kind's fields; every other kind starts at
+// its defaults. A value the kind does not take leaves that field at its
+// default, and so does one that spoils the
 // paper with the others (a dot as wide as the pitch); each says so on
 // stderr. A KIND that names no kind leaves the window's own paper.
 void GetPaperDefaults(void) {
@@ -94,6 +95,8 @@ void GetPaperDefaults(void) {
 
     nKind = -1;
     bPaperKept = FALSE;
+    for (int16_t k = 0; k < KindCount(); k++)
+        SetKindValues(k, KindDefaults(k));
     GetPrivateProfileString("PAPER", "KIND", "", szValue, sizeof szValue, szIniFile);
     if (!szValue[0]) return;
     bPaperKept = TRUE;

@@ -15,6 +15,8 @@
 #include "support/window_testing.h"
 #include "win16/user/message_box_info.h"
 #include "win16/commdlg/choose_color.h"
+#include "win16/user/control.h"
+#include "win16/user/dialog.h"
 #include "win16/user/menu.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,56 @@ TEST(KindsWindow, EveryKindOpensItsDialogWithAFieldForEachOptionAndCancelChanges
     }
 }
 
+// From the keyboard alone: each field's label has a letter of its own, and
+// Alt with it puts the focus in that field (a check box takes the focus and
+// switches); Enter is OK.
+TEST(KindsWindow, EveryFieldOfEveryKindIsReachedByItsLabelsLetterAndEnterIsOk) {
+    for (int16_t i = 0; i < KindCount(); ++i) {
+        SCOPED_TRACE(KindOf(i).name);
+        ProgramRun program;
+        HWND dlg = 0;
+        const std::size_t count = KindFields(i).size();
+        std::vector<QChar> letters;
+        std::vector<int16_t> reached;
+        program.then([i] { ProgramRun::command(IDM_KIND + i); });
+        program.waitFor([&] { return (dlg = dialogCaptioned(captionOf(i))) != 0; }, "the dialog");
+        program.then([&] {
+            // The letter of each field: its label's, or a check box's own.
+            auto *dialog = win16::user::findWindowAs<win16::user::Dialog>(dlg);
+            ASSERT_NE(dialog, nullptr);
+            QChar pending;
+            for (win16::user::Control *c : dialog->controls()) {
+                if (c->type() == win16::user::Control::Type::Static) pending = c->mnemonic();
+                if (c->id() < IDC_FIELD || c->id() >= IDC_FIELD + static_cast<int>(count)) continue;
+                letters.push_back(c->type() == win16::user::Control::Type::CheckBox ? c->mnemonic()
+                                                                                    : pending);
+                pending = QChar();
+            }
+        });
+        for (std::size_t k = 0; k < count; ++k) {
+            program.then([&, k] {
+                ASSERT_EQ(letters.size(), count);
+                ASSERT_FALSE(letters[k].isNull()) << "field " << k << " has no letter";
+                ui::typeKey(ui::focusOf(dlg), Qt::Key_A + (letters[k].unicode() - 'A'),
+                            Qt::AltModifier);
+            });
+            program.then([&] {
+                reached.push_back(win16::user::controlIdOf(win16::user::dialogFocus(dlg)));
+            });
+        }
+        program.then([&] { ui::typeKey(ui::focusOf(dlg), Qt::Key_Return); });
+        program.waitFor([] { return win16::user::activeDialog() == 0; }, "Enter to end it");
+        program.then([] { ProgramRun::command(IDM_EXIT); });
+        program.run();
+        std::set<QChar> distinct(letters.begin(), letters.end());
+        EXPECT_EQ(distinct.size(), letters.size()) << "two fields share a letter";
+        ASSERT_EQ(reached.size(), count);
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(reached[k], static_cast<int16_t>(IDC_FIELD + k)) << "field " << k;
+        EXPECT_EQ(nKind, i) << "Enter is OK";
+    }
+}
+
 // ------------------------------------------------------------------ OK and the window
 
 TEST(KindsWindow, OkShowsTheChosenSheetWholeOnTheDeskCheckedAndAnewAtEverySize) {
@@ -207,6 +259,9 @@ TEST(KindsWindow, OkShowsTheChosenSheetWholeOnTheDeskCheckedAndAnewAtEverySize) 
         const QImage pixels = ProgramRun::clientPixels();
         client = pixels.size();
         sheet = sheetOf(pixels);
+        EXPECT_EQ(accessibleName(ProgramRun::client()).toStdString(),
+                  KindOf(hex).title + ", " + KindOf(hex).summary + ", on an A4 sheet")
+            << "the paper named for a screen reader";
         win16::user::widgetOf(hwnd)->showNormal();
         win16::user::widgetOf(hwnd)->resize(500, 400);
     });
