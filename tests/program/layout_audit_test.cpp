@@ -240,9 +240,12 @@ QRect screenOf(QWidget *w) {
     return s->availableGeometry();
 }
 
-// Shows a dialog of the program's, audits it once it is up, then closes it.
-std::vector<std::string> auditDialog(const char *templateName, const std::function<void()> &open,
-                                     const std::function<void(HWND)> &close) {
+// Shows a dialog of the program's made of a template, audits it on its
+// screen once it is up, then closes it.
+std::vector<std::string> auditDialog(const char *what, const win16::rc::DialogTemplate *t,
+                                     const std::function<void()> &open,
+                                     const std::function<void(HWND)> &close,
+                                     std::optional<QRect> screen = std::nullopt) {
     std::vector<std::string> faults{"the dialog never opened"};
     ui::Steps steps;
     HWND shown = 0;
@@ -252,10 +255,10 @@ std::vector<std::string> auditDialog(const char *templateName, const std::functi
                 shown = win16::user::activeDialog();
                 return shown && win16::user::widgetOf(shown)->isVisible();
             },
-            templateName)
+            what)
         .then([&] {
             QWidget *w = win16::user::widgetOf(shown);
-            faults = audit(w, win16::rc::findDialog(templateName), screenOf(w));
+            faults = audit(w, t, screen.value_or(screenOf(w)));
             close(shown);
         });
     open();
@@ -276,7 +279,7 @@ Case templateCase(const char *name, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM
                   WPARAM closeWith = IDCANCEL) {
     return {name, [=](HWND main) {
                 return auditDialog(
-                    name,
+                    name, win16::rc::findDialog(name),
                     [=] { DialogBox(hInstance, name, main, reinterpret_cast<DLGPROC>(procedure)); },
                     [=](HWND dlg) { PostMessage(dlg, WM_COMMAND, closeWith, 0); });
             }};
@@ -292,7 +295,7 @@ Case printCase(const char *name, DWORD flags) {
                 pd.lpSetupTemplateName = "ZUM_SETUP";
                 pd.Flags = flags;
                 return auditDialog(
-                    name, [] { PrintDlg(&pd); }, pressCancel);
+                    name, win16::rc::findDialog(name), [] { PrintDlg(&pd); }, pressCancel);
             }};
 }
 
@@ -304,26 +307,18 @@ Case kindCase(int16_t i) {
                 ui::pump();
                 HGLOBAL h = KindTemplate(i);
                 const auto t = win16::user::readDialogTemplate(win16::kernel::globalBlock(h));
-                if (!t) return std::vector<std::string>{"the template does not read"};
-                std::vector<std::string> faults{"the dialog never opened"};
-                ui::Steps steps;
-                HWND shown = 0;
-                steps
-                    .waitFor(
-                        [&] {
-                            shown = win16::user::activeDialog();
-                            return shown && win16::user::widgetOf(shown)->isVisible();
-                        },
-                        "the kind's dialog")
-                    .then([&] {
-                        QWidget *w = win16::user::widgetOf(shown);
-                        faults = audit(w, &*t, kSmallScreen);
-                        pressCancel(shown);
-                    });
-                nDialogKind = i;
-                DialogBoxIndirect(hInstance, h, main, KINDDLGPROC);
+                if (!t) {
+                    GlobalFree(h);
+                    return std::vector<std::string>{"the template does not read"};
+                }
+                auto faults = auditDialog(
+                    KindOf(i).name.c_str(), &*t,
+                    [&] {
+                        nDialogKind = i;
+                        DialogBoxIndirect(hInstance, h, main, KINDDLGPROC);
+                    },
+                    pressCancel, kSmallScreen);
                 GlobalFree(h);
-                if (steps.timedOut()) faults.push_back("timed out");
                 return faults;
             }};
 }

@@ -30,6 +30,8 @@ class TraceDc final : public DeviceContext {
 
   private:
     void number(int value);
+    // A line of the call's name and four numbers.
+    void call(const char *name, int a, int b, int c, int d);
 
     std::string &out_;
     int width_;

@@ -19,7 +19,8 @@ class ClassWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *event) override {
-        if (auto *c = findWindowAs<ClassControl>(windowOfWidget(this))) c->paint(event);
+        if (auto *c = findWindowAs<ClassControl>(windowOfWidget(this)))
+            c->paintSurface()->paint(event);
     }
 };
 
@@ -28,7 +29,7 @@ class ClassWidget : public QWidget {
 ClassControl::ClassControl(HWND dialog, const rc::ControlTemplate &control, QWidget *widget,
                            const WindowClass &windowClass)
     : Control(dialog, control, widget), class_(windowClass.wc),
-      surface_(std::make_unique<PaintSurface>(widget)) {}
+      surface_(std::make_unique<PaintSurface>(widget, *this)) {}
 
 QWidget *ClassControl::makeWidget(QWidget *parent) {
     return new ClassWidget(parent);
@@ -40,34 +41,9 @@ LRESULT ClassControl::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ClassControl::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle(), &ps);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return eraseWithBrush(static_cast<HDC>(wParam), class_.hbrBackground, clientSize());
-    default:
-        return Control::defaultProcedure(message, wParam, lParam);
-    }
-}
-
-void ClassControl::paint(QPaintEvent *event) {
-    surface_->paint(event, [this] { deliver(WM_PAINT, 0, 0); });
-}
-
-HDC ClassControl::beginPaint(PAINTSTRUCT &ps) {
-    return surface_->begin(ps, [this](HDC hdc) { return deliver(WM_ERASEBKGND, hdc, 0) != 0; });
-}
-
-void ClassControl::endPaint() {
-    surface_->end();
-}
-
-void ClassControl::invalidate(const RECT *rect, bool erase) {
-    surface_->invalidate(rect, erase);
+    if (auto answer = surface_->defaultMessage(message, wParam, class_.hbrBackground))
+        return *answer;
+    return Control::defaultProcedure(message, wParam, lParam);
 }
 
 void ClassControl::setPictureName(const QString &name) {

@@ -28,11 +28,7 @@ class ClassControl : public Control {
     LRESULT deliver(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    HDC beginPaint(PAINTSTRUCT &ps) override;
-    void endPaint() override;
-    void invalidate(const RECT *rect, bool erase) override;
-    QSize clientSize() const override { return surface_->deviceSize(); }
-    void paint(QPaintEvent *event);
+    PaintSurface *paintSurface() const override { return surface_.get(); }
 
     const QString &pictureName() const { return pictureName_; }
     void setPictureName(const QString &name);

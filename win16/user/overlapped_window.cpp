@@ -56,7 +56,7 @@ class ClientWidget : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent *event) override { window_.paint(event); }
+    void paintEvent(QPaintEvent *event) override { window_.paintSurface()->paint(event); }
     void resizeEvent(QResizeEvent *) override { window_.resized(); }
     void keyPressEvent(QKeyEvent *event) override { window_.keyEvent(event); }
     void keyReleaseEvent(QKeyEvent *event) override { window_.keyEvent(event); }
@@ -110,7 +110,7 @@ OverlappedWindow::OverlappedWindow(const WindowClass &windowClass, DWORD style,
     // Without CS_HREDRAW | CS_VREDRAW a resize repaints only what it uncovers.
     if (!(class_.style & (CS_HREDRAW | CS_VREDRAW))) client_->setAttribute(Qt::WA_StaticContents);
     frame->setFocusProxy(client_);
-    surface_ = std::make_unique<PaintSurface>(client_);
+    surface_ = std::make_unique<PaintSurface>(client_, *this);
     setWidget(frame, true);
 }
 
@@ -136,15 +136,9 @@ LRESULT OverlappedWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = surface_->defaultMessage(message, wParam, class_.hbrBackground))
+        return *answer;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle(), &ps);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return eraseWithBrush(static_cast<HDC>(wParam), class_.hbrBackground, clientDeviceSize());
     case WM_SYSKEYUP:
         // F10 enters menu mode.
         if (Menu *menu = findMenuObject(menu_); menu && wParam == VK_F10) menu->enterMenuMode();
@@ -167,22 +161,6 @@ LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM l
     default:
         return Window::defaultProcedure(message, wParam, lParam);
     }
-}
-
-void OverlappedWindow::paint(QPaintEvent *event) {
-    surface_->paint(event, [this] { deliver(WM_PAINT, 0, 0); });
-}
-
-HDC OverlappedWindow::beginPaint(PAINTSTRUCT &ps) {
-    return surface_->begin(ps, [this](HDC hdc) { return deliver(WM_ERASEBKGND, hdc, 0) != 0; });
-}
-
-void OverlappedWindow::endPaint() {
-    surface_->end();
-}
-
-void OverlappedWindow::invalidate(const RECT *rect, bool erase) {
-    surface_->invalidate(rect, erase);
 }
 
 void OverlappedWindow::resized() {

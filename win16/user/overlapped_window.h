@@ -37,13 +37,8 @@ class OverlappedWindow : public Window {
     // The client area in device pixels: the program paints and measures it
     // as a device of its own, whatever Qt's scale factor.
     QSize clientDeviceSize() const { return surface_->deviceSize(); }
-    QSize clientSize() const override { return clientDeviceSize(); }
-
-    // Painting (paint_surface.h): the client's paint events.
-    void paint(QPaintEvent *event);
-    HDC beginPaint(PAINTSTRUCT &ps) override;
-    void endPaint() override;
-    void invalidate(const RECT *rect, bool erase) override;
+    // What the program paints in the client area.
+    PaintSurface *paintSurface() const override { return surface_.get(); }
     void resized();
     void keyEvent(QKeyEvent *event);
     void focusChanged(bool in);

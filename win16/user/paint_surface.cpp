@@ -3,6 +3,7 @@
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/painter_dc.h"
 #include "win16/user/activity.h"
+#include "win16/user/window.h"
 
 #include <QPaintEvent>
 #include <QWidget>
@@ -16,7 +17,7 @@ QSize PaintSurface::deviceSize() const {
     return QSize(qRound(widget_->width() * scale), qRound(widget_->height() * scale));
 }
 
-void PaintSurface::paint(QPaintEvent *event, const std::function<void()> &paint) {
+void PaintSurface::paint(QPaintEvent *event) {
     Activity activity;
     Session session;
     session.region = event->region();
@@ -24,12 +25,12 @@ void PaintSurface::paint(QPaintEvent *event, const std::function<void()> &paint)
     eraseNext_ = false;
     noErase_ = QRegion();
     session_ = &session;
-    paint();
+    window_.deliver(WM_PAINT, 0, 0);
     if (session.painter) end(); // BeginPaint without EndPaint
     session_ = nullptr;
 }
 
-HDC PaintSurface::begin(PAINTSTRUCT &ps, const std::function<bool(HDC)> &erase) {
+HDC PaintSurface::begin(PAINTSTRUCT &ps) {
     ps = PAINTSTRUCT{};
     if (!session_ || session_->painter) return 0;
     const QSize size = deviceSize();
@@ -53,7 +54,8 @@ HDC PaintSurface::begin(PAINTSTRUCT &ps, const std::function<bool(HDC)> &erase) 
     ps.rcPaint = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
                       static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
     ps.fErase = FALSE;
-    if (session_->erase) ps.fErase = erase(session_->hdc) ? FALSE : TRUE;
+    if (session_->erase)
+        ps.fErase = window_.deliver(WM_ERASEBKGND, session_->hdc, 0) ? FALSE : TRUE;
     return session_->hdc;
 }
 
@@ -84,14 +86,24 @@ void PaintSurface::invalidate(const RECT *rect, bool erase) {
     widget_->update(area);
 }
 
-bool eraseWithBrush(HDC hdc, HBRUSH brush, QSize size) {
-    const gdi::GdiObject *object = gdi::objectFromHandle(brush);
-    auto *dc = dynamic_cast<gdi::PainterDc *>(gdi::deviceContext(hdc));
-    if (!object || object->isPen() || object->isNull() || !dc) return false;
+std::optional<LRESULT> PaintSurface::defaultMessage(UINT message, WPARAM wParam,
+                                                    HBRUSH background) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(window_.handle(), &ps);
+        EndPaint(window_.handle(), &ps);
+        return 0;
+    }
+    if (message != WM_ERASEBKGND) return std::nullopt;
+    // The whole area filled with the brush; 0 when there is no brush to
+    // fill with or the DC is not one the window system made.
+    const gdi::GdiObject *object = gdi::objectFromHandle(background);
+    auto *dc = dynamic_cast<gdi::PainterDc *>(gdi::deviceContext(static_cast<HDC>(wParam)));
+    if (!object || object->isPen() || object->isNull() || !dc) return 0;
     const COLORREF c = object->color;
-    dc->painter().fillRect(QRect(QPoint(0, 0), size),
+    dc->painter().fillRect(QRect(QPoint(0, 0), deviceSize()),
                            QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    return true;
+    return 1;
 }
 
 } // namespace win16::user

@@ -15,28 +15,31 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 class QPaintEvent;
 class QWidget;
 
 namespace win16::user {
 
+class Window;
+
 class PaintSurface {
   public:
-    explicit PaintSurface(QWidget *widget) : widget_(widget) {}
+    // The surface of a window's widget (its client area).
+    PaintSurface(QWidget *widget, Window &window) : widget_(widget), window_(window) {}
 
     // The widget's size in device pixels: the program paints and measures
     // it as a device of its own, whatever Qt's scale factor.
     QSize deviceSize() const;
-    // A paint event: calls paint (the program's WM_PAINT) with a session
-    // open, and closes one that BeginPaint opened and EndPaint did not.
-    void paint(QPaintEvent *event, const std::function<void()> &paint);
-    // BeginPaint: 0 outside a paint session or when one is open. erase
-    // (the program's WM_ERASEBKGND) is asked when the background is to
-    // be erased; ps.fErase tells the program it did not.
-    HDC begin(PAINTSTRUCT &ps, const std::function<bool(HDC)> &erase);
+    // A paint event: the window gets WM_PAINT with a session open, and one
+    // that BeginPaint opened and EndPaint did not is closed.
+    void paint(QPaintEvent *event);
+    // BeginPaint: 0 outside a paint session or when one is open. The
+    // window gets WM_ERASEBKGND when the background is to be erased;
+    // ps.fErase tells it that it did not erase.
+    HDC begin(PAINTSTRUCT &ps);
     // EndPaint: shows what was painted.
     void end();
     // Asks for a paint of a rectangle in device pixels (the whole widget
@@ -44,9 +47,14 @@ class PaintSurface {
     void invalidate(const RECT *rect, bool erase);
     // The next paint erases (the widget changed size).
     void eraseNext() { eraseNext_ = true; }
+    // What DefWindowProc does for the window with WM_PAINT (a paint that
+    // paints nothing) and WM_ERASEBKGND (the brush fills the area);
+    // nothing for any other message.
+    std::optional<LRESULT> defaultMessage(UINT message, WPARAM wParam, HBRUSH background);
 
   private:
     QWidget *widget_;
+    Window &window_;
     // Erase at the next paint unless only InvalidateRect(..., FALSE) asked
     // for it.
     bool eraseNext_ = true;
@@ -60,10 +68,5 @@ class PaintSurface {
     };
     Session *session_ = nullptr;
 };
-
-// WM_ERASEBKGND as the platform answers it: the whole area of `size`
-// filled with the brush; false when there is no brush to fill with or the
-// DC is not one the window system made.
-bool eraseWithBrush(HDC hdc, HBRUSH brush, QSize size);
 
 } // namespace win16::user
