@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #define DESKCOLOR RGB(118, 124, 132)
@@ -66,7 +67,17 @@ void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *
         return;
     }
 
-    paper::Raster raster(*sheet, scale * 25.4);
+    std::unique_ptr<paper::Raster> pRaster;
+    try {
+        pRaster = std::make_unique<paper::Raster>(*sheet, scale * 25.4);
+    } catch (const paper::Error &) {
+        // A sheet the rasteriser cannot rule (more colours than a bitmap's
+        // table holds): the desk alone.
+        FillBox(hdc, hbrDesk, 0, 0, cxClient, cyClient);
+        DeleteObject(hbrDesk);
+        return;
+    }
+    paper::Raster &raster = *pRaster;
     cx = raster.width();
     cy = raster.height();
     x0 = (cxClient - cx) / 2;

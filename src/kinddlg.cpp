@@ -38,6 +38,9 @@ LPCSTR szPreviewClass = "RulivanePreview";
 
 // The sheet the preview shows: the last one the fields made.
 static std::unique_ptr<paper::Sheet> pPreviewSheet;
+// While the fields are being filled, their changes are not the user's: the
+// preview is made once they are all in.
+static BOOL bFilling;
 
 // ---------------------------------------------------------------- the template
 
@@ -346,7 +349,9 @@ BOOL KINDDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     const int16_t i = nDialogKind;
     switch (message) {
     case WM_INITDIALOG:
+        bFilling = TRUE;
         ShowFields(hDlg, i, KindValues(i));
+        bFilling = FALSE;
         pPreviewSheet.reset();
         UpdatePreview(hDlg);
         return TRUE;
@@ -381,7 +386,7 @@ BOOL KINDDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam >= IDC_FIELD && wParam < IDC_FIELD + KindFields(i).size()) {
             // A field changed (typed, chosen, checked): the preview follows.
             (void)lParam;
-            UpdatePreview(hDlg);
+            if (!bFilling) UpdatePreview(hDlg);
             return TRUE;
         }
         break;

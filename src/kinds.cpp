@@ -100,6 +100,17 @@ const paper::Sheet *ChosenSheet(void) {
     return pChosenSheet.get();
 }
 
+paper::Sheet ChosenSheetOn(double width, double height) {
+    return KindSheet(nKind, KindValues(nKind), width, height);
+}
+
+BOOL ChosenNamesSheet(paper::SheetSize *pSize) {
+    const paper::Values &values = KindValues(nKind);
+    if (!values.chosen("paper")) return FALSE;
+    *pSize = KindSheetSize(values);
+    return TRUE;
+}
+
 // The option names an engine's message gives, "--name", in order, each
 // with where it stands in the message.
 struct NAMED {

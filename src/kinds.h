@@ -40,6 +40,12 @@ paper::Sheet KindSheet(int16_t i, const paper::Values &values, double width, dou
 // until the kind or its values change; nullptr while the window shows its
 // own paper, or when the values make none.
 const paper::Sheet *ChosenSheet(void);
+// For printing and export: the chosen kind's paper on a sheet of width x
+// height mm (a printer's paper), and whether its values name a sheet of
+// their own (then *pSize is that sheet, turned if Landscape is checked). Throw paper::Error as
+// KindSheet does; only while a kind is chosen (nKind >= 0).
+paper::Sheet ChosenSheetOn(double width, double height);
+BOOL ChosenNamesSheet(paper::SheetSize *pSize);
 
 // The field an engine's message names first ("--pitch wants ..."), -1 for
 // none; and the message with every field it names called by its label,
