@@ -79,6 +79,16 @@ TEST(KindsSettings, TheKindAndItsFieldsAreReadAtStartAndWrittenBackAtExit) {
             EXPECT_TRUE(v.flag("landscape"));
             EXPECT_FALSE(v.chosen("color")) << "an empty value gives none";
             EXPECT_FALSE(v.chosen("margin"));
+            // What printing takes: the sheet the values name (A5 turned),
+            // and the paper on any other sheet, a printer's.
+            paper::SheetSize named;
+            ASSERT_TRUE(ChosenNamesSheet(&named));
+            EXPECT_EQ(named.width, 210);
+            EXPECT_EQ(named.height, 148);
+            const paper::Sheet letter = ChosenSheetOn(215.9, 279.4);
+            EXPECT_EQ(letter.width, 215.9);
+            EXPECT_EQ(letter.height, 279.4);
+            EXPECT_FALSE(letter.shapes.empty());
         },
         &after);
     EXPECT_EQ(err, "");
