@@ -49,7 +49,10 @@ DibRows dibRows(const BITMAPINFO &info, const void *bits, unsigned startScan, un
                                                       ((1 << depth) - 1))];
     }
 
-    const auto *from = static_cast<const uint8_t *>(bits);
+    // The rows put, kept with them: they may be written after the call.
+    auto kept = std::make_shared<std::vector<uint8_t>>(
+        static_cast<const uint8_t *>(bits) + static_cast<std::size_t>(lo - startScan) * stride,
+        static_cast<const uint8_t *>(bits) + static_cast<std::size_t>(hi - startScan) * stride);
     DibRows put;
     put.x = xDest + static_cast<int>(left - xSrc);
     put.y = yDest + static_cast<int>(ySrc + cy - hi);
@@ -57,28 +60,32 @@ DibRows dibRows(const BITMAPINFO &info, const void *bits, unsigned startScan, un
     put.rows = static_cast<int>(hi - lo);
     put.row = [=](int r, QRgb *out) {
         // The top row is the highest scan.
-        const uint8_t *row = from + static_cast<std::size_t>(hi - 1 - r - startScan) * stride;
+        const uint8_t *row = kept->data() + static_cast<std::size_t>(hi - 1 - r - lo) * stride;
         const long n = right - left;
+        // Held here, apart from the pixels written.
+        const QRgb *colours = table->data();
+        const QRgb *spread = bytes->data();
         switch (depth) {
         case 1:
         case 4: {
             const int perByte = 8 / depth;
+            const auto pixelAt = [&](long c) {
+                return spread[row[c / perByte] * perByte + c % perByte];
+            };
             long c = left;
             // Pixels up to a byte's start one by one, then whole bytes.
             for (; c < right && c % perByte; ++c)
-                *out++ =
-                    (*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte + c % perByte)];
+                *out++ = pixelAt(c);
             for (; c + perByte <= right; c += perByte, out += perByte)
-                std::memcpy(out, &(*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte)],
+                std::memcpy(out, spread + row[c / perByte] * perByte,
                             sizeof(QRgb) * static_cast<std::size_t>(perByte));
             for (; c < right; ++c)
-                *out++ =
-                    (*bytes)[static_cast<std::size_t>(row[c / perByte] * perByte + c % perByte)];
+                *out++ = pixelAt(c);
             break;
         }
         case 8:
             for (long k = 0; k < n; ++k)
-                out[k] = (*table)[row[left + k]];
+                out[k] = colours[row[left + k]];
             break;
         default:
             for (long k = 0; k < n; ++k) {

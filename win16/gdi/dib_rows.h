@@ -2,7 +2,7 @@
 // device, top down: the DIB's rows run from the bottom up, and a call may
 // hand over only some of them (a band). Each row is given as 32-bit pixels
 // when the device asks for it, so that a device writes it straight into
-// its own rows.
+// its own rows, on a thread of its own if it likes.
 #pragma once
 
 #define WIN16_GATE gdi
@@ -27,7 +27,8 @@ struct DibRows {
 // holds, within the DIB's rectangle of cx x cy from (xSrc, ySrc), placed
 // with its top left at (xDest, yDest). Bit counts 1, 4, 8 and 24 without
 // compression, rows from the bottom up (a positive height); anything else
-// puts nothing. The bits and the header must outlive the rows' use.
+// puts nothing. The rows keep what they read: they may be written after
+// the call has returned.
 DibRows dibRows(const BITMAPINFO &info, const void *bits, unsigned startScan, unsigned scanCount,
                 int xDest, int yDest, int cx, int cy, int xSrc, int ySrc);
 

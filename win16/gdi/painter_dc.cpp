@@ -175,11 +175,14 @@ PainterDc::~PainterDc() {
 }
 
 void PainterDc::ruleAlongside() {
-    if (bits_ && surface_ == Surface::Raster)
+    if (bits_ && surface_ == Surface::Raster) {
         ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
+        if (RowWriter::takes(*bits_)) rows_ = std::make_unique<RowWriter>(*bits_);
+    }
 }
 
 void PainterDc::flush() {
+    rowsWritten();
     if (ruling_) ruling_->finish();
 }
 
@@ -198,6 +201,7 @@ void PainterDc::fill(QRect r, QColor color) {
 }
 
 void PainterDc::beforeOverwrite() {
+    rowsWritten();
     if (ruling_) {
         ruling_->finish();
         // A fresh thread: the strokes it knows as drawn may be covered now.
@@ -210,11 +214,20 @@ void PainterDc::beforeOverwrite() {
 
 void PainterDc::fillBox(const RECT &box, COLORREF color) {
     beforeOverwrite();
-    fill(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), qColor(color));
+    const QRect r(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    // A large area is the painter's: it fills whole rows at once.
+    if (painter_)
+        painter_->fillRect(r, qColor(color));
+    else
+        fill(r, qColor(color));
 }
 
 void PainterDc::putRows(const DibRows &rows) {
     beforeOverwrite();
+    if (rows_) {
+        rows_->put(rows); // written while the program goes on
+        return;
+    }
     std::vector<QRgb> row(static_cast<std::size_t>(rows.width));
     if (!bits_) {
         // Drawn by the painter, whatever its device.
@@ -270,6 +283,7 @@ void PainterDc::drawingIn(COLORREF color) {
 }
 
 void PainterDc::rule(const StrokeUnion &strokes, COLORREF color) {
+    rowsWritten();
     drawingIn(color);
     strokes.rule(*bits_, pixel(qColor(color)));
 }
@@ -295,6 +309,7 @@ bool PainterDc::alreadyDrawn(bool ellipse, int a, int b, int c, int d) {
 
 void PainterDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
+    rowsWritten();
     if (surface_ == Surface::Vector) {
         QPen qpen(qColor(pen().color), pen().width, Qt::SolidLine, Qt::FlatCap);
         cosmeticPen_.reset();
@@ -343,6 +358,7 @@ void PainterDc::rasterLine(POINT from, POINT to) {
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
+    rowsWritten();
     if (surface_ == Surface::Vector) {
         if (box.right == box.left && box.bottom == box.top) return;
         QPen qpen = pen().isNull() ? QPen(Qt::NoPen)

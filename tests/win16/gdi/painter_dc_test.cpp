@@ -395,9 +395,18 @@ struct Dib {
     } info;
 };
 
-// A canvas of 8 x 6 pixels painted through a raster context, on a painter
-// or straight on the image's bits.
-std::vector<std::string> PaintedWith(bool withPainter, const std::function<void(HDC)> &paint) {
+// How a raster context reaches its image: through a painter, through one
+// with strokes and bitmap rows handed to threads of their own (as a
+// window's), or straight on the image's bits.
+enum class Way { Painter, Alongside, Bits };
+const Way kWays[] = {Way::Painter, Way::Alongside, Way::Bits};
+const char *nameOf(Way way) {
+    return way == Way::Painter ? "painter" : way == Way::Alongside ? "alongside" : "bits";
+}
+
+// A canvas of 8 x 6 pixels painted through a raster context.
+std::vector<std::string> PaintedWith(Way way, const std::function<void(HDC)> &paint) {
+    const bool withPainter = way != Way::Bits;
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -406,6 +415,7 @@ std::vector<std::string> PaintedWith(bool withPainter, const std::function<void(
         if (withPainter) {
             painter = std::make_unique<QPainter>(&image);
             dc = std::make_unique<PainterDc>(*painter, image.size(), PainterDc::Surface::Raster);
+            if (way == Way::Alongside) dc->ruleAlongside();
         } else {
             dc = std::make_unique<PainterDc>(*win16::gdi::ImageBits::of(image, image.rect()), 96);
         }
@@ -419,13 +429,12 @@ std::vector<std::string> PaintedWith(bool withPainter, const std::function<void(
 } // namespace
 
 TEST(DeviceIndependentBitmaps, BandsFromTheBottomUpLandWhereTheirRowsBelongAtEveryBitCount) {
-    for (bool withPainter : {true, false})
+    for (Way way : kWays)
         for (int bitCount : {1, 4, 8, 24}) {
-            SCOPED_TRACE(testing::Message()
-                         << bitCount << " bits" << (withPainter ? ", painter" : ", bits"));
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, " << nameOf(way));
             const Dib dib(bitCount);
             std::vector<int16_t> put;
-            const auto rows = PaintedWith(withPainter, [&](HDC hdc) {
+            const auto rows = PaintedWith(way, [&](HDC hdc) {
                 // The top band (scans 2 and 3) first, then the bottom one.
                 put.push_back(
                     SetDIBitsToDevice(hdc, 1, 1, 6, 4, 0, 0, 2, 2, dib.scan(2), dib.bmi(), 0));
@@ -494,7 +503,7 @@ TEST(DeviceIndependentBitmaps, OnlyTheSourceRectangleIsPutAndAScanOutsideItPutsN
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         int16_t put = -1;
-        const auto rows = PaintedWith(true, [&](HDC hdc) {
+        const auto rows = PaintedWith(Way::Painter, [&](HDC hdc) {
             put = SetDIBitsToDevice(hdc, 0, 2, c.cx, c.cy, c.xSrc, c.ySrc, c.start, c.count,
                                     dib.scan(static_cast<int>(c.start)), dib.bmi(), DIB_RGB_COLORS);
         });
@@ -503,10 +512,26 @@ TEST(DeviceIndependentBitmaps, OnlyTheSourceRectangleIsPutAndAScanOutsideItPutsN
     }
 }
 
+// What is drawn after a bitmap's rows lies over them, whichever thread
+// writes them.
+TEST(DeviceIndependentBitmaps, AStrokeDrawnAfterTheRowsLiesOverThem) {
+    for (Way way : kWays) {
+        SCOPED_TRACE(nameOf(way));
+        const Dib dib(8);
+        const auto rows = PaintedWith(way, [&](HDC hdc) {
+            SetDIBitsToDevice(hdc, 1, 1, 6, 4, 0, 0, 0, 4, dib.scan(0), dib.bmi(), DIB_RGB_COLORS);
+            MoveTo(hdc, 0, 3);
+            LineTo(hdc, 8, 3);
+        });
+        EXPECT_EQ(rows[3], "########");
+        EXPECT_EQ(rows[2], "..####..");
+    }
+}
+
 TEST(Brushes, PatBltFillsWithTheSelectedBrushAndALineItCoversIsDrawnAgain) {
-    for (bool withPainter : {true, false}) {
-        SCOPED_TRACE(withPainter ? "painter" : "bits");
-        const auto rows = PaintedWith(withPainter, [](HDC hdc) {
+    for (Way way : kWays) {
+        SCOPED_TRACE(nameOf(way));
+        const auto rows = PaintedWith(way, [](HDC hdc) {
             HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
             MoveTo(hdc, 0, 1);
             LineTo(hdc, 8, 1);
