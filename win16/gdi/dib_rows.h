@@ -2,7 +2,7 @@
 // device, top down: the DIB's rows run from the bottom up, and a call may
 // hand over only some of them (a band). Each row is given as 32-bit pixels
 // when the device asks for it, so that a device writes it straight into
-// its own rows, on a thread of its own if it likes.
+// its own rows.
 #pragma once
 
 #define WIN16_GATE gdi

@@ -175,14 +175,11 @@ PainterDc::~PainterDc() {
 }
 
 void PainterDc::ruleAlongside() {
-    if (bits_ && surface_ == Surface::Raster) {
+    if (bits_ && surface_ == Surface::Raster)
         ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
-        if (RowWriter::takes(*bits_)) rows_ = std::make_unique<RowWriter>(*bits_);
-    }
 }
 
 void PainterDc::flush() {
-    rowsWritten();
     if (ruling_) ruling_->finish();
 }
 
@@ -201,11 +198,11 @@ void PainterDc::fill(QRect r, QColor color) {
 }
 
 void PainterDc::beforeOverwrite() {
-    rowsWritten();
-    if (ruling_) {
+    if (ruling_ && stroked_) {
         ruling_->finish();
         // A fresh thread: the strokes it knows as drawn may be covered now.
         ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
+        stroked_ = false;
     }
     drawn_.clear();
     outlined_.clear();
@@ -224,10 +221,6 @@ void PainterDc::fillBox(const RECT &box, COLORREF color) {
 
 void PainterDc::putRows(const DibRows &rows) {
     beforeOverwrite();
-    if (rows_) {
-        rows_->put(rows); // written while the program goes on
-        return;
-    }
     std::vector<QRgb> row(static_cast<std::size_t>(rows.width));
     if (!bits_) {
         // Drawn by the painter, whatever its device.
@@ -283,7 +276,6 @@ void PainterDc::drawingIn(COLORREF color) {
 }
 
 void PainterDc::rule(const StrokeUnion &strokes, COLORREF color) {
-    rowsWritten();
     drawingIn(color);
     strokes.rule(*bits_, pixel(qColor(color)));
 }
@@ -309,7 +301,6 @@ bool PainterDc::alreadyDrawn(bool ellipse, int a, int b, int c, int d) {
 
 void PainterDc::line(POINT from, POINT to) {
     if (pen().isNull() || (from.x == to.x && from.y == to.y)) return;
-    rowsWritten();
     if (surface_ == Surface::Vector) {
         QPen qpen(qColor(pen().color), pen().width, Qt::SolidLine, Qt::FlatCap);
         cosmeticPen_.reset();
@@ -317,7 +308,10 @@ void PainterDc::line(POINT from, POINT to) {
         painter_->drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
     }
-    if (ruling_) return ruling_->record(pen(), brush(), false, from.x, from.y, to.x, to.y);
+    if (ruling_) {
+        stroked_ = true;
+        return ruling_->record(pen(), brush(), false, from.x, from.y, to.x, to.y);
+    }
     if (alreadyDrawn(false, from.x, from.y, to.x, to.y)) return;
     rasterLine(from, to);
 }
@@ -358,7 +352,6 @@ void PainterDc::rasterLine(POINT from, POINT to) {
 }
 
 void PainterDc::drawEllipse(const RECT &box) {
-    rowsWritten();
     if (surface_ == Surface::Vector) {
         if (box.right == box.left && box.bottom == box.top) return;
         QPen qpen = pen().isNull() ? QPen(Qt::NoPen)
@@ -370,8 +363,10 @@ void PainterDc::drawEllipse(const RECT &box) {
             QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
-    if (ruling_)
+    if (ruling_) {
+        stroked_ = true;
         return ruling_->record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
+    }
     if (!brush().isNull()) {
         // A filled ellipse may cover what was drawn before.
         drawn_.clear();

@@ -22,7 +22,6 @@
 
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/image_bits.h"
-#include "win16/gdi/row_writer.h"
 #include "win16/gdi/ruling_thread.h"
 
 #include <QPainter>
@@ -58,8 +57,7 @@ class PainterDc : public DeviceContext {
         return *painter_;
     }
     // On an image's bits: from now on hands its strokes to a thread that
-    // rules them while more are drawn (ruling_thread.h), and a bitmap's
-    // rows to one that writes them while the next are made (row_writer.h).
+    // rules them while more are drawn (ruling_thread.h).
     void ruleAlongside();
     // Returns once every stroke drawn so far is ruled.
     void flush();
@@ -78,10 +76,7 @@ class PainterDc : public DeviceContext {
     // Before pixels are written other than by a stroke: the strokes drawn
     // so far are ruled, and none is taken as drawn any longer.
     void beforeOverwrite();
-    // Before anything else is drawn: every bitmap row put is written.
-    void rowsWritten() {
-        if (rows_) rows_->finish();
-    }
+
     // Whether the same stroke was drawn before with this pen's colour and
     // width or wider, and nothing in another colour since; records it if not.
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
@@ -117,7 +112,7 @@ class PainterDc : public DeviceContext {
     std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
     std::optional<COLORREF> color_;                      // of the strokes in drawn_ and outlined_
     std::unique_ptr<RulingThread> ruling_;               // rules the strokes, when it is there
-    std::unique_ptr<RowWriter> rows_; // writes a bitmap's rows, with ruling alongside
+    bool stroked_ = false; // strokes handed to ruling_ since it was made
 };
 
 } // namespace win16::gdi
