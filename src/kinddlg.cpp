@@ -268,7 +268,7 @@ static void ShowFields(HWND hDlg, int16_t i, const paper::Values &values) {
 static std::string FieldText(HWND hDlg, int16_t i, size_t k) {
     const paper::Option &field = KindFields(i)[k];
     const int16_t id = (int16_t)(IDC_FIELD + k);
-    char szText[256];
+    char szText[254]; // as long as a value the settings file gives back
 
     switch (field.type) {
     case paper::Option::Type::Flag:
