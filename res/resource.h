@@ -25,6 +25,20 @@
 #define IDM_HELPUSING 905
 #define IDM_ABOUT 999
 
+/* The engine's kinds of paper, added to the Type menu at run time: the
+   kind i of the window's list has the command IDM_KIND + i, which is also
+   the context of its help topic. */
+#define IDM_KIND 201
+#define IDM_KINDLAST 299
+
+/* The dialog of a kind, built at run time from its fields: field k is the
+   control IDC_FIELD + k, a colour field's Choose button IDC_CHOOSE + k. */
+#define IDC_FIELD 1000
+#define IDC_CHOOSE 1100
+#define IDC_PREVIEW 1200
+#define IDC_FIELDSHADE 1201
+#define IDC_PREVIEWSHADE 1202
+
 /* Controls shared by the dialogs. */
 #define IDC_HELPBUTTON 998 /* the Help button */
 #define IDC_PICTURE 501    /* the bitmap control: bitmap 1000 + its id */

@@ -6,6 +6,7 @@
 
 #include "dialog.h"
 #include "global.h"
+#include "kinds.h"
 #include "subs.h"
 
 #include <cstring>
@@ -49,7 +50,43 @@ BOOL InitApplication(HINSTANCE hInstance) {
     wndclass.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wndclass.lpszMenuName = "MENU_1";
     wndclass.lpszClassName = szAppName;
-    return RegisterClass(&wndclass);
+    if (!RegisterClass(&wndclass)) return FALSE;
+    // The preview of a kind's dialog: a control of the program's own.
+    WNDCLASS wc;
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = PREVIEWPROC;
+    wc.hInstance = hInstance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = szPreviewClass;
+    return RegisterClass(&wc);
+}
+
+// The Type menu's items after Lin-Log... and Polar...: a separator, then
+// each kind of the engine by its name, each with a mnemonic of its own.
+static void AddKindsToMenu(HWND hwnd) {
+    HMENU hType = GetSubMenu(GetMenu(hwnd), 1);
+    BYTE taken[36];
+    char szItem[80];
+
+    if (!hType || !KindCount()) return;
+    memset(taken, 0, sizeof taken);
+    for (int16_t pos = 0; pos < GetMenuItemCount(hType); pos++) {
+        GetMenuString(hType, pos, szItem, sizeof szItem, MF_BYPOSITION);
+        TakeMnemonic(szItem, taken);
+    }
+    AppendMenu(hType, MF_SEPARATOR, 0, NULL);
+    std::vector<std::string> titles;
+    for (int16_t i = 0; i < KindCount() && IDM_KIND + i <= IDM_KINDLAST; i++)
+        titles.push_back(KindOf(i).title);
+    titles = WithMnemonics(titles, taken);
+    for (size_t i = 0; i < titles.size(); i++)
+        AppendMenu(hType, MF_STRING, IDM_KIND + (UINT)i, (titles[i] + "...").c_str());
+}
+
+// The check marks of the engine's kinds: the one shown, if any.
+static void CheckKinds(HWND hwnd) {
+    for (int16_t i = 0; i < KindCount(); i++)
+        CheckMenuItem(GetMenu(hwnd), IDM_KIND + i, nKind == i ? MF_CHECKED : MF_UNCHECKED);
 }
 
 BOOL InitInstance(HINSTANCE hInstance) {
@@ -71,12 +108,40 @@ static void ParameterDialog(HWND hwnd, LPCSTR lpTemplate, DLGPROC lpProc, int16_
     if (DialogResult > 0) {
         LinLog = NewLinLog;
         Polar = !NewLinLog;
+        nKind = -1;
+        bPaperKept = TRUE;
         CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, LinLog ? MF_CHECKED : MF_UNCHECKED);
         CheckMenuItem(GetMenu(hwnd), IDM_POLAR, LinLog ? MF_UNCHECKED : MF_CHECKED);
+        CheckKinds(hwnd);
         InvalidateRect(hwnd, 0, 1);
     }
     // The dialog stores each count that passes, whatever its result.
     NamePaper(hwnd);
+}
+
+// Runs the dialog of the engine's kind i, built for it; on OK (its values
+// stored by the dialog) that kind becomes the paper shown.
+static void KindDialog(HWND hwnd, int16_t i) {
+    FARPROC lpfnDlgProc;
+    HGLOBAL hTemplate;
+    int16_t DialogResult;
+
+    hTemplate = KindTemplate(i);
+    if (!hTemplate) return;
+    nDialogKind = i;
+    lpfnDlgProc = MakeProcInstance((FARPROC)KINDDLGPROC, hInstance);
+    DialogResult = DialogBoxIndirect(hInstance, hTemplate, hwnd, (DLGPROC)lpfnDlgProc);
+    FreeProcInstance(lpfnDlgProc);
+    GlobalFree(hTemplate);
+    if (DialogResult > 0) {
+        nKind = i;
+        bPaperKept = TRUE;
+        CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_UNCHECKED);
+        CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_UNCHECKED);
+        CheckKinds(hwnd);
+        InvalidateRect(hwnd, 0, 1);
+        NamePaper(hwnd);
+    }
 }
 
 LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,7 +152,13 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         GetDefaults();
-        if (LinLog) {
+        GetPaperDefaults();
+        AddKindsToMenu(hwnd);
+        if (nKind >= 0) {
+            CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_UNCHECKED);
+            CheckKinds(hwnd);
+        } else if (LinLog) {
             CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_CHECKED);
             CheckMenuItem(GetMenu(hwnd), IDM_POLAR, MF_UNCHECKED);
         } else {
@@ -105,7 +176,10 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_DESTROY:
-        if (Save) SaveDefaults();
+        if (Save) {
+            SaveDefaults();
+            SavePaperDefaults();
+        }
         SaveSaveFlag();
         WinHelp(hwnd, "RULIVANE.HLP", HELP_QUIT, 0);
         PostQuitMessage(0);
@@ -114,6 +188,12 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         Paint(hwnd);
         return 0;
+
+    case WM_ERASEBKGND:
+        // A kind of the engine's covers the whole client area, sheet and
+        // desk: nothing to erase first.
+        if (nKind >= 0) return 1;
+        return DefWindowProc(hwnd, message, wParam, lParam);
 
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -165,7 +245,10 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ParameterDialog(hwnd, "POLAR_OPTIONS", POLARDLGPROC, 0);
             return 0;
         case IDM_PARAMETERS:
-            PostMessage(hwnd, WM_COMMAND, LinLog ? IDM_LINLOG : IDM_POLAR, 0);
+            if (nKind >= 0)
+                PostMessage(hwnd, WM_COMMAND, IDM_KIND + nKind, 0);
+            else
+                PostMessage(hwnd, WM_COMMAND, LinLog ? IDM_LINLOG : IDM_POLAR, 0);
             return 0;
         case IDM_HELPINDEX:
         case IDM_HELPKEYBOARD:
@@ -180,6 +263,8 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             FreeProcInstance(lpfnDlgProc);
             return 0;
         default:
+            if (wParam >= IDM_KIND && wParam < IDM_KIND + KindCount())
+                KindDialog(hwnd, (int16_t)(wParam - IDM_KIND));
             return 0;
         }
 

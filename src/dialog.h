@@ -9,6 +9,16 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL LINLOGDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL POLARDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The dialog of one of the engine's kinds (kinddlg.cpp): its template,
+// built from the kind's fields in a global memory block for
+// DialogBoxIndirect (the caller frees it), the kind it is for, its
+// procedure, and the procedure of its preview's class.
+HGLOBAL KindTemplate(int16_t i);
+extern int16_t nDialogKind;
+BOOL KINDDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+extern LPCSTR szPreviewClass;
+LRESULT PREVIEWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Printing: the abort procedure the graphics layer calls during a job, and
 // the procedure of the modeless Printing dialog.
 BOOL ABORTPROC(HDC hdcPrn, int16_t nCode);

@@ -46,6 +46,9 @@ void SetBuiltinDefaults(void) {
     }
 }
 
+int16_t nKind = -1;
+BOOL bPaperKept;
+
 HINSTANCE hInstance;
 HWND hwnd;
 WNDCLASS wndclass;

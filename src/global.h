@@ -26,6 +26,13 @@ extern const SETTING Settings[NSETTINGS];
 // Sets every variable of the record to its built-in default.
 void SetBuiltinDefaults(void);
 
+// The paper the window shows: -1 for its own (lin-log or polar, as LinLog
+// says), else one of the engine's kinds (kinds.h), whose values are kept
+// there. bPaperKept: the settings file's [PAPER] is written at exit, as it
+// is once it names a kind or a paper has been chosen in a dialog.
+extern int16_t nKind;
+extern BOOL bPaperKept;
+
 // The program's machinery.
 extern HINSTANCE hInstance;
 extern HWND hwnd;

@@ -7,6 +7,13 @@
 #include "dialog.h"
 #include "draw.h"
 #include "global.h"
+#include "kinds.h"
+
+#include <ctype.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
 
 // The data-value error box of both parameter dialogs, owned by the dialog.
 void ValueError(HWND hDlg) {
@@ -37,8 +44,96 @@ DWORD GetContextId(WPARAM wParam) {
     case IDM_ABOUT:
         return 1000 + (DWORD)wParam;
     default:
+        // A kind of the engine: its own command, as the Type commands.
+        if (wParam >= IDM_KIND && wParam < IDM_KIND + KindCount()) return wParam;
         return 0;
     }
+}
+
+// The mnemonic of a text, '&' and the character after it, marked in
+// taken (36 flags: the letters, then the digits).
+static int MnemonicSlot(char c) {
+    if (isalpha((unsigned char)c)) return toupper((unsigned char)c) - 'A';
+    if (isdigit((unsigned char)c)) return 26 + (c - '0');
+    return -1;
+}
+
+void TakeMnemonic(LPCSTR lpszText, BYTE *taken) {
+    for (LPCSTR p = lpszText; p[0] && p[1]; p++) {
+        if (p[0] != '&') continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        int slot = MnemonicSlot(p[1]);
+        if (slot >= 0) taken[slot] = 1;
+        return;
+    }
+}
+
+// The letters a text could take as its mnemonic, those that start a word
+// first, each once.
+static std::vector<int> MnemonicChoices(const std::string &text, const BYTE *taken) {
+    std::vector<int> choices;
+    for (int pass = 0; pass < 2; pass++)
+        for (size_t k = 0; k < text.size(); k++) {
+            int slot = MnemonicSlot(text[k]);
+            BOOL starts = k == 0 || !isalnum((unsigned char)text[k - 1]);
+            if (slot < 0 || taken[slot] || (pass == 0) != (starts != 0)) continue;
+            if (std::find(choices.begin(), choices.end(), slot) == choices.end())
+                choices.push_back(slot);
+        }
+    return choices;
+}
+
+// Gives text i the mnemonic `owner` has for it, moving another text to
+// another of its letters when that frees one (an augmenting path).
+static BOOL PlaceMnemonic(size_t i, const std::vector<std::vector<int>> &choices,
+                          std::vector<int> &owner, std::vector<BYTE> &seen) {
+    for (int slot : choices[i]) {
+        if (seen[(size_t)slot]) continue;
+        seen[(size_t)slot] = 1;
+        if (owner[(size_t)slot] < 0 ||
+            PlaceMnemonic((size_t)owner[(size_t)slot], choices, owner, seen)) {
+            owner[(size_t)slot] = (int)i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// The texts with a mnemonic each that taken does not hold and no other of
+// them has, as many of them as the letters allow: a text prefers the first
+// letter of one of its words, then any of its letters or digits; one left
+// with none has none. The letters given are added to taken.
+std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken) {
+    std::vector<std::vector<int>> choices;
+    for (const std::string &text : texts)
+        choices.push_back(MnemonicChoices(text, taken));
+    std::vector<int> owner(36, -1);
+    for (size_t i = 0; i < texts.size(); i++) {
+        std::vector<BYTE> seen(36, 0);
+        PlaceMnemonic(i, choices, owner, seen);
+    }
+    std::vector<std::string> marked;
+    for (size_t i = 0; i < texts.size(); i++) {
+        int slot = -1;
+        for (int s = 0; s < 36; s++)
+            if (owner[(size_t)s] == (int)i) slot = s;
+        std::string out;
+        BOOL placed = FALSE;
+        for (char c : texts[i]) {
+            if (!placed && slot >= 0 && MnemonicSlot(c) == slot) {
+                out += '&';
+                placed = TRUE;
+            }
+            out += c;
+            if (c == '&') out += '&';
+        }
+        if (slot >= 0) taken[slot] = 1;
+        marked.push_back(out);
+    }
+    return marked;
 }
 
 // One axis or family of lines in words: its major divisions when linear,
@@ -65,11 +160,15 @@ static BOOL Ruled(int16_t Lin, WORD Major, WORD Minor, WORD Cycles, int16_t Size
 // 200 major divisions across"). Only the lin flags decide the scales, as in
 // the drawing.
 void NamePaper(HWND hwnd) {
-    char szName[160];
+    char szName[400];
     WORD Across, Down;
     RECT r;
     BOOL bAcross, bDown;
 
+    if (nKind >= 0) {
+        SetPictureName(hwnd, KindName(nKind, KindValues(nKind)).c_str());
+        return;
+    }
     GetClientRect(hwnd, &r);
     if (LinLog) {
         Across = Xlin ? X_Major : X_Cycles;
@@ -113,8 +212,20 @@ void NamePaper(HWND hwnd) {
     SetPictureName(hwnd, szName);
 }
 
+// A kind's paper in words, for screen readers: "Dot, a lattice of dots the
+// pitch apart, square or triangular, on an A4 sheet".
+std::string KindName(int16_t i, const paper::Values &values) {
+    std::string sheet = values.text("paper");
+    std::string name = KindOf(i).title + ", " + KindOf(i).summary + ", on ";
+    name += (sheet.empty() || strchr("AEIOUaeiou", sheet[0])) ? "an " : "a ";
+    name += sheet + " sheet";
+    if (values.flag("landscape")) name += " turned";
+    return name;
+}
+
 // Rules the current paper into the main window: the whole paper for the
 // whole client area, which the platform clips to the part that needs it.
+// A kind of the engine is its whole sheet, scaled to fit, on a desk.
 void Paint(HWND hwnd) {
     RECT r;
     int16_t cxClient, cyClient;
@@ -127,7 +238,10 @@ void Paint(HWND hwnd) {
     // The name follows what is ruled at this size.
     NamePaper(hwnd);
     hdc = BeginPaint(hwnd, &ps);
-    DrawGraph(hdc, cxClient, cyClient);
+    if (nKind >= 0)
+        DrawPaper(hdc, cxClient, cyClient, ChosenSheet());
+    else
+        DrawGraph(hdc, cxClient, cyClient);
     EndPaint(hwnd, &ps);
 }
 

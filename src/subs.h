@@ -4,6 +4,11 @@
 
 #include "win16/windows.h"
 
+#include "paper/options.h"
+
+#include <string>
+#include <vector>
+
 // Fixes szIniFile, the settings file's path, for the whole run: done first
 // thing at start-up.
 void InitIniFile(void);
@@ -11,8 +16,18 @@ void GetDefaults(void);
 void SaveDefaults(void);
 // Writes OPTIONS/SAVE with the value of Save; done at every exit.
 void SaveSaveFlag(void);
+// The settings file's [PAPER]: the kind shown (KIND=) and its fields, read
+// at start after GetDefaults, written at exit with the rest when Save is on.
+void GetPaperDefaults(void);
+void SavePaperDefaults(void);
 void ValueError(HWND hDlg);
 void NamePaper(HWND hwnd);
+std::string KindName(int16_t i, const paper::Values &values);
+// Mnemonics: the one a text has, marked in taken (36 flags: A to Z, 0 to
+// 9); and texts given one each that taken does not hold yet, as many as
+// their letters allow.
+void TakeMnemonic(LPCSTR lpszText, BYTE *taken);
+std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken);
 void Paint(HWND hwnd);
 void Print(void);
 void PrintSetup(void);

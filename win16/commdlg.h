@@ -1,5 +1,6 @@
 // The common dialogs' part of the platform interface (win16/commdlg):
-// PrintDlg, the Print and Print Setup dialogs.
+// PrintDlg, the Print and Print Setup dialogs; ChooseColor, the Color
+// dialog.
 #pragma once
 
 #define WIN16_GATE commdlg
@@ -31,3 +32,23 @@
 #define PD_HIDEPRINTTOFILE 0x00100000L
 
 BOOL PrintDlg(PRINTDLG *lppd);
+
+// The Color dialog: rgbResult is where it starts with CC_RGBINIT, and the
+// colour chosen when it returns TRUE; lpCustColors, when given, is sixteen
+// colours the user may keep between calls.
+#define CC_RGBINIT 0x00000001L
+#define CC_FULLOPEN 0x00000002L
+
+struct CHOOSECOLOR {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    COLORREF rgbResult;
+    COLORREF *lpCustColors;
+    DWORD Flags;
+    LPARAM lCustData;
+    FARPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+
+BOOL ChooseColor(CHOOSECOLOR *lpcc);

@@ -121,5 +121,8 @@ struct PRINTDLG {
 #define RGB(r, g, b)                                                                               \
     (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+// A far pointer: a selector and an offset, as a message's lParam carries it.
+#define MAKELP(sel, off)                                                                           \
+    (static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(sel)) << 16 | static_cast<WORD>(off)))
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>(static_cast<DWORD>(l) >> 16))

@@ -35,11 +35,50 @@
 #define STARTDOC 10
 #define ENDDOC 11
 
+// PatBlt's raster operation: the rectangle takes the selected brush.
+#define PATCOPY 0x00F00021L
+
+// Device-independent bitmaps: a header, a colour table, rows of pixels
+// from the bottom row up, each row a whole number of DWORDs.
+#define BI_RGB 0L
+#define DIB_RGB_COLORS 0
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount; // 1, 4, 8 (a colour table) or 24 (blue, green, red)
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed; // colours in the table; 0: 2 to the bit count
+    DWORD biClrImportant;
+};
+struct RGBQUAD {
+    BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1]; // as many as the header says
+};
+
 #define SP_ERROR (-1)
 #define SP_APPABORT (-2)
 #define SP_USERABORT (-3)
 
 HPEN CreatePen(int16_t fnPenStyle, int16_t nWidth, COLORREF crColor);
+HBRUSH CreateSolidBrush(COLORREF crColor);
+// Fills a rectangle with the selected brush (PATCOPY).
+BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t nWidth, int16_t nHeight, DWORD dwRop);
+// Puts cScanLines rows of a DIB, from row uStartScan (counted from the
+// bottom), onto the device: the DIB's rectangle of cx x cy from (XSrc,
+// YSrc) (its lower left corner, from the DIB's bottom left) goes to the
+// rectangle whose top left is (XDest, YDest). Returns the rows put.
+int16_t SetDIBitsToDevice(HDC hdc, int16_t XDest, int16_t YDest, int16_t cx, int16_t cy,
+                          int16_t XSrc, int16_t YSrc, UINT uStartScan, UINT cScanLines,
+                          const void *lpvBits, const BITMAPINFO *lpbmi, UINT fuColorUse);
 HGDIOBJ GetStockObject(int16_t fnObject);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 BOOL DeleteObject(HGDIOBJ hObject);

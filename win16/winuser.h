@@ -119,6 +119,14 @@ BOOL DestroyIcon(HICON hIcon);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HMENU GetMenu(HWND hWnd);
 BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+// The popup at position nPos of a menu; 0 when that item is no popup.
+HMENU GetSubMenu(HMENU hMenu, int16_t nPos);
+int16_t GetMenuItemCount(HMENU hMenu);
+// The text of an item (MF_BYCOMMAND or MF_BYPOSITION), '&' and all.
+int16_t GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int16_t nMaxCount, UINT uFlag);
+// Adds a command (MF_STRING, with MF_CHECKED or MF_GRAYED) or a separator
+// (MF_SEPARATOR) at the end of a menu.
+BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 int16_t GetKeyState(int16_t nVirtKey);
 
@@ -133,6 +141,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Dialogs (the dialog manager).
 int16_t DialogBox(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc);
+// A modal dialog from a template the program built in a global memory
+// block (the layout is in user/dialog_template.h).
+int16_t DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL hDialogTemplate, HWND hWndParent,
+                          DLGPROC lpDialogFunc);
 HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc);
 void EndDialog(HWND hDlg, int16_t nResult);
 BOOL IsDialogMessage(HWND hDlg, MSG *lpMsg);

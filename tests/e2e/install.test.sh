@@ -108,8 +108,12 @@ if [ -n "$DEB" ]; then
     (cd "$T" && "$T/deb/usr/bin/rulivane-render" --paper A4 -o y.pdf)
     check "the packaged renderer writes an A4 PDF" bash -c "pdfinfo '$T/y.pdf' | grep -q '^Pages: *1'"
     check "the package is version $VERSION" test "$(dpkg-deb -f "$DEB" Version)" = "$VERSION"
-    # Stripped, the programs take some 2 MB; unstripped, some 60.
-    check "the package is under 2 MB (stripped programs)" test "$(stat -c %s "$DEB")" -lt 2097152
+    # Stripped, the two programs (each with the paper engine's kinds, the
+    # window's and the renderer's) make a package of about 1.2 MB; with
+    # their debugging information it would be some 20 MB.
+    check "the package's programs are stripped" bash -c \
+        "file '$T/deb/usr/bin/rulivane' '$T/deb/usr/bin/rulivane-render' | grep -c ', stripped' | grep -qx 2"
+    check "the package is under 2 MB" test "$(stat -c %s "$DEB")" -lt 2097152
     # Debian control folds the long description with exactly one space.
     check "the description's lines are folded as Debian control expects" \
         bash -c "dpkg-deb -f '$DEB' Description | tail -n +2 | grep -q . && ! dpkg-deb -f '$DEB' Description | tail -n +2 | grep -qv '^ [^ ]'"

@@ -2,6 +2,8 @@
 // a topic for each, every link leading somewhere and every topic reached,
 // copied beside the built program with the pictures it shows, and opened by
 // the names the program uses.
+#include "res/resource.h"
+#include "src/kinds.h"
 #include "src/subs.h"
 #include "support/test_application.h"
 #include "win16/windows.h"
@@ -89,6 +91,31 @@ TEST(ProgramHelpFile, HasATopicForEveryContextNumberTheProgramUses) {
     }
     // The Index the F1 key opens is the Contents topic.
     EXPECT_EQ(file->byContext(901), &file->contents());
+}
+
+// Each kind the Type menu offers (read from the engine's registry, so a new
+// kind is checked with no test written for it) has its topic at its
+// command's context: named by its title, with its picture and every field
+// of its dialog by the name the dialog gives it.
+TEST(ProgramHelpFile, EveryKindOfTheRegistryHasATopicWithItsPictureAndItsFields) {
+    const auto file = HelpFile::parse(readProgramHelp());
+    ASSERT_TRUE(file);
+    ASSERT_GT(KindCount(), 0);
+    for (int16_t i = 0; i < KindCount(); ++i) {
+        const paper::Kind &kind = KindOf(i);
+        SCOPED_TRACE(kind.name);
+        const HelpTopic *topic = file->byContext(GetContextId(IDM_KIND + i));
+        ASSERT_NE(topic, nullptr) << "no topic for context " << IDM_KIND + i;
+        EXPECT_TRUE(topic->heading.startsWith(QString::fromStdString(kind.title)))
+            << topic->heading.toStdString();
+        EXPECT_TRUE(
+            topic->html.contains(QString::fromStdString("src=\"kind-" + kind.name + ".png\"")))
+            << "no picture";
+        for (const paper::Option &field : KindFields(i))
+            EXPECT_TRUE(topic->html.contains(
+                QString::fromStdString("<b>" + paper::labelOf(field) + "</b>")))
+                << "the field " << paper::labelOf(field) << " is not in the topic";
+    }
 }
 
 TEST(ProgramHelpFile, EveryLinkLeadsToATopicAndEveryTopicCanBeReached) {

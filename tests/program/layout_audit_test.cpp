@@ -14,7 +14,10 @@
 
 #include "src/dialog.h"
 #include "src/global.h"
+#include "src/kinds.h"
 #include "src/subs.h"
+#include "win16/kernel/global_memory.h"
+#include "win16/user/dialog_template.h"
 #include "win16/bwcc/shade.h"
 #include "win16/commdlg/options_dialog.h"
 #include "support/installed_printers.h"
@@ -219,6 +222,10 @@ HWND makeMainWindow() {
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "AuditMain";
     RegisterClass(&wc);
+    WNDCLASS preview{};
+    preview.lpfnWndProc = PREVIEWPROC;
+    preview.lpszClassName = szPreviewClass;
+    RegisterClass(&preview);
     hInstance = 1;
     HWND h = CreateWindow("AuditMain", "Rulivane", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0,
                           hInstance, nullptr);
@@ -233,9 +240,12 @@ QRect screenOf(QWidget *w) {
     return s->availableGeometry();
 }
 
-// Shows a dialog of the program's, audits it once it is up, then closes it.
-std::vector<std::string> auditDialog(const char *templateName, const std::function<void()> &open,
-                                     const std::function<void(HWND)> &close) {
+// Shows a dialog of the program's made of a template, audits it on its
+// screen once it is up, then closes it.
+std::vector<std::string> auditDialog(const char *what, const win16::rc::DialogTemplate *t,
+                                     const std::function<void()> &open,
+                                     const std::function<void(HWND)> &close,
+                                     std::optional<QRect> screen = std::nullopt) {
     std::vector<std::string> faults{"the dialog never opened"};
     ui::Steps steps;
     HWND shown = 0;
@@ -245,10 +255,10 @@ std::vector<std::string> auditDialog(const char *templateName, const std::functi
                 shown = win16::user::activeDialog();
                 return shown && win16::user::widgetOf(shown)->isVisible();
             },
-            templateName)
+            what)
         .then([&] {
             QWidget *w = win16::user::widgetOf(shown);
-            faults = audit(w, win16::rc::findDialog(templateName), screenOf(w));
+            faults = audit(w, t, screen.value_or(screenOf(w)));
             close(shown);
         });
     open();
@@ -269,7 +279,7 @@ Case templateCase(const char *name, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM
                   WPARAM closeWith = IDCANCEL) {
     return {name, [=](HWND main) {
                 return auditDialog(
-                    name,
+                    name, win16::rc::findDialog(name),
                     [=] { DialogBox(hInstance, name, main, reinterpret_cast<DLGPROC>(procedure)); },
                     [=](HWND dlg) { PostMessage(dlg, WM_COMMAND, closeWith, 0); });
             }};
@@ -285,7 +295,31 @@ Case printCase(const char *name, DWORD flags) {
                 pd.lpSetupTemplateName = "ZUM_SETUP";
                 pd.Flags = flags;
                 return auditDialog(
-                    name, [] { PrintDlg(&pd); }, pressCancel);
+                    name, win16::rc::findDialog(name), [] { PrintDlg(&pd); }, pressCancel);
+            }};
+}
+
+// The dialog of one of the engine's kinds, built from its fields, over a
+// main window on the small screen.
+Case kindCase(int16_t i) {
+    return {KindOf(i).name.c_str(), [i](HWND main) {
+                win16::user::widgetOf(main)->move(kSmallScreen.topLeft());
+                ui::pump();
+                HGLOBAL h = KindTemplate(i);
+                const auto t = win16::user::readDialogTemplate(win16::kernel::globalBlock(h));
+                if (!t) {
+                    GlobalFree(h);
+                    return std::vector<std::string>{"the template does not read"};
+                }
+                auto faults = auditDialog(
+                    KindOf(i).name.c_str(), &*t,
+                    [&] {
+                        nDialogKind = i;
+                        DialogBoxIndirect(hInstance, h, main, KINDDLGPROC);
+                    },
+                    pressCancel, kSmallScreen);
+                GlobalFree(h);
+                return faults;
             }};
 }
 
@@ -381,7 +415,7 @@ TEST(LayoutAudit, EveryWindowIsDrawnWhole) {
     ASSERT_NE(main, 0);
 
     const QPoint edge(0, 0), middle(200, 100);
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         templateCase("ABOUT_RULIVANE", ABOUTDLGPROC, IDOK),
         templateCase("LIN_LOG_OPTIONS", LINLOGDLGPROC),
         templateCase("POLAR_OPTIONS", POLARDLGPROC),
@@ -404,6 +438,8 @@ TEST(LayoutAudit, EveryWindowIsDrawnWhole) {
         optionsCase("printer options, many", 30, "On"),
         helpViewerCase(),
     };
+    for (int16_t i = 0; i < KindCount(); ++i)
+        cases.push_back(kindCase(i));
     for (const Case &c : cases) {
         std::vector<std::string> faults = c.run(main);
         std::string all;

@@ -6,8 +6,10 @@
 #include "support/program_run.h"
 #include "support/test_printer.h"
 
+#include "res/resource.h"
 #include "src/dialog.h"
 #include "src/global.h"
+#include "src/kinds.h"
 #include "support/installed_printers.h"
 #include "support/window_testing.h"
 #include "win16/winhelp/help_engine.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -129,6 +132,27 @@ TEST(Screenshots, EveryWindowAndDialog) {
     dialogShot(run, 106, "polar-dialog", IDOK);
     run.then([] { capture("main-window-polar", {top(ProgramRun::window())}); });
 
+    // The engine's kinds: three dialogs with their preview, then hex paper
+    // made the paper shown, and the Type menu open over it.
+    dialogShot(run, IDM_KIND + FindKind("dot"), "dot-dialog");
+    dialogShot(run, IDM_KIND + FindKind("smith"), "smith-dialog");
+    dialogShot(run, IDM_KIND + FindKind("weibull"), "weibull-dialog");
+    run.then([] { ProgramRun::command(IDM_KIND + FindKind("hex")); })
+        .waitFor([] { return openDialog() != 0; }, "the Hex dialog")
+        .then([] { PostMessage(openDialog(), WM_COMMAND, IDOK, 0); })
+        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close")
+        .then([] { capture("main-window-hex", {top(ProgramRun::window())}); })
+        .then([] {
+            QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
+            bar->setActiveAction(bar->actions().at(1));
+        })
+        .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the Type menu")
+        .then([] {
+            QWidget *menu = QApplication::activePopupWidget();
+            capture("type-menu", {top(ProgramRun::window()), menu});
+            menu->close();
+        });
+
     dialogShot(run, 999, "about-dialog", IDOK);
     dialogShot(run, 101, "print-dialog");
     dialogShot(run, 102, "print-setup-dialog");
@@ -169,6 +193,9 @@ TEST(Screenshots, EveryWindowAndDialog) {
             // The topic on the renderer's kinds of paper, with their pictures.
             viewer->showTopic(QStringLiteral("more-papers"));
             capture("help-kinds", {viewer});
+            // A kind's own topic, as its dialog's Help opens it.
+            viewer->showTopic(QStringLiteral("kind-smith"));
+            capture("help-smith", {viewer});
             win16::winhelp::HelpEngine::instance().quit();
             ProgramRun::command(104);
         });

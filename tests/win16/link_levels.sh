@@ -51,13 +51,15 @@ for program in painter_dc_test raster_shapes_test printer_page_test; do
     expect "$program" gdi win16-kernel win16-rc win16-user win16-bwcc win16-commdlg win16-winhelp
 done
 expect rc_test rc win16-kernel win16-gdi win16-user win16-bwcc win16-commdlg win16-winhelp
-for program in window_system_test menu_test; do
+for program in window_system_test menu_test dialog_indirect_test; do
     expect "$program" user win16-bwcc win16-commdlg win16-winhelp
 done
 for program in bwcc_test dialog_manager_test; do
     expect "$program" bwcc win16-commdlg win16-winhelp
 done
-expect printers_test commdlg win16-bwcc win16-winhelp
+for program in printers_test choose_color_test; do
+    expect "$program" commdlg win16-bwcc win16-winhelp
+done
 for program in winhelp_test help_viewer_place_test; do
     expect "$program" winhelp win16-bwcc win16-commdlg
 done

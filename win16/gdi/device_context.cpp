@@ -40,6 +40,11 @@ void DeviceContext::ellipse(int left, int top, int right, int bottom) {
                      static_cast<int16_t>(right), static_cast<int16_t>(bottom)});
 }
 
+void DeviceContext::patBlt(const RECT &box) {
+    if (brush_->isNull() || box.right <= box.left || box.bottom <= box.top) return;
+    fillBox(box, brush_->color);
+}
+
 int DeviceContext::deviceCaps(int index) const {
     switch (index) {
     case LOGPIXELSX:

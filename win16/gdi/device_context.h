@@ -15,6 +15,8 @@
 
 namespace win16::gdi {
 
+struct DibRows;
+
 class DeviceContext {
   public:
     DeviceContext();
@@ -27,6 +29,11 @@ class DeviceContext {
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void ellipse(int left, int top, int right, int bottom);
+    // PatBlt: the rectangle (right and bottom excluded) filled with the
+    // selected brush; nothing for the null brush or an empty rectangle.
+    void patBlt(const RECT &box);
+    // SetDIBitsToDevice: the bitmap's rows, top down, put where they go.
+    virtual void putRows(const DibRows &) {}
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);
@@ -45,6 +52,9 @@ class DeviceContext {
     virtual void onMoveTo(int, int) {}
     virtual void line(POINT from, POINT to) = 0;
     virtual void drawEllipse(const RECT &box) = 0;
+    // A rectangle filled with a colour; a context that draws no fills
+    // leaves it.
+    virtual void fillBox(const RECT &, COLORREF) {}
 
   private:
     const GdiObject *pen_;

@@ -1,12 +1,42 @@
 // The GDI calls of the program, over the device-context and object tables.
 #include "win16/gdi/device_context.h"
+#include "win16/gdi/dib_rows.h"
 #include "win16/gdi/gdi_object.h"
 #include "win16/wingdi.h"
+
+#include <algorithm>
 
 using namespace win16::gdi;
 
 HPEN CreatePen(int16_t fnPenStyle, int16_t nWidth, COLORREF crColor) {
     return createPenObject(fnPenStyle, nWidth, crColor);
+}
+
+HBRUSH CreateSolidBrush(COLORREF crColor) {
+    return createBrushObject(crColor);
+}
+
+BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t nWidth, int16_t nHeight, DWORD dwRop) {
+    DeviceContext *dc = deviceContext(hdc);
+    if (!dc || dwRop != PATCOPY) return FALSE;
+    // A negative width or height reaches left or up from the point.
+    const int left = std::min<int>(x, x + nWidth), right = std::max<int>(x, x + nWidth);
+    const int top = std::min<int>(y, y + nHeight), bottom = std::max<int>(y, y + nHeight);
+    dc->patBlt(RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                    static_cast<int16_t>(right), static_cast<int16_t>(bottom)});
+    return TRUE;
+}
+
+int16_t SetDIBitsToDevice(HDC hdc, int16_t XDest, int16_t YDest, int16_t cx, int16_t cy,
+                          int16_t XSrc, int16_t YSrc, UINT uStartScan, UINT cScanLines,
+                          const void *lpvBits, const BITMAPINFO *lpbmi, UINT fuColorUse) {
+    DeviceContext *dc = deviceContext(hdc);
+    if (!dc || !lpbmi || fuColorUse != DIB_RGB_COLORS) return 0;
+    const DibRows put =
+        dibRows(*lpbmi, lpvBits, uStartScan, cScanLines, XDest, YDest, cx, cy, XSrc, YSrc);
+    if (!put.rows) return 0;
+    dc->putRows(put);
+    return static_cast<int16_t>(put.rows);
 }
 
 HGDIOBJ GetStockObject(int16_t fnObject) {

@@ -48,6 +48,15 @@ HGDIOBJ createPenObject(int style, int width, COLORREF color) {
     return created().add(std::move(pen));
 }
 
+HGDIOBJ createBrushObject(COLORREF color) {
+    auto brush = std::make_unique<GdiObject>();
+    brush->kind = Kind::Brush;
+    brush->width = 0;
+    brush->color = color;
+    brush->traceName = "brush";
+    return created().add(std::move(brush));
+}
+
 bool deleteGdiObject(HGDIOBJ handle) {
     return created().remove(handle) != nullptr;
 }

@@ -26,6 +26,8 @@ const GdiObject *objectFromHandle(HGDIOBJ handle);
 
 // A new pen; 0 when the object table is full.
 HGDIOBJ createPenObject(int style, int width, COLORREF color);
+// A new solid brush; 0 when the object table is full.
+HGDIOBJ createBrushObject(COLORREF color);
 
 // Frees a created object; stock objects and unknown handles are refused.
 bool deleteGdiObject(HGDIOBJ handle);

@@ -61,6 +61,11 @@ class ImageBits {
     }
     // The pixel value of an opaque colour.
     uint32_t value(QColor color) const;
+    // Row y of a 32-bit image, to be written a pixel a QRgb; nullptr for an
+    // image of fewer bits a pixel.
+    QRgb *row32(int y) const {
+        return depth_ == 32 ? reinterpret_cast<QRgb *>(bits_ + y * stride_) : nullptr;
+    }
 
     // Calls f with the writer of runs of value (a value()) into these bits,
     // one made for their depth.

@@ -1,5 +1,6 @@
 #include "win16/gdi/painter_dc.h"
 
+#include "win16/gdi/dib_rows.h"
 #include "win16/gdi/raster_shapes.h"
 #include "win16/gdi/stroke_union.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -195,6 +197,65 @@ void PainterDc::fill(QRect r, QColor color) {
         painter_->fillRect(r, color);
 }
 
+void PainterDc::beforeOverwrite() {
+    if (ruling_ && stroked_) {
+        ruling_->finish();
+        // A fresh thread: the strokes it knows as drawn may be covered now.
+        ruling_ = std::make_unique<RulingThread>(*bits_, dpi_);
+        stroked_ = false;
+    }
+    drawn_.clear();
+    outlined_.clear();
+    color_.reset();
+}
+
+void PainterDc::fillBox(const RECT &box, COLORREF color) {
+    beforeOverwrite();
+    const QRect r(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    // A large area is the painter's: it fills whole rows at once.
+    if (painter_)
+        painter_->fillRect(r, qColor(color));
+    else
+        fill(r, qColor(color));
+}
+
+void PainterDc::putRows(const DibRows &rows) {
+    beforeOverwrite();
+    std::vector<QRgb> row(static_cast<std::size_t>(rows.width));
+    if (!bits_) {
+        // Drawn by the painter, whatever its device.
+        QImage image(rows.width, rows.rows, QImage::Format_RGB32);
+        for (int r = 0; r < rows.rows; ++r)
+            rows.row(r, reinterpret_cast<QRgb *>(image.scanLine(r)));
+        cosmeticPen_.reset();
+        painter_->drawImage(QPoint(rows.x, rows.y), image);
+        return;
+    }
+    const QRect clip = bits_->clip();
+    const int left = std::max(rows.x, clip.left());
+    const int right = std::min(rows.x + rows.width - 1, clip.right());
+    if (left > right) return;
+    for (int r = 0; r < rows.rows; ++r) {
+        const int y = rows.y + r;
+        if (y < clip.top() || y > clip.bottom()) continue;
+        if (QRgb *line = bits_->row32(y);
+            line && left == rows.x && right == rows.x + rows.width - 1) {
+            rows.row(r, line + left); // the whole row, straight into the image
+            continue;
+        }
+        rows.row(r, row.data());
+        if (QRgb *line = bits_->row32(y)) {
+            std::memcpy(line + left, row.data() + (left - rows.x),
+                        sizeof(QRgb) * static_cast<std::size_t>(right - left + 1));
+            continue;
+        }
+        // An image of fewer bits a pixel: each pixel its value.
+        for (int x = left; x <= right; ++x)
+            bits_->write(pixel(QColor(row[static_cast<std::size_t>(x - rows.x)])),
+                         [&](const auto &put) { put(x, y, 1); });
+    }
+}
+
 void PainterDc::useCosmeticPen(QColor color) {
     if (cosmeticPen_ == color.rgb()) return;
     painter_->setPen(QPen(color, 0, Qt::SolidLine, Qt::SquareCap));
@@ -247,7 +308,10 @@ void PainterDc::line(POINT from, POINT to) {
         painter_->drawLine(QLineF(from.x, from.y, to.x, to.y));
         return;
     }
-    if (ruling_) return ruling_->record(pen(), brush(), false, from.x, from.y, to.x, to.y);
+    if (ruling_) {
+        stroked_ = true;
+        return ruling_->record(pen(), brush(), false, from.x, from.y, to.x, to.y);
+    }
     if (alreadyDrawn(false, from.x, from.y, to.x, to.y)) return;
     rasterLine(from, to);
 }
@@ -299,8 +363,10 @@ void PainterDc::drawEllipse(const RECT &box) {
             QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
         return;
     }
-    if (ruling_)
+    if (ruling_) {
+        stroked_ = true;
         return ruling_->record(pen(), brush(), true, box.left, box.top, box.right, box.bottom);
+    }
     if (!brush().isNull()) {
         // A filled ellipse may cover what was drawn before.
         drawn_.clear();

@@ -49,6 +49,7 @@ class PainterDc : public DeviceContext {
     ~PainterDc() override;
 
     int deviceCaps(int index) const override;
+    void putRows(const DibRows &rows) override;
     // The painter, with everything drawn so far ruled; only for a context
     // made on one.
     QPainter &painter() {
@@ -69,8 +70,13 @@ class PainterDc : public DeviceContext {
   protected:
     void line(POINT from, POINT to) override;
     void drawEllipse(const RECT &box) override;
+    void fillBox(const RECT &box, COLORREF color) override;
 
   private:
+    // Before pixels are written other than by a stroke: the strokes drawn
+    // so far are ruled, and none is taken as drawn any longer.
+    void beforeOverwrite();
+
     // Whether the same stroke was drawn before with this pen's colour and
     // width or wider, and nothing in another colour since; records it if not.
     bool alreadyDrawn(bool ellipse, int a, int b, int c, int d);
@@ -106,6 +112,7 @@ class PainterDc : public DeviceContext {
     std::unordered_set<StrokeKey, StrokeHash> outlined_; // 1-pixel outlines drawn
     std::optional<COLORREF> color_;                      // of the strokes in drawn_ and outlined_
     std::unique_ptr<RulingThread> ruling_;               // rules the strokes, when it is there
+    bool stroked_ = false; // strokes handed to ruling_ since it was made
 };
 
 } // namespace win16::gdi

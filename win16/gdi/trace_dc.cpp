@@ -1,5 +1,7 @@
 #include "win16/gdi/trace_dc.h"
 
+#include "win16/gdi/dib_rows.h"
+
 #include <charconv>
 
 namespace win16::gdi {
@@ -37,13 +39,25 @@ void TraceDc::line(POINT, POINT to) {
     out_.push_back('\n');
 }
 
-void TraceDc::drawEllipse(const RECT &box) {
-    out_ += "Ellipse";
-    number(box.left);
-    number(box.top);
-    number(box.right);
-    number(box.bottom);
+void TraceDc::call(const char *name, int a, int b, int c, int d) {
+    out_ += name;
+    number(a);
+    number(b);
+    number(c);
+    number(d);
     out_.push_back('\n');
+}
+
+void TraceDc::drawEllipse(const RECT &box) {
+    call("Ellipse", box.left, box.top, box.right, box.bottom);
+}
+
+void TraceDc::fillBox(const RECT &box, COLORREF) {
+    call("PatBlt", box.left, box.top, box.right, box.bottom);
+}
+
+void TraceDc::putRows(const DibRows &rows) {
+    call("SetDIBitsToDevice", rows.x, rows.y, rows.width, rows.rows);
 }
 
 } // namespace win16::gdi

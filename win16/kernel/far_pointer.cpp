@@ -1,6 +1,7 @@
 #include "win16/kernel/far_pointer.h"
 
 #include "win16/handle_table.h"
+#include "win16/kernel/global_memory.h"
 
 #include <cstring>
 #include <memory>
@@ -42,11 +43,20 @@ LPARAM FarLoan::pointer() const {
 void *nearPointer(LPARAM pointer, std::size_t *room) {
     if (room) *room = 0;
     const auto far = static_cast<DWORD>(pointer);
-    const Segment *segment = segments().get(static_cast<WORD>(far >> 16));
+    const WORD selector = static_cast<WORD>(far >> 16);
+    Segment segment{nullptr, 0};
+    if (const Segment *lent = segments().get(selector)) {
+        segment = *lent;
+    } else {
+        // A global block's selector is its handle.
+        std::size_t size = 0;
+        segment.base = reinterpret_cast<char *>(globalBytes(selector, &size));
+        segment.size = size;
+    }
     const std::size_t offset = far & 0xFFFFu;
-    if (!segment || offset >= segment->size) return nullptr;
-    if (room) *room = segment->size - offset;
-    return segment->base + offset;
+    if (!segment.base || offset >= segment.size) return nullptr;
+    if (room) *room = segment.size - offset;
+    return segment.base + offset;
 }
 
 std::string textAt(LPARAM pointer) {

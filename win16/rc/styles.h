@@ -124,6 +124,7 @@
 #define SBS_VERT 0x0001L
 
 // Menu item flags.
+#define MF_STRING 0x0000
 #define MF_UNCHECKED 0x0000
 #define MF_CHECKED 0x0008
 #define MF_BYCOMMAND 0x0000
@@ -132,6 +133,7 @@
 #define MF_POPUP 0x0010
 #define MF_MENUBARBREAK 0x0020
 #define MF_MENUBREAK 0x0040
+#define MF_BYPOSITION 0x0400
 #define MF_SEPARATOR 0x0800
 #define MF_HELP 0x4000
 

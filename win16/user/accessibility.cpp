@@ -1,6 +1,7 @@
 #include "win16/user/accessibility.h"
 
 #include "win16/rc/styles.h"
+#include "win16/user/class_control.h"
 #include "win16/user/control.h"
 #include "win16/user/dialog.h"
 #include "win16/user/message_box_info.h"
@@ -276,6 +277,15 @@ QAccessibleInterface *accessibleOf(const QString &, QObject *object) {
         case Window::Kind::Control:
             break;
         }
+    }
+    // A control of the program's own class: a picture it names.
+    if (auto *own = dynamic_cast<ClassControl *>(findWindow(windowOfWidget(widget)));
+        own && own->widget() == widget) {
+        const HWND hwnd = own->handle();
+        return new NamedAccessible(widget, QAccessible::Graphic, [hwnd] {
+            auto *now = findWindowAs<ClassControl>(hwnd);
+            return now ? now->pictureName() : QString();
+        });
     }
     // A control: a child of a dialog's surface.
     QWidget *parent = widget->parentWidget();

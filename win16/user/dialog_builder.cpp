@@ -1,12 +1,14 @@
 // Dialogs from templates.
 #include "win16/user/accessibility.h"
 #include "win16/user/activity.h"
+#include "win16/user/class_control.h"
 #include "win16/user/control_classes.h"
 #include "win16/user/dialog_manager.h"
 #include "win16/user/input_filter.h"
 #include "win16/user/overlapped_window.h"
 #include "win16/user/standard_controls.h"
 #include "win16/user/top_level.h"
+#include "win16/user/window_class.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,10 +23,17 @@
 namespace win16::user {
 namespace {
 
-// A control class the window system knows: a standard one or one a library
-// registered.
+// A class of the program's own (RegisterClass) that a template names for a
+// control; nullptr for a standard class or one a library registered.
+const WindowClass *programClass(const std::string &name) {
+    if (isStandardClass(name) || findControlClass(name)) return nullptr;
+    return findClass(name.c_str());
+}
+
+// A control class the window system knows: a standard one, one a library
+// registered or one the program registered.
 bool classAvailable(const std::string &name) {
-    return isStandardClass(name) || findControlClass(name);
+    return isStandardClass(name) || findControlClass(name) || programClass(name);
 }
 
 // A dialog class a library registered (empty: the standard dialog class).
@@ -35,6 +44,7 @@ const ControlClass *dialogClass(const std::string &name) {
 
 QWidget *createControl(const rc::ControlTemplate &c, QWidget *surface) {
     if (isStandardClass(c.className)) return createStandardControl(c, surface);
+    if (programClass(c.className)) return ClassControl::makeWidget(surface);
     const ControlClass *cls = findControlClass(c.className);
     return cls && cls->create ? cls->create(c, surface) : nullptr;
 }
@@ -137,14 +147,18 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
         w->setGeometry(placeOf(c, *w, base));
         w->setEnabled(!(c.style & WS_DISABLED));
         w->setVisible((c.style & WS_VISIBLE) != 0);
-        auto control = std::make_unique<Control>(hDlg, c, w);
+        const WindowClass *own = programClass(c.className);
+        std::unique_ptr<Control> control = own ? std::make_unique<ClassControl>(hDlg, c, w, *own)
+                                               : std::make_unique<Control>(hDlg, c, w);
         if (control->type() == Control::Type::Static ||
             control->type() == Control::Type::GroupBox || control->type() == Control::Type::Other)
             w->setFocusPolicy(Qt::NoFocus);
         else if (w->focusPolicy() == Qt::NoFocus)
             w->setFocusPolicy(Qt::StrongFocus);
         w->raise(); // later controls lie over earlier ones
-        dialog->addControl(std::move(control));
+        const HWND made = dialog->addControl(std::move(control));
+        // A control of the program's class hears that it is made.
+        if (own && made) SendMessage(made, WM_CREATE, 0, 0);
     }
 
     QRect frame = dialogUnitsToPixels(base, t.x, t.y, t.cx, t.cy);

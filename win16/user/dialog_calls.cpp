@@ -1,8 +1,10 @@
 // The dialog calls of the program: DialogBox with its modal loop,
 // CreateDialog, EndDialog, IsDialogMessage and the calls on controls.
 #include "win16/kernel/far_pointer.h"
+#include "win16/kernel/global_memory.h"
 #include "win16/user/activity.h"
 #include "win16/user/dialog_manager.h"
+#include "win16/user/dialog_template.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/overlapped_window.h"
 #include "win16/user/top_level.h"
@@ -84,6 +86,13 @@ using namespace win16::user;
 
 int16_t DialogBox(HINSTANCE, LPCSTR lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc) {
     const win16::rc::DialogTemplate *t = win16::rc::findDialog(lpTemplate);
+    if (!t) return -1;
+    return dialogBoxIndirect(*t, hWndParent, procedureOf(lpDialogFunc), 0);
+}
+
+int16_t DialogBoxIndirect(HINSTANCE, HGLOBAL hDialogTemplate, HWND hWndParent,
+                          DLGPROC lpDialogFunc) {
+    const auto t = readDialogTemplate(win16::kernel::globalBlock(hDialogTemplate));
     if (!t) return -1;
     return dialogBoxIndirect(*t, hWndParent, procedureOf(lpDialogFunc), 0);
 }

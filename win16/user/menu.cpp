@@ -14,6 +14,8 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
 namespace win16::user {
 namespace {
 QList<QKeySequence> &shownKeys() {
@@ -33,6 +35,43 @@ constexpr uint16_t kDisabled = 0x0002;
 HandleTable<Menu> &menus() {
     static HandleTable<Menu> table(0x5000);
     return table;
+}
+
+// A popup's handle: the menu it is in and its place there.
+struct PopupPlace {
+    HMENU menu;
+    Menu::Path path;
+};
+HandleTable<PopupPlace> &popups() {
+    static HandleTable<PopupPlace> table(0x5800);
+    return table;
+}
+
+// The handle of a popup, the same each time it is asked for.
+HMENU popupHandle(HMENU menu, const Menu::Path &path) {
+    HMENU found = 0;
+    popups().forEach([&](uint16_t h, PopupPlace &p) {
+        if (!found && p.menu == menu && p.path == path) found = h;
+    });
+    return found ? found : popups().add(std::make_unique<PopupPlace>(PopupPlace{menu, path}));
+}
+
+// The items a handle names: the bar's or a popup's.
+const std::vector<rc::MenuItem> *itemsOf(HMENU hmenu, Menu **menu, Menu::Path *path) {
+    *menu = findMenuObject(hmenu, path);
+    return *menu ? (*menu)->itemsAt(*path) : nullptr;
+}
+
+// The item of that command at or under a place, depth first.
+const rc::MenuItem *itemById(const std::vector<rc::MenuItem> &items, UINT id) {
+    for (const rc::MenuItem &item : items) {
+        if (item.popup) {
+            if (const rc::MenuItem *found = itemById(item.items, id)) return found;
+        } else if (!item.separator && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 // The bar in menu mode (it has the keyboard, no popup open) shows its
@@ -73,51 +112,85 @@ QMenuBar *Menu::attach(QWidget *frame, HWND owner) {
     auto *style = new MenuBarStyle;
     style->setParent(bar_);
     bar_->setStyle(style);
-    addItems(bar_, template_.items);
+    shown_[{}] = bar_.data();
+    addItems(bar_, template_.items, {});
     for (auto &[id, checked] : checks_)
         check(id, checked);
     return bar_;
 }
 
-void Menu::addItems(QWidget *menu, const std::vector<rc::MenuItem> &items) {
-    for (const rc::MenuItem &item : items) {
-        if (item.separator) {
-            if (auto *m = qobject_cast<QMenu *>(menu)) m->addSeparator();
-            continue;
-        }
-        QString text = QString::fromStdString(item.text);
-        QAction *action;
-        if (item.popup) {
-            auto *popup = new QMenu(text, menu);
-            addItems(popup, item.items);
-            action = popup->menuAction();
-            menu->addAction(action);
-        } else {
-            // "Index\tF1": the item's name, then the key that does the same,
-            // shown in the menu's column of keys and told to a screen reader
-            // as the item's key binding (the key stays the program's to
-            // handle: keyOnlyShown).
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            action = new QAction(tab < 0 ? text : text.left(tab), menu);
-            if (tab >= 0) {
-                action->setShortcut(QKeySequence(text.mid(tab + 1)));
-                action->setShortcutContext(Qt::WidgetShortcut);
-                action->setProperty(kKeyOnlyShown, true);
-                shownKeys().append(action->shortcut());
-            }
-            menu->addAction(action);
-            UINT id = item.id;
-            if (!actions_.count(id)) actions_[id] = action;
-            if (item.flags & MF_CHECKED) checks_[id] = true;
-            QObject::connect(action, &QAction::triggered, action, [this, id, action] {
-                Activity activity;
-                // Only CheckMenuItem changes a check mark.
-                action->setChecked(isChecked(id));
-                postToQueue(owner_, WM_COMMAND, id, 0);
-            });
-        }
-        if (item.flags & (kGrayed | kDisabled)) action->setEnabled(false);
+void Menu::addItems(QWidget *menu, const std::vector<rc::MenuItem> &items, const Path &path) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Path at = path;
+        at.push_back(i);
+        addItem(menu, items[i], at);
     }
+}
+
+void Menu::addItem(QWidget *menu, const rc::MenuItem &item, const Path &path) {
+    if (item.separator) {
+        if (auto *m = qobject_cast<QMenu *>(menu)) m->addSeparator();
+        return;
+    }
+    QString text = QString::fromStdString(item.text);
+    QAction *action;
+    if (item.popup) {
+        auto *popup = new QMenu(text, menu);
+        shown_[path] = popup;
+        addItems(popup, item.items, path);
+        action = popup->menuAction();
+        menu->addAction(action);
+    } else {
+        // "Index\tF1": the item's name, then the key that does the same,
+        // shown in the menu's column of keys and told to a screen reader as
+        // the item's key binding (the key stays the program's to handle:
+        // keyOnlyShown).
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        action = new QAction(tab < 0 ? text : text.left(tab), menu);
+        if (tab >= 0) {
+            action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setProperty(kKeyOnlyShown, true);
+            shownKeys().append(action->shortcut());
+        }
+        menu->addAction(action);
+        UINT id = item.id;
+        if (!actions_.count(id)) actions_[id] = action;
+        if (item.flags & MF_CHECKED) checks_[id] = true;
+        if (isChecked(id)) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, action, [this, id, action] {
+            Activity activity;
+            // Only CheckMenuItem changes a check mark.
+            action->setChecked(isChecked(id));
+            postToQueue(owner_, WM_COMMAND, id, 0);
+        });
+    }
+    if (item.flags & (kGrayed | kDisabled)) action->setEnabled(false);
+}
+
+const std::vector<rc::MenuItem> *Menu::itemsAt(const Path &path) const {
+    const std::vector<rc::MenuItem> *items = &template_.items;
+    for (std::size_t i : path) {
+        if (i >= items->size() || !(*items)[i].popup) return nullptr;
+        items = &(*items)[i].items;
+    }
+    return items;
+}
+
+bool Menu::append(const Path &path, rc::MenuItem item) {
+    auto *items = const_cast<std::vector<rc::MenuItem> *>(itemsAt(path));
+    if (!items) return false;
+    items->push_back(std::move(item));
+    auto shown = shown_.find(path);
+    if (shown != shown_.end() && shown->second) {
+        Path at = path;
+        at.push_back(items->size() - 1);
+        addItem(shown->second, items->back(), at);
+    }
+    return true;
 }
 
 int Menu::check(UINT id, bool checked) {
@@ -174,8 +247,13 @@ HMENU loadMenu(LPCSTR name) {
     return t ? createMenu(*t) : 0;
 }
 
-Menu *findMenuObject(HMENU hmenu) {
-    return menus().get(hmenu);
+Menu *findMenuObject(HMENU hmenu, Menu::Path *path) {
+    if (path) path->clear();
+    if (Menu *menu = menus().get(hmenu)) return menu;
+    const PopupPlace *place = popups().get(hmenu);
+    if (!place) return nullptr;
+    if (path) *path = place->path;
+    return menus().get(place->menu);
 }
 
 void destroyAllMenus() {
@@ -183,6 +261,10 @@ void destroyAllMenus() {
     menus().forEach([&](uint16_t h, Menu &) { all.push_back(h); });
     for (HMENU h : all)
         menus().remove(h);
+    all.clear();
+    popups().forEach([&](uint16_t h, PopupPlace &) { all.push_back(h); });
+    for (HMENU h : all)
+        popups().remove(h);
 }
 
 void sendMenuIdle() {
@@ -215,4 +297,61 @@ BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
     Menu *menu = findMenuObject(hMenu);
     if (!menu) return -1;
     return static_cast<BOOL>(menu->check(uIDCheckItem, uCheck & MF_CHECKED));
+}
+
+HMENU GetSubMenu(HMENU hMenu, int16_t nPos) {
+    Menu *menu = nullptr;
+    Menu::Path path;
+    const std::vector<win16::rc::MenuItem> *items = itemsOf(hMenu, &menu, &path);
+    if (!items || nPos < 0 || static_cast<std::size_t>(nPos) >= items->size() ||
+        !(*items)[static_cast<std::size_t>(nPos)].popup)
+        return 0;
+    path.push_back(static_cast<std::size_t>(nPos));
+    HMENU root = 0;
+    menus().forEach([&](uint16_t h, Menu &m) {
+        if (&m == menu) root = h;
+    });
+    return popupHandle(root, path);
+}
+
+int16_t GetMenuItemCount(HMENU hMenu) {
+    Menu *menu = nullptr;
+    Menu::Path path;
+    const std::vector<win16::rc::MenuItem> *items = itemsOf(hMenu, &menu, &path);
+    return items ? static_cast<int16_t>(items->size()) : -1;
+}
+
+int16_t GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int16_t nMaxCount, UINT uFlag) {
+    if (lpString && nMaxCount > 0) lpString[0] = '\0';
+    Menu *menu = nullptr;
+    Menu::Path path;
+    const std::vector<win16::rc::MenuItem> *items = itemsOf(hMenu, &menu, &path);
+    if (!items) return 0;
+    const win16::rc::MenuItem *item = nullptr;
+    if (uFlag & MF_BYPOSITION) {
+        if (uIDItem < items->size()) item = &(*items)[uIDItem];
+    } else {
+        item = itemById(*items, uIDItem);
+    }
+    if (!item || !lpString || nMaxCount <= 0) return 0;
+    const std::size_t n = std::min(item->text.size(), static_cast<std::size_t>(nMaxCount - 1));
+    item->text.copy(lpString, n);
+    lpString[n] = '\0';
+    return static_cast<int16_t>(n);
+}
+
+BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem) {
+    Menu::Path path;
+    Menu *menu = findMenuObject(hMenu, &path);
+    if (!menu || (uFlags & MF_POPUP)) return FALSE; // a popup is added by its template
+    win16::rc::MenuItem item;
+    if (uFlags & MF_SEPARATOR) {
+        item.separator = true;
+    } else {
+        if (!lpNewItem) return FALSE;
+        item.text = lpNewItem;
+        item.id = static_cast<uint16_t>(uIDNewItem);
+        item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    }
+    return menu->append(path, std::move(item)) ? TRUE : FALSE;
 }

@@ -1,7 +1,10 @@
 // Menus: a menu template becomes a QMenuBar of actions that carry the
 // command ids. A chosen item posts WM_COMMAND to the owner. While a menu is
 // open and idle the owner receives WM_ENTERIDLE with MSGF_MENU, and a key
-// message posted to the owner meanwhile goes to the menu.
+// message posted to the owner meanwhile goes to the menu. The program may
+// add items to a popup at run time (GetSubMenu, AppendMenu), before or
+// after the bar is built; a popup has a handle of its own that names the
+// menu it is in and its place there.
 #pragma once
 
 #define WIN16_GATE user
@@ -14,7 +17,9 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 class QKeyEvent;
 
@@ -32,6 +37,15 @@ class Menu {
     HWND owner() const { return owner_; }
     QMenuBar *bar() const { return bar_; }
 
+    // A place in the menu: the positions from the bar down to a popup
+    // (empty: the bar itself).
+    using Path = std::vector<std::size_t>;
+    // The items at a place; nullptr when the place is no popup.
+    const std::vector<rc::MenuItem> *itemsAt(const Path &path) const;
+    // Adds an item at the end of a popup (or the bar), shown at once if
+    // the bar is built; false when the place is no popup.
+    bool append(const Path &path, rc::MenuItem item);
+
     // MF_CHECKED or MF_UNCHECKED before the call, -1 for no such item.
     int check(UINT id, bool checked);
     bool isChecked(UINT id) const;
@@ -44,19 +58,23 @@ class Menu {
     QWidget *openPart() const;
 
   private:
-    void addItems(QWidget *menu, const std::vector<rc::MenuItem> &items);
+    void addItems(QWidget *menu, const std::vector<rc::MenuItem> &items, const Path &path);
+    void addItem(QWidget *menu, const rc::MenuItem &item, const Path &path);
 
     rc::MenuTemplate template_;
     QPointer<QMenuBar> bar_;
     HWND owner_ = 0;
     std::map<UINT, QPointer<QAction>> actions_;
     std::map<UINT, bool> checks_;
+    std::map<Path, QPointer<QWidget>> shown_; // the bar and each popup, once built
 };
 
 HMENU createMenu(const rc::MenuTemplate &menuTemplate);
 // The program's menu resource of that name; 0 when there is none.
 HMENU loadMenu(LPCSTR name);
-Menu *findMenuObject(HMENU hmenu);
+// The menu a handle names, the bar's or a popup's; with path, the place
+// of the popup in it (empty for the bar).
+Menu *findMenuObject(HMENU hmenu, Menu::Path *path = nullptr);
 void destroyAllMenus();
 
 // WM_ENTERIDLE (MSGF_MENU) to the owner of every open menu.

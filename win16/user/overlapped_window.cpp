@@ -1,7 +1,5 @@
 #include "win16/user/overlapped_window.h"
 
-#include "win16/gdi/gdi_object.h"
-#include "win16/gdi/painter_dc.h"
 #include "win16/user/activity.h"
 #include "win16/user/icons.h"
 #include "win16/user/key_state.h"
@@ -58,7 +56,7 @@ class ClientWidget : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent *event) override { window_.paint(event); }
+    void paintEvent(QPaintEvent *event) override { window_.paintSurface()->paint(event); }
     void resizeEvent(QResizeEvent *) override { window_.resized(); }
     void keyPressEvent(QKeyEvent *event) override { window_.keyEvent(event); }
     void keyReleaseEvent(QKeyEvent *event) override { window_.keyEvent(event); }
@@ -86,9 +84,6 @@ constexpr int kPlacingSteps = 8;
 // How long the window system is left quiet before the frame is looked at.
 constexpr int kSettleMs = 60;
 
-QColor colorOf(COLORREF c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 } // namespace
 
 OverlappedWindow::OverlappedWindow(const WindowClass &windowClass, DWORD style,
@@ -115,6 +110,7 @@ OverlappedWindow::OverlappedWindow(const WindowClass &windowClass, DWORD style,
     // Without CS_HREDRAW | CS_VREDRAW a resize repaints only what it uncovers.
     if (!(class_.style & (CS_HREDRAW | CS_VREDRAW))) client_->setAttribute(Qt::WA_StaticContents);
     frame->setFocusProxy(client_);
+    surface_ = std::make_unique<PaintSurface>(client_, *this);
     setWidget(frame, true);
 }
 
@@ -140,15 +136,9 @@ LRESULT OverlappedWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto answer = surface_->defaultMessage(message, wParam, class_.hbrBackground))
+        return *answer;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle(), &ps);
-        EndPaint(handle(), &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return eraseBackground(static_cast<HDC>(wParam));
     case WM_SYSKEYUP:
         // F10 enters menu mode.
         if (Menu *menu = findMenuObject(menu_); menu && wParam == VK_F10) menu->enterMenuMode();
@@ -173,90 +163,9 @@ LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-LRESULT OverlappedWindow::eraseBackground(HDC hdc) {
-    const gdi::GdiObject *brush = gdi::objectFromHandle(class_.hbrBackground);
-    auto *dc = dynamic_cast<gdi::PainterDc *>(gdi::deviceContext(hdc));
-    if (!brush || brush->isPen() || brush->isNull() || !dc) return 0;
-    dc->painter().fillRect(QRect(QPoint(0, 0), clientDeviceSize()), colorOf(brush->color));
-    return 1;
-}
-
-void OverlappedWindow::paint(QPaintEvent *event) {
-    Activity activity;
-    Session session;
-    session.region = event->region();
-    session.erase = eraseNext_ || !noErase_.contains(event->region().boundingRect());
-    eraseNext_ = false;
-    noErase_ = QRegion();
-    session_ = &session;
-    deliver(WM_PAINT, 0, 0);
-    if (session.painter) endPaint(); // BeginPaint without EndPaint
-    session_ = nullptr;
-}
-
-QSize OverlappedWindow::clientDeviceSize() const {
-    const qreal scale = client_->devicePixelRatioF();
-    return QSize(qRound(client_->width() * scale), qRound(client_->height() * scale));
-}
-
-HDC OverlappedWindow::beginPaint(PAINTSTRUCT &ps) {
-    ps = PAINTSTRUCT{};
-    if (!session_ || session_->painter) return 0;
-    const QSize size = clientDeviceSize();
-    if (surface_.size() != size) {
-        surface_ = QImage(size, QImage::Format_RGB32);
-        surface_.fill(Qt::white);
-    }
-    session_->painter = std::make_unique<QPainter>(&surface_);
-    auto dc =
-        std::make_unique<gdi::PainterDc>(*session_->painter, size, gdi::PainterDc::Surface::Raster);
-    // Ruled on a second thread while the program draws.
-    dc->ruleAlongside();
-    session_->hdc = gdi::addDeviceContext(std::move(dc));
-    const qreal scale = client_->devicePixelRatioF();
-    const QRectF logical = session_->region.boundingRect();
-    const QRect r(QPoint(static_cast<int>(std::floor(logical.left() * scale)),
-                         static_cast<int>(std::floor(logical.top() * scale))),
-                  QPoint(static_cast<int>(std::ceil((logical.right() + 1) * scale)) - 1,
-                         static_cast<int>(std::ceil((logical.bottom() + 1) * scale)) - 1));
-    ps.hdc = session_->hdc;
-    ps.rcPaint = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
-                      static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
-    ps.fErase = FALSE;
-    if (session_->erase) ps.fErase = deliver(WM_ERASEBKGND, session_->hdc, 0) ? FALSE : TRUE;
-    return session_->hdc;
-}
-
-void OverlappedWindow::endPaint() {
-    if (!session_ || !session_->painter) return;
-    gdi::removeDeviceContext(session_->hdc);
-    session_->hdc = 0;
-    session_->painter->end();
-    session_->painter.reset();
-    // The surface's pixels one to one onto the client's device pixels.
-    QPainter shown(client_);
-    shown.drawImage(QRectF(client_->rect()), surface_, QRectF(surface_.rect()));
-}
-
-void OverlappedWindow::invalidate(const RECT *rect, bool erase) {
-    // The rectangle comes in device pixels; Qt's update takes the logical
-    // pixels that cover it.
-    const qreal scale = client_->devicePixelRatioF();
-    QRect area = rect ? QRect(QPoint(static_cast<int>(std::floor(rect->left / scale)),
-                                     static_cast<int>(std::floor(rect->top / scale))),
-                              QPoint(static_cast<int>(std::ceil(rect->right / scale)) - 1,
-                                     static_cast<int>(std::ceil(rect->bottom / scale)) - 1))
-                      : client_->rect();
-    if (erase)
-        eraseNext_ = true;
-    else
-        noErase_ += area;
-    client_->update(area);
-}
-
 void OverlappedWindow::resized() {
     Activity activity;
-    eraseNext_ = true;
+    surface_->eraseNext();
     WPARAM kind = widget()->isMaximized() ? 2 : widget()->isMinimized() ? 1 : 0;
     const QSize size = clientDeviceSize();
     deliver(WM_SIZE, kind,

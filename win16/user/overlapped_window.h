@@ -9,12 +9,10 @@
 #define WIN16_GATE user
 #include "win16/module_gate.h"
 
+#include "win16/user/paint_surface.h"
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
 #include <QTimer>
 
 #include <memory>
@@ -38,15 +36,9 @@ class OverlappedWindow : public Window {
 
     // The client area in device pixels: the program paints and measures it
     // as a device of its own, whatever Qt's scale factor.
-    QSize clientDeviceSize() const;
-
-    // Painting. The client's paint event opens a paint session; BeginPaint
-    // hands out a DC on a QPainter over the client's device pixels within
-    // it, which EndPaint shows.
-    void paint(QPaintEvent *event);
-    HDC beginPaint(PAINTSTRUCT &ps);
-    void endPaint();
-    void invalidate(const RECT *rect, bool erase);
+    QSize clientDeviceSize() const { return surface_->deviceSize(); }
+    // What the program paints in the client area.
+    PaintSurface *paintSurface() const override { return surface_.get(); }
     void resized();
     void keyEvent(QKeyEvent *event);
     void focusChanged(bool in);
@@ -73,25 +65,11 @@ class OverlappedWindow : public Window {
     void attached() override;
 
   private:
-    LRESULT eraseBackground(HDC hdc);
-
     WNDCLASS class_;
     QWidget *client_ = nullptr;
     HMENU menu_ = 0;
-    // Erase at the next paint unless only InvalidateRect(..., FALSE) asked
-    // for it.
-    bool eraseNext_ = true;
-    QRegion noErase_;
-    // What the program has painted, one pixel a device pixel; it keeps
-    // between paints what the program does not paint again.
-    QImage surface_;
-    struct Session {
-        QRegion region;
-        bool erase = true;
-        std::unique_ptr<QPainter> painter;
-        HDC hdc = 0;
-    };
-    Session *session_ = nullptr;
+    // What the program has painted in the client area.
+    std::unique_ptr<PaintSurface> surface_;
     QRect normalFrame_;
     QString pictureName_;
     // The frame a restore asked for, until the window is there.

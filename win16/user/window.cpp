@@ -4,6 +4,7 @@
 #include "win16/kernel/process_end.h"
 #include "win16/user/session.h"
 #include "win16/user/activity.h"
+#include "win16/user/paint_surface.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -54,6 +55,28 @@ LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM) {
     default:
         return 0;
     }
+}
+
+HDC Window::beginPaint(PAINTSTRUCT &ps) {
+    ps = PAINTSTRUCT{};
+    PaintSurface *surface = paintSurface();
+    return surface ? surface->begin(ps) : 0;
+}
+
+void Window::endPaint() {
+    if (PaintSurface *surface = paintSurface()) surface->end();
+}
+
+void Window::invalidate(const RECT *rect, bool erase) {
+    if (PaintSurface *surface = paintSurface())
+        surface->invalidate(rect, erase);
+    else if (widget_)
+        widget_->update();
+}
+
+QSize Window::clientSize() const {
+    if (PaintSurface *surface = paintSurface()) return surface->deviceSize();
+    return widget_ ? widget_->size() : QSize();
 }
 
 HWND addWindow(std::unique_ptr<Window> window) {

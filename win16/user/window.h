@@ -19,6 +19,8 @@ class QKeyEvent;
 
 namespace win16::user {
 
+class PaintSurface;
+
 class Window {
   public:
     enum class Kind { Overlapped, Dialog, Control };
@@ -46,6 +48,19 @@ class Window {
     // Whether a Qt key event on the window is one the layer handles as a
     // posted key message rather than leaving it to Qt.
     virtual bool takesKey(const QKeyEvent &) const { return false; }
+
+    // What the program paints on, for the windows it paints (the main
+    // window's client area, a control of its own class); nullptr for the
+    // others.
+    virtual PaintSurface *paintSurface() const { return nullptr; }
+    // BeginPaint (0 for a window the program does not paint), EndPaint,
+    // InvalidateRect (a rectangle in the client's device pixels), and the
+    // client area's size as GetClientRect gives it: device pixels where the
+    // program paints.
+    HDC beginPaint(PAINTSTRUCT &ps);
+    void endPaint();
+    void invalidate(const RECT *rect, bool erase);
+    QSize clientSize() const;
 
   protected:
     // Called once the window has its handle.

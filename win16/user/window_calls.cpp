@@ -2,6 +2,7 @@
 // painting and focus.
 #include "win16/user/accessibility.h"
 #include "win16/user/activity.h"
+#include "win16/user/class_control.h"
 #include "win16/user/dialog.h"
 #include "win16/user/input_filter.h"
 #include "win16/user/menu.h"
@@ -144,22 +145,17 @@ void GetClientRect(HWND hWnd, RECT *lpRect) {
     *lpRect = RECT{0, 0, 0, 0};
     Window *w = findWindow(hWnd);
     if (!w || !w->widget()) return;
-    QSize size = w->widget()->size();
-    if (auto *o = dynamic_cast<OverlappedWindow *>(w)) size = o->clientDeviceSize();
+    const QSize size = w->clientSize();
     lpRect->right = static_cast<int16_t>(size.width());
     lpRect->bottom = static_cast<int16_t>(size.height());
 }
 
 void InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
-    if (auto *w = findWindowAs<OverlappedWindow>(hWnd)) {
-        w->invalidate(lpRect, bErase != 0);
-    } else if (Window *other = findWindow(hWnd); other && other->widget()) {
-        other->widget()->update();
-    }
+    if (Window *w = findWindow(hWnd); w && w->widget()) w->invalidate(lpRect, bErase != 0);
 }
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT *lpPaint) {
-    auto *w = findWindowAs<OverlappedWindow>(hWnd);
+    Window *w = findWindow(hWnd);
     PAINTSTRUCT ps{};
     HDC hdc = w ? w->beginPaint(ps) : 0;
     if (lpPaint) *lpPaint = ps;
@@ -167,7 +163,7 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT *lpPaint) {
 }
 
 void EndPaint(HWND hWnd, const PAINTSTRUCT *) {
-    if (auto *w = findWindowAs<OverlappedWindow>(hWnd)) w->endPaint();
+    if (Window *w = findWindow(hWnd)) w->endPaint();
 }
 
 int16_t GetSystemMetrics(int16_t nIndex) {
@@ -189,8 +185,11 @@ HMENU GetMenu(HWND hWnd) {
 }
 
 void SetPictureName(HWND hWnd, LPCSTR lpszName) {
+    const QString name = QString::fromLocal8Bit(lpszName ? lpszName : "");
     if (auto *w = findWindowAs<OverlappedWindow>(hWnd))
-        w->setPictureName(QString::fromLocal8Bit(lpszName ? lpszName : ""));
+        w->setPictureName(name);
+    else if (auto *c = findWindowAs<ClassControl>(hWnd))
+        c->setPictureName(name);
 }
 
 HWND SetFocus(HWND hWnd) {

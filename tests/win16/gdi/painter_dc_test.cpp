@@ -1,6 +1,9 @@
 // The raster painter context keeps the platform's pixel rules: which pixels
-// LineTo and Ellipse paint with the 1- and 2-pixel pens and the null brush.
+// LineTo and Ellipse paint with the 1- and 2-pixel pens and the null brush;
+// what PatBlt fills with a brush and where SetDIBitsToDevice puts the rows
+// of a bitmap handed over in bands.
 #include "win16/gdi/painter_dc.h"
+#include "win16/gdi/trace_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -306,3 +311,255 @@ TEST(RepeatedStrokes, AnOutlineCoveredByAFilledEllipseIsDrawnAgain) {
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ brushes and bitmaps
+
+namespace {
+
+// The pixels of an image as characters: '#' black, '.' white, 'r' red,
+// 'g' green, 'b' blue, '?' anything else.
+std::vector<std::string> Colours(const QImage &image) {
+    std::vector<std::string> out;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row += p == qRgb(0, 0, 0)         ? '#'
+                   : p == qRgb(255, 255, 255) ? '.'
+                   : p == qRgb(255, 0, 0)     ? 'r'
+                   : p == qRgb(0, 255, 0)     ? 'g'
+                   : p == qRgb(0, 0, 255)     ? 'b'
+                                              : '?';
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// A DIB of 6 x 4 pixels at a bit count, rows from the bottom up, its
+// colour table white, black, red, green, blue: the picture
+//   r . . . . b      (top row)
+//   . # # # # .
+//   . g g g g .
+//   # . . . . #      (bottom row)
+struct Dib {
+    explicit Dib(int bitCount) : bits(bitCount) {
+        const int indexes[4][6] = {{1, 0, 0, 0, 0, 1}, // bottom row first
+                                   {0, 3, 3, 3, 3, 0},
+                                   {0, 1, 1, 1, 1, 0},
+                                   {2, 0, 0, 0, 0, 4}};
+        const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0),
+                                qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        stride = (6 * bitCount + 31) / 32 * 4;
+        rows.assign(static_cast<std::size_t>(stride) * 4, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                uint8_t *row = &rows[static_cast<std::size_t>(y * stride)];
+                const int i = indexes[y][x];
+                switch (bitCount) {
+                case 1: // white and black only: a 1-bit table of two
+                    if (i == 1) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                    break;
+                case 4:
+                    row[x / 2] |= static_cast<uint8_t>(x % 2 ? i : i << 4);
+                    break;
+                case 8:
+                    row[x] = static_cast<uint8_t>(i);
+                    break;
+                default:
+                    row[x * 3] = static_cast<uint8_t>(qBlue(colours[i]));
+                    row[x * 3 + 1] = static_cast<uint8_t>(qGreen(colours[i]));
+                    row[x * 3 + 2] = static_cast<uint8_t>(qRed(colours[i]));
+                }
+            }
+        std::memset(&info, 0, sizeof info);
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = 6;
+        info.header.biHeight = 4;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = static_cast<WORD>(bitCount);
+        info.header.biClrUsed = bitCount == 1 ? 2 : bitCount == 24 ? 0 : 5;
+        for (int k = 0; k < 5; ++k)
+            info.colours[k] =
+                RGBQUAD{static_cast<BYTE>(qBlue(colours[k])), static_cast<BYTE>(qGreen(colours[k])),
+                        static_cast<BYTE>(qRed(colours[k])), 0};
+    }
+    const BITMAPINFO *bmi() const { return reinterpret_cast<const BITMAPINFO *>(&info); }
+    const uint8_t *scan(int s) const { return &rows[static_cast<std::size_t>(s * stride)]; }
+
+    int bits, stride;
+    std::vector<uint8_t> rows;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[16];
+    } info;
+};
+
+// How a raster context reaches its image: through a painter, through one
+// with strokes and bitmap rows handed to threads of their own (as a
+// window's), or straight on the image's bits.
+enum class Way { Painter, Alongside, Bits };
+const Way kWays[] = {Way::Painter, Way::Alongside, Way::Bits};
+const char *nameOf(Way way) {
+    return way == Way::Painter ? "painter" : way == Way::Alongside ? "alongside" : "bits";
+}
+
+// A canvas of 8 x 6 pixels painted through a raster context.
+std::vector<std::string> PaintedWith(Way way, const std::function<void(HDC)> &paint) {
+    const bool withPainter = way != Way::Bits;
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        std::unique_ptr<QPainter> painter;
+        std::unique_ptr<PainterDc> dc;
+        if (withPainter) {
+            painter = std::make_unique<QPainter>(&image);
+            dc = std::make_unique<PainterDc>(*painter, image.size(), PainterDc::Surface::Raster);
+            if (way == Way::Alongside) dc->ruleAlongside();
+        } else {
+            dc = std::make_unique<PainterDc>(*win16::gdi::ImageBits::of(image, image.rect()), 96);
+        }
+        HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
+        paint(hdc);
+        DeleteDC(hdc);
+    }
+    return Colours(image);
+}
+
+} // namespace
+
+TEST(DeviceIndependentBitmaps, BandsFromTheBottomUpLandWhereTheirRowsBelongAtEveryBitCount) {
+    for (Way way : kWays)
+        for (int bitCount : {1, 4, 8, 24}) {
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, " << nameOf(way));
+            const Dib dib(bitCount);
+            std::vector<int16_t> put;
+            const auto rows = PaintedWith(way, [&](HDC hdc) {
+                // The top band (scans 2 and 3) first, then the bottom one.
+                put.push_back(
+                    SetDIBitsToDevice(hdc, 1, 1, 6, 4, 0, 0, 2, 2, dib.scan(2), dib.bmi(), 0));
+                put.push_back(
+                    SetDIBitsToDevice(hdc, 1, 1, 6, 4, 0, 0, 0, 2, dib.scan(0), dib.bmi(), 0));
+            });
+            EXPECT_EQ(put, (std::vector<int16_t>{2, 2}));
+            const std::vector<std::string> whole = {
+                "........", //
+                ".r....b.", //
+                "..####..", //
+                "..gggg..", //
+                ".#....#.", //
+                "........",
+            };
+            const std::vector<std::string> mono = {
+                "........", //
+                "........", //
+                "..####..", //
+                "........", //
+                ".#....#.", //
+                "........",
+            };
+            EXPECT_EQ(rows, bitCount == 1 ? mono : whole);
+        }
+}
+
+TEST(DeviceIndependentBitmaps, OnlyTheSourceRectangleIsPutAndAScanOutsideItPutsNothing) {
+    const Dib dib(8);
+    struct Case {
+        const char *what;
+        int16_t xSrc, ySrc, cx, cy;
+        UINT start, count;
+        int16_t rows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the middle two rows, columns 1 to 4",
+         1,
+         1,
+         4,
+         2,
+         0,
+         4,
+         2,
+         {"........", "........", "####....", "gggg....", "........", "........"}},
+        {"the bottom row only",
+         0,
+         0,
+         6,
+         1,
+         0,
+         4,
+         1,
+         {"........", "........", "#....#..", "........", "........", "........"}},
+        {"a band above the rectangle",
+         0,
+         0,
+         6,
+         2,
+         2,
+         2,
+         0,
+         {"........", "........", "........", "........", "........", "........"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int16_t put = -1;
+        const auto rows = PaintedWith(Way::Painter, [&](HDC hdc) {
+            put = SetDIBitsToDevice(hdc, 0, 2, c.cx, c.cy, c.xSrc, c.ySrc, c.start, c.count,
+                                    dib.scan(static_cast<int>(c.start)), dib.bmi(), DIB_RGB_COLORS);
+        });
+        EXPECT_EQ(put, c.rows);
+        EXPECT_EQ(rows, c.expected);
+    }
+}
+
+// What is drawn after a bitmap's rows lies over them, whichever thread
+// writes them.
+TEST(DeviceIndependentBitmaps, AStrokeDrawnAfterTheRowsLiesOverThem) {
+    for (Way way : kWays) {
+        SCOPED_TRACE(nameOf(way));
+        const Dib dib(8);
+        const auto rows = PaintedWith(way, [&](HDC hdc) {
+            SetDIBitsToDevice(hdc, 1, 1, 6, 4, 0, 0, 0, 4, dib.scan(0), dib.bmi(), DIB_RGB_COLORS);
+            MoveTo(hdc, 0, 3);
+            LineTo(hdc, 8, 3);
+        });
+        EXPECT_EQ(rows[3], "########");
+        EXPECT_EQ(rows[2], "..####..");
+    }
+}
+
+TEST(Brushes, PatBltFillsWithTheSelectedBrushAndALineItCoversIsDrawnAgain) {
+    for (Way way : kWays) {
+        SCOPED_TRACE(nameOf(way));
+        const auto rows = PaintedWith(way, [](HDC hdc) {
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            MoveTo(hdc, 0, 1);
+            LineTo(hdc, 8, 1);
+            HGDIOBJ old = SelectObject(hdc, red);
+            PatBlt(hdc, 2, 0, 3, 3, PATCOPY);
+            // A negative width reaches left from the point.
+            PatBlt(hdc, 8, 4, -2, 1, PATCOPY);
+            SelectObject(hdc, GetStockObject(NULL_BRUSH));
+            PatBlt(hdc, 0, 0, 8, 6, PATCOPY); // the null brush fills nothing
+            SelectObject(hdc, old);
+            DeleteObject(red);
+            MoveTo(hdc, 0, 1);
+            LineTo(hdc, 4, 1);
+        });
+        EXPECT_EQ(rows, (std::vector<std::string>{"..rrr...", "####r###", "..rrr...", "........",
+                                                  "......rr", "........"}));
+    }
+}
+
+TEST(Brushes, TheTraceNamesTheFillsAndTheBitmapsRows) {
+    std::string trace;
+    HDC hdc = win16::gdi::addDeviceContext(std::make_unique<win16::gdi::TraceDc>(trace, 8, 6));
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    SelectObject(hdc, grey);
+    PatBlt(hdc, 1, 2, 3, 4, PATCOPY);
+    const Dib dib(4);
+    SetDIBitsToDevice(hdc, 2, 1, 6, 4, 0, 0, 1, 2, dib.scan(1), dib.bmi(), DIB_RGB_COLORS);
+    DeleteDC(hdc);
+    DeleteObject(grey);
+    EXPECT_EQ(trace, "SelectObject brush\nPatBlt 1 2 4 6\nSetDIBitsToDevice 2 2 6 2\n");
+}

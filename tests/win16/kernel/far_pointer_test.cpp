@@ -1,6 +1,9 @@
 // Far pointers: memory lent under a selector for as long as the loan lives,
-// read within what was lent.
+// read within what was lent; and global memory blocks, whose handles are
+// their selectors.
 #include "win16/kernel/far_pointer.h"
+#include "win16/kernel/global_memory.h"
+#include "win16/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -61,3 +64,33 @@ TEST(FarPointer, ATextIsReadNoFurtherThanWhatWasLent) {
 }
 
 } // namespace
+
+// A global block: zeroed, written through GlobalLock, read by another
+// module by its handle and, as a fixed block's selector, through the far
+// pointer MAKELP(handle, 0); gone once freed.
+TEST(GlobalMemory, ABlockIsReadByItsHandleAndItsFarPointerUntilFreed) {
+    HGLOBAL h = GlobalAlloc(GHND, 6);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(GlobalSize(h), 6u);
+    auto *bytes = static_cast<char *>(GlobalLock(h));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::memcmp(bytes, "\0\0\0\0\0\0", 6), 0);
+    std::memcpy(bytes, "hello", 6);
+    EXPECT_FALSE(GlobalUnlock(h)) << "no lock is left";
+    EXPECT_FALSE(GlobalUnlock(h)) << "an unlocked block cannot be unlocked";
+
+    const auto block = win16::kernel::globalBlock(h);
+    ASSERT_EQ(block.size(), 6u);
+    EXPECT_EQ(std::memcmp(block.data(), "hello", 6), 0);
+    EXPECT_EQ(textAt(MAKELP(h, 0)), "hello");
+    std::size_t room = 0;
+    EXPECT_EQ(nearPointer(MAKELP(h, 4), &room), bytes + 4);
+    EXPECT_EQ(room, 2u);
+
+    EXPECT_EQ(GlobalFree(h), 0);
+    EXPECT_TRUE(win16::kernel::globalBlock(h).empty());
+    EXPECT_EQ(nearPointer(MAKELP(h, 0)), nullptr);
+    EXPECT_EQ(GlobalLock(h), nullptr);
+    EXPECT_EQ(GlobalFree(h), h) << "a freed handle names nothing";
+    EXPECT_EQ(GlobalAlloc(GHND, 0x7FFFFFFF), 0) << "more than a block holds";
+}

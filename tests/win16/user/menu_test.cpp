@@ -185,6 +185,65 @@ TEST_F(Menus, CheckMarksAreSetByIdAndOnlyByCheckMenuItem) {
     EXPECT_TRUE(barItem("&File")->menu()->actions().at(0)->isChecked());
 }
 
+// A popup by its place, with items added at run time as the program adds
+// them, once the bar is shown: they show, post their command, take check
+// marks by id and read back as GetMenuString gives them.
+TEST_F(Menus, ItemsAppendedToAPopupShowPostAndTakeCheckMarks) {
+    HMENU menu = GetMenu(hwnd);
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_NE(file, 0);
+    EXPECT_EQ(GetSubMenu(menu, 0), file) << "the same handle each time";
+    EXPECT_EQ(GetSubMenu(menu, 1), 0) << "Parameters... is no popup";
+    EXPECT_EQ(GetSubMenu(menu, 9), 0);
+    EXPECT_EQ(GetMenuItemCount(menu), 3);
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+
+    EXPECT_TRUE(AppendMenu(file, MF_SEPARATOR, 0, nullptr));
+    EXPECT_TRUE(AppendMenu(file, MF_STRING, 201, "&Dot..."));
+    EXPECT_TRUE(AppendMenu(file, MF_STRING | MF_GRAYED, 202, "He&x..."));
+    EXPECT_FALSE(AppendMenu(file, MF_POPUP, 0, "&More"));
+    EXPECT_EQ(GetMenuItemCount(file), 7);
+
+    QStringList shown;
+    QList<QAction *> actions = barItem("&File")->menu()->actions();
+    for (QAction *a : actions)
+        shown << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(shown, (QStringList{"&Print...", "-", "Sa&ve", "E&xit", "-", "&Dot...", "He&x..."}));
+    EXPECT_FALSE(actions.at(6)->isEnabled());
+
+    char text[32];
+    EXPECT_EQ(GetMenuString(file, 5, text, sizeof text, MF_BYPOSITION), 7);
+    EXPECT_STREQ(text, "&Dot...");
+    EXPECT_EQ(GetMenuString(menu, 202, text, 5, MF_BYCOMMAND), 4) << "cut to the buffer";
+    EXPECT_STREQ(text, "He&x");
+    EXPECT_EQ(GetMenuString(file, 4, text, sizeof text, MF_BYPOSITION), 0) << "a separator";
+    EXPECT_EQ(GetMenuString(menu, 777, text, sizeof text, MF_BYCOMMAND), 0);
+
+    EXPECT_EQ(CheckMenuItem(menu, 201, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_TRUE(actions.at(5)->isChecked());
+    actions.at(5)->trigger();
+    ui::pump();
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{201}));
+}
+
+// Items added before the bar is built show when it is.
+TEST_F(Menus, ItemsAppendedBeforeTheBarIsBuiltShowInIt) {
+    static const win16::rc::Script script = win16::rc::parseScript(kScript);
+    HMENU menu = win16::user::createMenu(script.menus.at(0));
+    HMENU help = GetSubMenu(menu, 2);
+    ASSERT_NE(help, 0);
+    ASSERT_TRUE(AppendMenu(help, MF_STRING, 950, "&Extra"));
+    CheckMenuItem(menu, 950, MF_CHECKED);
+    HWND second =
+        CreateWindow("Owner", "Second", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, menu, 1, nullptr);
+    QMenuBar *shown = win16::user::menuBarOf(second);
+    ASSERT_NE(shown, nullptr);
+    QList<QAction *> items = shown->actions().at(2)->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(2)->text(), "&Extra");
+    EXPECT_TRUE(items.at(2)->isChecked());
+}
+
 TEST_F(Menus, AnOpenIdleMenuTellsItsOwner) {
     idle();
     EXPECT_EQ(count(WM_ENTERIDLE, MSGF_MENU), 0) << "no menu open";
