@@ -161,6 +161,11 @@ std::string labelOf(const Option &option) {
     return text;
 }
 
+Option aliasOf(Option option, const std::string &of) {
+    option.aliasOf = of;
+    return option;
+}
+
 Option lengthOption(const std::string &name, const std::string &help, const std::string &fallback) {
     return {name, Option::Type::Length, "LENGTH", help, fallback, {}, 1, 1};
 }

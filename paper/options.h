@@ -32,6 +32,9 @@ struct Option {
     // Its name as a dialog's field shows it ("Line widths"); empty: made
     // from `name` (see labelOf).
     std::string label = {};
+    // The option this one is another name of ("x-cycles" of "cycles"); a
+    // dialog shows only that one.
+    std::string aliasOf = {};
 };
 
 // The field name of an option in a dialog: its label, else its name with
@@ -76,6 +79,9 @@ Option choiceOption(const std::string &name, const std::vector<std::string> &cho
 Option flagOption(const std::string &name, const std::string &help);
 Option textOption(const std::string &name, const std::string &valueName, const std::string &help,
                   const std::string &fallback = "");
+
+// `option` as another name of the option `of`.
+Option aliasOf(Option option, const std::string &of);
 
 // The options every kind takes, with this kind's defaults.
 Option pitchOption(const std::string &fallback, const std::string &help);

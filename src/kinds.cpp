@@ -18,7 +18,10 @@ struct KINDSTATE {
     explicit KINDSTATE(const paper::Kind &kind)
         : Kind(&kind), Fields(Combined(kind)), Values(Fields) {}
     static std::vector<paper::Option> Combined(const paper::Kind &kind) {
-        std::vector<paper::Option> fields = kind.options;
+        std::vector<paper::Option> fields;
+        // Another name of a field is no field of its own.
+        for (const paper::Option &o : kind.options)
+            if (o.aliasOf.empty()) fields.push_back(o);
         for (paper::Option &o : paper::sheetOptions())
             fields.push_back(std::move(o));
         return fields;

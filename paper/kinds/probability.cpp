@@ -46,7 +46,7 @@ Kind probabilityKind() {
             countOption("x-major", "x axis: major divisions when linear", "10", 1, 1000),
             countOption("x-minor", "x axis: minor divisions in each major one", "10", 1, 1000),
             countOption("cycles", "x axis: cycles (decades) when logarithmic", "3", 1, 30),
-            countOption("x-cycles", "the same as --cycles", "", 1, 30),
+            aliasOf(countOption("x-cycles", "the same as --cycles", "", 1, 30), "cycles"),
             countOption("x-divisions",
                         "x axis: lines in each cycle, counting both ends, or graded (1-2 by 0.1, "
                         "2-5 by 0.2, 5-10 by 0.5)",

@@ -115,7 +115,7 @@ Kind weibullKind() {
     const std::vector<Option> options = ruledOptions(
         {
             countOption("cycles", "x axis: its decades", "3", 1, 30),
-            countOption("x-cycles", "the same as --cycles", "", 1, 30),
+            aliasOf(countOption("x-cycles", "the same as --cycles", "", 1, 30), "cycles"),
             countOption("x-divisions",
                         "x axis: lines in each decade, counting both ends, or graded (1-2 by 0.1, "
                         "2-5 by 0.2, 5-10 by 0.5)",
