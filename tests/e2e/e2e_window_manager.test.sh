@@ -3,8 +3,10 @@
 # top of the screen: the window restored after its maximised start lies
 # wholly inside the work area, title bar and borders included, at scale 1,
 # 1.5 and 2; a modal dialog asks for a frame without minimise and maximise
-# buttons, and one a window manager minimises anyway comes back with the
-# main window; a radio group is one Tab stop whose arrows move and check;
+# buttons, and since openbox keeps them whatever a dialog asks, the dialog
+# is undecorated and draws its own caption, which moves it when dragged and
+# closes it by its close box; one a window manager minimises anyway comes
+# back with the main window; a radio group is one Tab stop whose arrows move and check;
 # Enter follows the focused push button. Every step waits for the state it needs.
 # Needs Xvfb, xdotool, openbox (scripts/install-deps) and libxcb1-dev.
 set -u
@@ -92,6 +94,30 @@ if [ -n "$MAIN" ]; then
         check "... and is modal to the main window" eval "state_of $LINLOG | grep -q _NET_WM_STATE_MODAL"
         check "the window manager offers no maximise for it" \
             eval "! xprop -id $LINLOG _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE"
+        # Openbox keeps its minimise and maximise buttons on a dialog
+        # whatever it asks: the dialog is undecorated and draws its own
+        # caption, which moves the window when dragged.
+        check "openbox draws no frame, so no minimise or maximise button, on the dialog" \
+            test -n "$decorations" -a "$((decorations))" -eq 0
+        check "... and leaves it no frame extents" \
+            eval "xprop -id $LINLOG _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0'"
+        eval "$(xdotool getwindowgeometry --shell "$LINLOG")"
+        AT="$X $Y"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) mousedown 1
+        # The window manager takes the move over once the dialog has seen
+        # the press: the pointer goes on moving until the dialog follows.
+        NUDGE=0
+        moved() {
+            NUDGE=$((1 - NUDGE))
+            xdotool mousemove $((X + WIDTH / 2 + 60 + NUDGE)) $((Y + 48 + NUDGE))
+            local now
+            now=$(xdotool getwindowgeometry --shell "$LINLOG" | grep -E '^[XY]=' | cut -d= -f2 | tr '\n' ' ')
+            read -r nx ny <<<"$now"
+            [ "$nx" -gt $((X + 30)) ] && [ "$ny" -gt $((Y + 20)) ]
+        }
+        check "dragging the dialog's own caption moves the dialog" wait_for "$WAIT" moved ||
+            echo "# from $AT: $(xdotool getwindowgeometry "$LINLOG")"
+        xdotool mouseup 1
 
         # A window manager that still minimises the dialog (openbox offers
         # it): the dialog comes back when the main window is restored.
@@ -119,6 +145,14 @@ if [ -n "$MAIN" ]; then
         focus "$LINLOG"
         xdotool key Tab Tab Tab Tab Tab 3 Tab Tab Return
         check "Enter on the focused Cancel closes the dialog" wait_gone '^Lin-Log Parameters$'
+    fi
+    # The close box of the caption the dialog draws is its Close.
+    choose "$MAIN" "$APP" t l
+    LINLOG=$(wait_window '^Lin-Log Parameters$')
+    if [ -n "$LINLOG" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$LINLOG")"
+        xdotool mousemove $((X + WIDTH - 10)) $((Y + 12)) click 1
+        check "a click on the dialog's own close box closes it" wait_gone '^Lin-Log Parameters$'
     fi
     quit_program "the program ends with status 0"
     check "the arrow checked Logarithmic for the long axis" grep -qi '^XLOG=1' "$INI"

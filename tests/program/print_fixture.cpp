@@ -26,8 +26,8 @@ HWND dialogCaptioned(const QString &caption, bool open) {
     HWND found = 0;
     win16::user::forEachWindow([&](win16::user::Window &w) {
         auto *d = dynamic_cast<win16::user::Dialog *>(&w);
-        if (d && !d->destroying() && d->surface()->windowTitle() == caption &&
-            (!open || (!d->ended() && d->surface()->isVisible())))
+        if (d && !d->destroying() && d->widget()->windowTitle() == caption &&
+            (!open || (!d->ended() && d->widget()->isVisible())))
             found = d->handle();
     });
     return found;
@@ -37,6 +37,7 @@ std::vector<WPARAM> enables;
 int delivered = 0;
 std::chrono::steady_clock::time_point lastDelivered;
 int paints = 0;
+std::vector<UINT> inputMessages;
 
 LRESULT MainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -52,6 +53,12 @@ LRESULT MainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         ++paints;
         Paint(h);
         return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        inputMessages.push_back(message);
+        return DefWindowProc(h, message, wParam, lParam);
     default:
         return DefWindowProc(h, message, wParam, lParam);
     }

@@ -53,6 +53,8 @@ extern std::vector<WPARAM> enables;
 extern int delivered;
 extern std::chrono::steady_clock::time_point lastDelivered;
 extern int paints;
+// The key messages the main window received.
+extern std::vector<UINT> inputMessages;
 
 LRESULT MainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -19,6 +19,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -26,6 +30,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -33,6 +38,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -159,6 +165,70 @@ TEST_F(SilentServer, EachDialogAnswersInTimeAndTheWindowRepaintsMeanwhile) {
         EXPECT_EQ(delivered, 1);
         EXPECT_TRUE(server.jobs().empty());
     }
+}
+
+// During a wait on the silent server the program is busy: the hourglass
+// shows over its windows, and a key (Alt+H) and a click are each refused at
+// once with a beep and reach no window later; a close request is held, and
+// closes the window once the wait is over and the dialog that came is gone.
+TEST_F(SilentServer, InputDuringAWaitIsRefusedWithABeepAndACloseIsHeld) {
+    const auto beeps = [] {
+        const auto &lines = win16::journal::entries();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string &l) { return l.rfind("MessageBeep", 0) == 0; });
+    };
+    inputMessages.clear();
+    bool acted = false, existedAtBox = false;
+    long beepsDuring = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        if (acted || !cursor || cursor->shape() != Qt::WaitCursor) return;
+        acted = true;
+        // As the window system gives them to the program's window.
+        QWindow *window = win16::user::widgetOf(hwnd)->windowHandle();
+        const QPoint inside = win16::user::clientWidgetOf(hwnd)->geometry().center();
+        for (auto [type, key, mods, text] :
+             {std::tuple{QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, ""},
+              {QEvent::KeyPress, Qt::Key_H, Qt::AltModifier, "h"},
+              {QEvent::KeyRelease, Qt::Key_H, Qt::AltModifier, "h"},
+              {QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, ""}}) {
+            QKeyEvent event(type, key, mods, QString::fromLatin1(text));
+            QCoreApplication::sendEvent(window, &event);
+        }
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, inside, window->mapToGlobal(inside), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        }
+        QCoreApplication::postEvent(win16::user::widgetOf(hwnd), new QCloseEvent);
+        beepsDuring = beeps();
+    });
+    user.start(20);
+    win16::user::setMessageBoxHook([&](HWND box) {
+        boxes.push_back(*win16::user::messageBoxInfo(box));
+        existedAtBox = win16::user::windowExists(hwnd);
+        ui::click(GetDlgItem(box, IDOK));
+    });
+    server.pause();
+    ui::Steps steps;
+    HWND dlg = 0;
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog").then([&] {
+        ui::click(GetDlgItem(dlg, IDCANCEL));
+    });
+    run(Print, steps);
+    user.stop();
+    server.resume();
+
+    ASSERT_TRUE(acted) << "the program was never seen busy";
+    EXPECT_EQ(beepsDuring, 2) << "the key and the click, each at once";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(existedAtBox) << "the close request acted during the wait";
+    ui::pump();
+    EXPECT_EQ(beeps(), 2) << "nothing of the input came later";
+    EXPECT_TRUE(inputMessages.empty()) << "a refused key reached the window";
+    EXPECT_FALSE(win16::user::windowExists(hwnd)) << "the held close request was lost";
 }
 
 // ------------------------------------------------------------------ a slowly read file

@@ -1,7 +1,9 @@
-// rulivane-screenshots OUTDIR: runs the program in-process on the X server
-// of $DISPLAY, opens each of its windows and dialogs in turn as a user
-// would, and writes what the screen shows of each into OUTDIR as a PNG.
-// scripts/screenshots runs it under Xvfb and makes the pictures small.
+// rulivane-screenshots OUTDIR [SUFFIX]: runs the program in-process on the
+// X server of $DISPLAY, opens each of its windows and dialogs in turn as a
+// user would, and writes what the screen shows of each into OUTDIR as a
+// PNG. With a suffix, only the dialogs, each as NAME-SUFFIX.png (under a
+// window manager, their frames with them). scripts/screenshots runs it
+// under Xvfb and makes the pictures small.
 #include "support/cups_server.h"
 #include "support/program_run.h"
 #include "support/test_printer.h"
@@ -34,6 +36,7 @@
 namespace {
 
 QString outDir;
+QString suffix;
 std::vector<QString> written;
 bool failed = false;
 
@@ -43,6 +46,12 @@ QWidget *top(HWND h) {
 
 bool shown(QWidget *w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// A dialog as the user has it: shown, and under a window manager active
+// (its caption in the active look).
+bool ready(QWidget *w) {
+    return shown(w) && (suffix.isEmpty() || w->isActiveWindow());
 }
 
 // What the screen shows of the area the windows cover.
@@ -56,7 +65,8 @@ void capture(const char *name, std::initializer_list<QWidget *> windows) {
     QCoreApplication::processEvents();
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage image = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    QString path = QDir(outDir).filePath(QString::fromLatin1(name) + ".png");
+    const QString file = QString::fromLatin1(name) + (suffix.isEmpty() ? "" : "-" + suffix);
+    QString path = QDir(outDir).filePath(file + ".png");
     if (image.isNull() || !image.save(path)) {
         std::fprintf(stderr, "rulivane-screenshots: cannot write %s\n", qPrintable(path));
         failed = true;
@@ -67,7 +77,7 @@ void capture(const char *name, std::initializer_list<QWidget *> windows) {
 
 HWND openDialog() {
     HWND h = win16::user::activeDialog();
-    return shown(top(h)) ? h : 0;
+    return ready(top(h)) ? h : 0;
 }
 
 // Opens the dialog of a command, shoots it, and leaves it with `close`.
@@ -81,82 +91,8 @@ void dialogShot(ProgramRun &run, WPARAM command, const char *name, WPARAM close 
         .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
 }
 
-} // namespace
-
-// One run of the program, as a test of GoogleTest's so that the test
-// support's application starts and ends as in the tests.
-TEST(Screenshots, EveryWindowAndDialog) {
-    QTemporaryDir scratch;
-    ProgramRun run;
-    // Printers of its own, so the pictures do not depend on the machine;
-    // the default one with a description longer than the dialogs have room
-    // for, as CUPS queues often have.
-    CupsServer::useNoServer(scratch.filePath("no-cups.sock").toStdString());
-    win16::commdlg::installPrinter(
-        std::make_shared<TestPrinter>("Office_Laser",
-                                      "Office Laser Printer with Duplex Unit and Large Capacity "
-                                      "Tray, Second Floor on Office_Laser"),
-        true);
-
-    run.waitFor([] { return shown(top(ProgramRun::window())); }, "the main window")
-        .then([] { top(ProgramRun::window())->resize(640, 480); })
-        .waitFor([] { return top(ProgramRun::window())->size() == QSize(640, 480); }, "its size")
-        .then([] { capture("main-window", {top(ProgramRun::window())}); });
-
-    dialogShot(run, 105, "linlog-dialog");
-    // A count of 0 is answered by the error box, over the dialog.
-    run.then([] { ProgramRun::command(105); })
-        .waitFor([] { return openDialog() != 0; }, "the Lin-Log dialog")
-        .then([] {
-            for (int field : {103, 104, 105, 106, 109, 110, 111, 112})
-                SetDlgItemInt(openDialog(), field, 0, FALSE);
-            PostMessage(openDialog(), WM_COMMAND, IDOK, 0);
-        })
-        .waitFor(
-            [] {
-                HWND box = win16::user::activeDialog();
-                return win16::user::messageBoxInfo(box) && shown(top(box));
-            },
-            "the error box")
-        .then([] {
-            HWND box = win16::user::activeDialog();
-            capture("error-box", {top(box)});
-            PostMessage(box, WM_COMMAND, IDOK, 0);
-        })
-        .waitFor([] { return openDialog() && !win16::user::messageBoxInfo(openDialog()); },
-                 "the box to close")
-        .then([] { PostMessage(openDialog(), WM_COMMAND, IDCANCEL, 0); })
-        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
-
-    // Polar paper: OK in the Polar dialog switches to it.
-    dialogShot(run, 106, "polar-dialog", IDOK);
-    run.then([] { capture("main-window-polar", {top(ProgramRun::window())}); });
-
-    // The engine's kinds: three dialogs with their preview, then hex paper
-    // made the paper shown, and the Type menu open over it.
-    dialogShot(run, IDM_KIND + FindKind("dot"), "dot-dialog");
-    dialogShot(run, IDM_KIND + FindKind("smith"), "smith-dialog");
-    dialogShot(run, IDM_KIND + FindKind("weibull"), "weibull-dialog");
-    run.then([] { ProgramRun::command(IDM_KIND + FindKind("hex")); })
-        .waitFor([] { return openDialog() != 0; }, "the Hex dialog")
-        .then([] { PostMessage(openDialog(), WM_COMMAND, IDOK, 0); })
-        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close")
-        .then([] { capture("main-window-hex", {top(ProgramRun::window())}); })
-        .then([] {
-            QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
-            bar->setActiveAction(bar->actions().at(1));
-        })
-        .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the Type menu")
-        .then([] {
-            QWidget *menu = QApplication::activePopupWidget();
-            capture("type-menu", {top(ProgramRun::window()), menu});
-            menu->close();
-        });
-
-    dialogShot(run, 999, "about-dialog", IDOK);
-    dialogShot(run, 101, "print-dialog");
-    dialogShot(run, 102, "print-setup-dialog");
-
+// The Printing dialog and the help viewer.
+void moreShots(ProgramRun &run) {
     // The Printing dialog is up while a sheet prints: shown here by itself.
     run.then([] {
            HWND dlg =
@@ -197,8 +133,90 @@ TEST(Screenshots, EveryWindowAndDialog) {
             viewer->showTopic(QStringLiteral("kind-smith"));
             capture("help-smith", {viewer});
             win16::winhelp::HelpEngine::instance().quit();
-            ProgramRun::command(104);
         });
+}
+
+} // namespace
+
+// One run of the program, as a test of GoogleTest's so that the test
+// support's application starts and ends as in the tests.
+TEST(Screenshots, EveryWindowAndDialog) {
+    QTemporaryDir scratch;
+    ProgramRun run;
+    // Printers of its own, so the pictures do not depend on the machine;
+    // the default one with a description longer than the dialogs have room
+    // for, as CUPS queues often have.
+    CupsServer::useNoServer(scratch.filePath("no-cups.sock").toStdString());
+    win16::commdlg::installPrinter(
+        std::make_shared<TestPrinter>("Office_Laser",
+                                      "Office Laser Printer with Duplex Unit and Large Capacity "
+                                      "Tray, Second Floor on Office_Laser"),
+        true);
+
+    run.waitFor([] { return shown(top(ProgramRun::window())); }, "the main window");
+    const bool everything = suffix.isEmpty();
+    if (everything)
+        run.then([] { top(ProgramRun::window())->resize(640, 480); })
+            .waitFor([] { return top(ProgramRun::window())->size() == QSize(640, 480); },
+                     "its size")
+            .then([] { capture("main-window", {top(ProgramRun::window())}); });
+
+    dialogShot(run, 105, "linlog-dialog");
+    // A count of 0 is answered by the error box, over the dialog.
+    run.then([] { ProgramRun::command(105); })
+        .waitFor([] { return openDialog() != 0; }, "the Lin-Log dialog")
+        .then([] {
+            for (int field : {103, 104, 105, 106, 109, 110, 111, 112})
+                SetDlgItemInt(openDialog(), field, 0, FALSE);
+            PostMessage(openDialog(), WM_COMMAND, IDOK, 0);
+        })
+        .waitFor(
+            [] {
+                HWND box = win16::user::activeDialog();
+                return win16::user::messageBoxInfo(box) && ready(top(box));
+            },
+            "the error box")
+        .then([] {
+            HWND box = win16::user::activeDialog();
+            capture("error-box", {top(box)});
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        })
+        .waitFor([] { return openDialog() && !win16::user::messageBoxInfo(openDialog()); },
+                 "the box to close")
+        .then([] { PostMessage(openDialog(), WM_COMMAND, IDCANCEL, 0); })
+        .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
+
+    // Polar paper: OK in the Polar dialog switches to it.
+    dialogShot(run, 106, "polar-dialog", IDOK);
+    if (everything) {
+        run.then([] { capture("main-window-polar", {top(ProgramRun::window())}); });
+        // The engine's kinds: three dialogs with their preview, then hex
+        // paper made the paper shown, and the Type menu open over it.
+        dialogShot(run, IDM_KIND + FindKind("dot"), "dot-dialog");
+        dialogShot(run, IDM_KIND + FindKind("smith"), "smith-dialog");
+        dialogShot(run, IDM_KIND + FindKind("weibull"), "weibull-dialog");
+        run.then([] { ProgramRun::command(IDM_KIND + FindKind("hex")); })
+            .waitFor([] { return openDialog() != 0; }, "the Hex dialog")
+            .then([] { PostMessage(openDialog(), WM_COMMAND, IDOK, 0); })
+            .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close")
+            .then([] { capture("main-window-hex", {top(ProgramRun::window())}); })
+            .then([] {
+                QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
+                bar->setActiveAction(bar->actions().at(1));
+            })
+            .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the Type menu")
+            .then([] {
+                QWidget *menu = QApplication::activePopupWidget();
+                capture("type-menu", {top(ProgramRun::window()), menu});
+                menu->close();
+            });
+    }
+
+    dialogShot(run, 999, "about-dialog", IDOK);
+    dialogShot(run, 101, "print-dialog");
+    dialogShot(run, 102, "print-setup-dialog");
+    if (everything) moreShots(run);
+    run.then([] { ProgramRun::command(104); });
 
     run.run();
     EXPECT_FALSE(run.steps().timedOut());
@@ -209,11 +227,12 @@ TEST(Screenshots, EveryWindowAndDialog) {
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rulivane-screenshots OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: rulivane-screenshots OUTDIR [SUFFIX]\n");
         return 2;
     }
     outDir = QString::fromLocal8Bit(argv[1]);
+    if (argc == 3) suffix = QString::fromLocal8Bit(argv[2]);
     win16::winhelp::setHelpDirectory(QStringLiteral(RULIVANE_HELP_DIR));
     return RUN_ALL_TESTS();
 }

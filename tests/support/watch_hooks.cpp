@@ -15,7 +15,16 @@ std::function<bool()> &idleHook() {
     return hook;
 }
 
+std::optional<bool> &captionDrawn() {
+    static std::optional<bool> drawn;
+    return drawn;
+}
+
 } // namespace
+
+void setDialogCaption(std::optional<bool> drawn) {
+    captionDrawn() = drawn;
+}
 
 void setMessageBoxHook(std::function<void(HWND box)> hook) {
     boxHook() = std::move(hook);
@@ -35,6 +44,10 @@ bool idleBeforeWaiting() {
     // The hook may run a modal loop of its own that comes back here.
     auto hook = idleHook();
     return hook();
+}
+
+bool dialogCaptionDrawn(bool windowManagerKeepsItsButtons) {
+    return captionDrawn().value_or(windowManagerKeepsItsButtons);
 }
 
 } // namespace win16::user

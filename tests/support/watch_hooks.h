@@ -7,6 +7,7 @@
 #include "win16/user/watch_points.h"
 
 #include <functional>
+#include <optional>
 
 namespace win16::user {
 
@@ -19,5 +20,9 @@ void setMessageBoxHook(std::function<void(HWND box)> hook);
 // returns true when it did something (the loop then looks at the queue
 // again instead of waiting). Used to act as a user would. Empty: none.
 void setIdleHook(std::function<bool()> hook);
+
+// Whether the dialogs made from now on draw their own caption, whatever the
+// window manager (nullopt: as the window manager's answer says).
+void setDialogCaption(std::optional<bool> drawn);
 
 } // namespace win16::user

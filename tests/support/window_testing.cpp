@@ -57,6 +57,7 @@ void resetForTests() {
     endSession();
     setIdleHook({});
     setMessageBoxHook({});
+    setDialogCaption(std::nullopt);
 }
 
 } // namespace win16::user

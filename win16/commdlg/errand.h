@@ -9,6 +9,7 @@
 #include "win16/module_gate.h"
 
 #include "win16/commdlg.h"
+#include "win16/user/busy_input.h"
 #include "win16/winuser.h"
 
 #include <atomic>
@@ -65,17 +66,17 @@ template <class R> class Errand {
 inline constexpr std::chrono::milliseconds kFrame{15};
 
 // While a dialog's errand runs, the program's windows repaint and keep
-// their timers, and the user's input waits (the mouse shows that the
-// program is busy) until the errand ends: nothing can be started twice.
+// their timers, and the program is busy (user/busy_input.h): the mouse
+// shows it, a key or click is refused with a beep and a close request is
+// held until the errand ends. Nothing can be started twice.
 class BusyWait {
   public:
-    BusyWait();
-    ~BusyWait();
-    BusyWait(const BusyWait &) = delete;
-    BusyWait &operator=(const BusyWait &) = delete;
     // Repaints what needs it; false once the program is to end (it has
     // posted its quit, or the session ends).
     bool tick();
+
+  private:
+    user::BusyInput busy_;
 };
 
 // Runs work as an errand and waits for it as BusyWait says. After `limit`

@@ -33,6 +33,7 @@ Window *windowShownBy(QObject *object) {
     if (!w) return nullptr;
     if (w->widget() == widget) return w;
     if (auto *o = dynamic_cast<OverlappedWindow *>(w); o && o->client() == widget) return w;
+    if (auto *d = dynamic_cast<Dialog *>(w); d && d->surface() == widget) return w;
     return nullptr;
 }
 
@@ -192,7 +193,8 @@ QAccessibleInterface *qtAccessible(QObject *object) {
 }
 
 // The dialog: named by its caption; a message box is an alert. Its
-// children are the controls no group holds.
+// children are the controls no group holds (a caption the dialog draws is
+// its frame, not one of them).
 class DialogAccessible : public QAccessibleWidget {
   public:
     DialogAccessible(QWidget *surface, HWND hwnd)
@@ -217,7 +219,9 @@ class DialogAccessible : public QAccessibleWidget {
   private:
     QList<QWidget *> ungrouped() const {
         QList<QWidget *> list;
-        for (QObject *o : widget()->children())
+        auto *dialog = findWindowAs<Dialog>(hwnd_);
+        if (!dialog || !dialog->surface()) return list;
+        for (QObject *o : dialog->surface()->children())
             if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !groupOf(w))
                 list.append(w);
         return list;
@@ -273,6 +277,9 @@ QAccessibleInterface *accessibleOf(const QString &, QObject *object) {
             });
         }
         case Window::Kind::Dialog:
+            // The dialog is its window; a surface inside its own caption
+            // is no further level.
+            if (widget != w->widget()) return nullptr;
             return new DialogAccessible(widget, w->handle());
         case Window::Kind::Control:
             break;
@@ -375,7 +382,7 @@ QList<QWidget *> membersOf(const QWidget *group) {
 QAccessibleInterface *accessibleParentOf(const QWidget *control) {
     if (!control) return nullptr;
     QWidget *group = groupOf(control);
-    return QAccessible::queryAccessibleInterface(group ? group : control->parentWidget());
+    return QAccessible::queryAccessibleInterface(group ? group : control->window());
 }
 
 } // namespace win16::user

@@ -2,8 +2,10 @@
 
 #include "win16/rc/styles.h"
 #include "win16/user/activity.h"
+#include "win16/user/dialog_caption.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/top_level.h"
+#include "win16/user/window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,13 +57,22 @@ Qt::WindowFlags flagsFor(DWORD style) {
 Dialog::Dialog(DialogProcedure procedure, DWORD style, const QString &caption)
     : Window(Kind::Dialog), procedure_(std::move(procedure)), style_(style) {
     auto *surface = new DialogWidget(*this);
-    surface->setWindowFlags(flagsFor(style));
+    surface_ = surface;
+    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    QWidget *top = surface;
+    if (captioned && dialogsDrawTheirCaption())
+        top = frameWithCaption(surface, style & WS_SYSMENU, [this] { requestClose(handle()); });
+    else
+        surface->setWindowFlags(flagsFor(style));
     // A dialog that shows no caption goes by the program's name in the
     // window manager's lists.
-    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
-    surface->setWindowTitle(captioned ? caption : QGuiApplication::applicationDisplayName());
-    surface->setAttribute(Qt::WA_DeleteOnClose, false);
-    setWidget(surface, true);
+    top->setWindowTitle(captioned ? caption : QGuiApplication::applicationDisplayName());
+    top->setAttribute(Qt::WA_DeleteOnClose, false);
+    setWidget(top, true);
+}
+
+void Dialog::attached() {
+    tag(surface_);
 }
 
 HWND Dialog::addControl(std::unique_ptr<Control> control) {

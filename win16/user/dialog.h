@@ -25,7 +25,10 @@ class Dialog : public Window {
     // Adds a control made for this dialog (its widget a child of
     // surface()); the dialog watches its widget for notifications.
     HWND addControl(std::unique_ptr<Control> control);
-    QWidget *surface() const { return widget(); }
+    // The dialog's client area, where its controls are: the top-level
+    // widget itself, or the part inside the caption the dialog draws
+    // (dialog_caption.h).
+    QWidget *surface() const { return surface_; }
     Control *control(int16_t id) const;
     std::vector<Control *> controls() const;
     // Controls notify with WM_COMMAND only from WM_INITDIALOG on.
@@ -69,6 +72,9 @@ class Dialog : public Window {
     int16_t result() const { return result_; }
     DWORD style() const { return style_; }
 
+  protected:
+    void attached() override;
+
   private:
     void clicked(HWND control);
     void notify(HWND control, WORD code);
@@ -86,6 +92,7 @@ class Dialog : public Window {
 
     DialogProcedure procedure_;
     DWORD style_;
+    QPointer<QWidget> surface_;
     std::vector<HWND> controls_;
     bool notifying_ = false;
     HWND parkedFocus_ = 0;

@@ -165,10 +165,13 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
     surface->setFixedSize(frame.size());
     for (Control *c : dialog->controls())
         fitText(*c);
-    QPoint at = keptOnScreen(originFor(owner) + frame.topLeft(), frame.size(),
+    // The window: the surface, or the caption the dialog draws around it.
+    QWidget *top = dialog->widget();
+    if (top != surface) top->adjustSize();
+    QPoint at = keptOnScreen(originFor(owner) + frame.topLeft(), top->size(),
                              screenAreaFor(dialog->owner()));
-    surface->move(at);
-    makeTransientFor(surface, dialog->owner());
+    top->move(at);
+    makeTransientFor(top, dialog->owner());
 
     dialog->startNotifying();
     Control *first = dialog->firstTabStop();
@@ -180,8 +183,8 @@ HWND createDialogIndirect(const rc::DialogTemplate &t, HWND owner, DialogProcedu
     if (!d) return 0;
     nameFields(*d);
     if (!modal && (t.style & WS_VISIBLE) && !d->ended()) {
-        surface->show();
-        bringToFront(surface);
+        d->widget()->show();
+        bringToFront(d->widget());
     }
     return hDlg;
 }

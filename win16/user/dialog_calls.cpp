@@ -41,9 +41,9 @@ int16_t runModalDialog(HWND hDlg, const std::function<void()> &shown) {
     if (!dialog->ended()) {
         // Told to the window manager as a modal dialog of its owner: a
         // frame without minimise and maximise buttons, kept with its owner.
-        if (!dialog->surface()->isVisible()) dialog->surface()->setWindowModality(Qt::WindowModal);
-        dialog->surface()->show();
-        bringToFront(dialog->surface());
+        if (!dialog->widget()->isVisible()) dialog->widget()->setWindowModality(Qt::WindowModal);
+        dialog->widget()->show();
+        bringToFront(dialog->widget());
         if (shown) shown();
     }
     while (!dialog->ended() && !dialog->destroying()) {
@@ -108,7 +108,7 @@ void EndDialog(HWND hDlg, int16_t nResult) {
     if (!dialog) return;
     dialog->end(nResult);
     // A modal dialog goes when its loop sees this; a modeless one only hides.
-    dialog->surface()->hide();
+    dialog->widget()->hide();
 }
 
 BOOL IsDialogMessage(HWND hDlg, MSG *lpMsg) {

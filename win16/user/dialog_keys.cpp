@@ -1,8 +1,8 @@
 // The dialog manager's keyboard interface: Tab and Shift+Tab move through
 // the tab stops in template order, the arrows within a group, a mnemonic
 // (whatever character follows the '&') to its control (a static text's to
-// the control after it), Enter chooses the default button, Esc Cancel and
-// F1 Help.
+// the control after it; Alt and a letter that none has beeps), Enter
+// chooses the default button, Esc Cancel and F1 Help.
 #include "win16/user/dialog.h"
 
 #include "win16/user/key_state.h"
@@ -215,7 +215,8 @@ bool Dialog::handleKey(const MSG &msg) {
         c = QChar(static_cast<char16_t>(vk));
     if (!c.isPrint() || c.isSpace()) return false;
     if (!alt && current && current->takesCharacters()) return false;
-    mnemonic(c);
+    // Alt and a letter that no control has is answered with a beep.
+    if (!mnemonic(c) && alt) MessageBeep(0);
     return true;
 }
 

@@ -155,17 +155,17 @@ rc::DialogTemplate boxTemplate(const char *text, const char *caption, UINT type,
 
 // Centred on its owner when that is shown, else on the screen, and wholly
 // on the screen either way.
-void centre(HWND box) {
-    auto *dialog = findWindowAs<Dialog>(box);
+void centre(HWND hbox) {
+    auto *dialog = findWindowAs<Dialog>(hbox);
     if (!dialog) return;
-    QWidget *surface = dialog->surface();
+    QWidget *box = dialog->widget();
     QRect area = screenAreaFor(dialog->owner());
     QRect over = area;
     if (Window *owner = findWindow(dialog->owner());
         owner && owner->widget() && owner->widget()->isVisible())
         over = owner->widget()->frameGeometry();
-    QPoint at = over.center() - QPoint(surface->width() / 2, surface->height() / 2);
-    surface->move(keptOnScreen(at, surface->size(), area));
+    QPoint at = over.center() - QPoint(box->width() / 2, box->height() / 2);
+    box->move(keptOnScreen(at, box->size(), area));
 }
 
 std::string quoted(const char *text) {
@@ -259,4 +259,14 @@ int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
                                [box](const BoxInfo &b) { return b.box == box; }),
                 boxes.end());
     return result;
+}
+
+// The platform's beep, for input that cannot be taken.
+void MessageBeep(UINT uType) {
+    if (win16::journal::enabled()) {
+        char line[32];
+        std::snprintf(line, sizeof line, "MessageBeep 0x%04X", uType);
+        win16::journal::record(line);
+    }
+    QApplication::beep();
 }

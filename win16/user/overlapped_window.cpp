@@ -144,7 +144,8 @@ LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM l
         if (Menu *menu = findMenuObject(menu_); menu && wParam == VK_F10) menu->enterMenuMode();
         return 0;
     case WM_SYSCHAR:
-        // Alt and a letter opens the menu whose mnemonic it is.
+        // Alt and a letter opens the menu whose mnemonic it is; a letter no
+        // menu has is answered with a beep.
         if (Menu *menu = findMenuObject(menu_); menu && menu->bar()) {
             QChar c(static_cast<char16_t>(wParam));
             for (QAction *a : menu->bar()->actions()) {
@@ -157,6 +158,7 @@ LRESULT OverlappedWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM l
                 }
             }
         }
+        MessageBeep(0);
         return 0;
     default:
         return Window::defaultProcedure(message, wParam, lParam);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,8 +16,9 @@
 namespace win16::user {
 namespace {
 struct HeldInput {
-    bool waiting = false;    // held back by a wait, not yet delivered
-    bool delivering = false; // being delivered now
+    bool waiting = false;     // held back by a wait, not yet delivered
+    bool delivering = false;  // being delivered now
+    std::vector<HWND> closes; // close requests a wait held back
     std::set<HWND> closeWhenEnabled;
 };
 HeldInput &heldInput() {
@@ -96,14 +99,19 @@ void requestClose(HWND hwnd) {
     if (Window *popup = findWindow(enabledPopupOf(hwnd))) bringToFront(popup->widget());
 }
 
-void inputWasHeld() {
-    heldInput().waiting = true;
+void holdCloseRequest(HWND hwnd) {
+    HeldInput &held = heldInput();
+    if (std::find(held.closes.begin(), held.closes.end(), hwnd) == held.closes.end())
+        held.closes.push_back(hwnd);
+    held.waiting = true;
 }
 
 InputDelivery::InputDelivery() : held_(heldInput().waiting && !heldInput().delivering) {
     if (!held_) return;
     heldInput().waiting = false;
     heldInput().delivering = true;
+    for (HWND hwnd : std::exchange(heldInput().closes, {}))
+        requestClose(hwnd);
 }
 
 InputDelivery::~InputDelivery() {

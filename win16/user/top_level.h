@@ -35,16 +35,16 @@ QMargins frameMarginsOf(const QWidget *topLevel);
 // A disabled window takes no input, this request included: it is dropped,
 // and the enabled window that the disabled one waits on (a dialog, a box)
 // comes back to the front with its focus. But a request that a wait of the
-// layer held back (inputWasHeld), and that meets the window disabled since
-// (a box now tells what the wait came to), is kept: the window closes once
-// it is enabled again.
+// layer held back (holdCloseRequest), and that meets the window disabled
+// since (a box now tells what the wait came to), is kept: the window closes
+// once it is enabled again.
 void requestClose(HWND hwnd);
 
-// A wait of the layer kept the user's input back (busy, with the input
-// left queued in the window system): the next delivery of input delivers it.
-void inputWasHeld();
-// Around a delivery of the window system's events: while it runs, input
-// that a wait held back reaches the windows (see requestClose).
+// A close request for hwnd came during a wait of the layer (busy_input.h):
+// the next delivery of input delivers it, as requestClose says.
+void holdCloseRequest(HWND hwnd);
+// Around a delivery of the window system's events: the close requests that
+// a wait held back are delivered first (see requestClose).
 class InputDelivery {
   public:
     InputDelivery();

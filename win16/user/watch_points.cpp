@@ -9,4 +9,8 @@ namespace win16::user {
     return false;
 }
 
+[[gnu::weak]] bool dialogCaptionDrawn(bool windowManagerKeepsItsButtons) {
+    return windowManagerKeepsItsButtons;
+}
+
 } // namespace win16::user

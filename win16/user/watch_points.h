@@ -19,4 +19,8 @@ void messageBoxShown(HWND box);
 // something was done instead (the loop then looks at the queue again).
 bool idleBeforeWaiting();
 
+// Whether dialogs draw their own caption, given what the window manager was
+// found to do (window_manager.h): that answer, unless a test says otherwise.
+bool dialogCaptionDrawn(bool windowManagerKeepsItsButtons);
+
 } // namespace win16::user

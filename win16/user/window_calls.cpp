@@ -145,7 +145,9 @@ void GetClientRect(HWND hWnd, RECT *lpRect) {
     *lpRect = RECT{0, 0, 0, 0};
     Window *w = findWindow(hWnd);
     if (!w || !w->widget()) return;
-    const QSize size = w->clientSize();
+    QSize size = w->clientSize();
+    // A dialog's client area is inside the caption it may draw itself.
+    if (auto *d = dynamic_cast<Dialog *>(w)) size = d->surface()->size();
     lpRect->right = static_cast<int16_t>(size.width());
     lpRect->bottom = static_cast<int16_t>(size.height());
 }

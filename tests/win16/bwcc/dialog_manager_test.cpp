@@ -2,6 +2,7 @@
 // dialog procedure: creation and failure, dialog units, WM_INITDIALOG and
 // the initial focus, the keyboard interface, radio groups, edit fields
 // that take only what they show, the number calls, modal and modeless use.
+#include "support/journal_log.h"
 #include "support/test_application.h"
 #include "support/ui_driver.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -482,6 +485,65 @@ TEST_F(DialogManager, ModalDialogsFrameAndTheTitleOfADialogWithoutCaption) {
     DestroyWindow(plain);
 }
 
+// Where the window manager would keep minimise and maximise on a dialog,
+// the dialog is undecorated and draws its own caption: its client area,
+// its controls' places and what a screen reader finds stay as they are
+// under the window manager's frame, and its close box is the close request.
+TEST_F(DialogManager, ADialogThatDrawsItsOwnCaptionKeepsItsClientArea) {
+    struct Seen {
+        RECT client{};
+        QRect field;
+        QSize window;
+        Qt::WindowFlags flags;
+        QString name;
+        int children = 0;
+        bool childrenInIt = true;
+        int16_t result = 0;
+    } seen[2];
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "its own caption" : "the window manager's frame");
+        win16::user::setDialogCaption(drawn);
+        commands.clear();
+        Seen &s = seen[drawn];
+        ui::Steps steps;
+        steps.then([&] {
+            QWidget *w = win16::user::widgetOf(dialog());
+            GetClientRect(dialog(), &s.client);
+            s.field = widget(101)->geometry();
+            s.window = w->size();
+            s.flags = w->windowFlags();
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            s.name = a->text(QAccessible::Name);
+            s.children = a->childCount();
+            for (int i = 0; i < a->childCount(); ++i)
+                s.childrenInIt = s.childrenInIt && a->child(i)->parent() == a;
+            if (!drawn) {
+                w->close();
+                return;
+            }
+            // The close box: the one button that is no control of the dialog.
+            for (auto *b : w->findChildren<QAbstractButton *>())
+                if (!win16::user::findWindowAs<win16::user::Control>(
+                        win16::user::windowOfWidget(b)))
+                    b->click();
+        });
+        s.result = run();
+        EXPECT_EQ(commandIds(), std::vector<WPARAM>{IDCANCEL});
+    }
+    const Seen &frame = seen[0], &own = seen[1];
+    EXPECT_FALSE(frame.flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(own.flags & Qt::FramelessWindowHint) << "the window manager draws no frame";
+    EXPECT_EQ(own.client.right, frame.client.right);
+    EXPECT_EQ(own.client.bottom, frame.client.bottom);
+    EXPECT_EQ(own.field, frame.field);
+    EXPECT_GT(own.window.height(), frame.window.height()) << "no room for the caption";
+    EXPECT_EQ(own.name, "Fixture");
+    EXPECT_EQ(own.children, frame.children);
+    EXPECT_GT(own.children, 0);
+    EXPECT_TRUE(own.childrenInIt);
+    EXPECT_EQ(own.result, 20);
+}
+
 TEST_F(DialogManager, AutoRadioButtonsCheckOnlyWithinTheirGroup) {
     ui::Steps steps;
     steps.then([] {
@@ -633,7 +695,8 @@ TEST_F(DialogManager, MnemonicsMoveToTheirControlAStaticTextsToTheControlAfterIt
 TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
     // Where the focus starts, the key as the keyboard gives it, and what
     // follows: the command of a button (which leaves the focus where it
-    // was), the control that has the focus.
+    // was), the control that has the focus; Alt and a character that is no
+    // mnemonic beeps.
     struct Case {
         const char *name;
         int16_t from;
@@ -642,6 +705,7 @@ TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
         const char *text;
         std::vector<WPARAM> commands;
         int16_t focus;
+        bool beep = false;
     };
     const Case cases[] = {
         {"Alt+- presses Lin&-Log", 101, Qt::Key_Minus, Qt::AltModifier, "-", {401}, 101},
@@ -659,11 +723,20 @@ TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
          "S",
          {},
          102},
-        {"a character that is no mnemonic", IDOK, Qt::Key_Period, Qt::AltModifier, ".", {}, IDOK},
+        {"a character that is no mnemonic",
+         IDOK,
+         Qt::Key_Period,
+         Qt::AltModifier,
+         ".",
+         {},
+         IDOK,
+         true},
     };
+    win16::journal::enable(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         commands.clear();
+        win16::journal::clear();
         QString typed;
         int16_t focusAfter = 0;
         ui::Steps steps;
@@ -678,7 +751,10 @@ TEST_F(DialogManager, AMnemonicIsWhateverCharacterFollowsTheAmpersand) {
         EXPECT_EQ(commandIds(), c.commands);
         EXPECT_EQ(focusAfter, c.focus);
         EXPECT_EQ(typed.contains('-'), std::string(c.name).find("typed") != std::string::npos);
+        const auto &lines = win16::journal::entries();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "MessageBeep 0x0000"), c.beep ? 1 : 0);
     }
+    win16::journal::enable(false);
 }
 
 // F1 is BWCC's: in a bordlg dialog it is the Help button's key; a dialog of

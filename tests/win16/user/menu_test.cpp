@@ -1,6 +1,7 @@
 // Menus of the window system, with a fixture menu: items post their
 // command, check marks by id, and while a menu is open and idle the owner
 // hears WM_ENTERIDLE and a key posted to the owner goes to the menu.
+#include "support/journal_log.h"
 #include "support/test_application.h"
 #include "support/ui_driver.h"
 
@@ -19,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +294,26 @@ TEST_F(Menus, AKeyPostedToTheOwnerGoesToTheOpenMenu) {
     ui::pump();
     EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 1);
     EXPECT_TRUE(commands().empty());
+}
+
+// Alt and a letter opens the menu that has it; a letter that no menu has
+// is answered with the platform's beep.
+TEST_F(Menus, AltAndALetterNoMenuHasBeeps) {
+    win16::journal::enable(true);
+    for (auto [letter, opens] : {std::pair{'f', true}, {'q', false}}) {
+        SCOPED_TRACE(letter);
+        win16::journal::clear();
+        PostMessage(hwnd, WM_SYSCHAR, letter, 0x20000000);
+        ui::pump();
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup != nullptr, opens);
+        if (popup) ui::typeKey(popup, Qt::Key_Escape);
+        if (bar->activeAction()) ui::typeKey(bar, Qt::Key_Escape);
+        ui::pump();
+        const auto &lines = win16::journal::entries();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "MessageBeep 0x0000"), opens ? 0 : 1);
+    }
+    win16::journal::enable(false);
 }
 
 TEST_F(Menus, MenuModeFromTheKeyboardShowsItsHighlightedItem) {

@@ -245,8 +245,10 @@ TEST_F(WindowSystem, ACloseRequestAWaitHeldBackClosesTheWindowOnceItIsEnabled) {
         received.clear();
         HWND hwnd = createShown();
         EnableWindow(hwnd, FALSE);
-        if (heldByAWait) win16::user::inputWasHeld();
-        QCoreApplication::postEvent(win16::user::widgetOf(hwnd), new QCloseEvent);
+        if (heldByAWait)
+            win16::user::holdCloseRequest(hwnd);
+        else
+            QCoreApplication::postEvent(win16::user::widgetOf(hwnd), new QCloseEvent);
         MSG msg;
         PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE); // Qt's events are delivered
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
