@@ -205,7 +205,7 @@ if [ -n "$MAIN" ]; then
         xdotool type --delay 0 "$T/unread.pdf"
         xdotool key Return
         # It exists: replace it.
-        ASK=$(wait_window '^Save PDF File As$')
+        ASK=$(wait_another_window '^Save PDF File As$' "$SAVE")
         [ -n "$ASK" ] && focus "$ASK" && xdotool key Return
         BOX=$(wait_window '^Print Spooler$')
         check "the stalled write is given up with a message" test -n "$BOX"

@@ -87,6 +87,18 @@ wait_window() { # name pattern; prints the window id
     wait_for "$WAIT" visible_window "$1" >/dev/null && visible_window "$1"
 }
 
+# As wait_window, for a window other than the one given: a question that
+# bears its dialog's title, not the dialog still on the screen.
+another_window() { # name pattern, window id
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$2" | head -1)
+    [ -n "$id" ] && echo "$id"
+}
+
+wait_another_window() { # name pattern, window id; prints the window id
+    wait_for "$WAIT" another_window "$1" "$2" >/dev/null && another_window "$1" "$2"
+}
+
 shown() { # name pattern; waits as wait_window, quietly
     wait_window "$1" >/dev/null
 }
