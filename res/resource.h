@@ -18,6 +18,9 @@
 #define IDM_LINLOG 105
 #define IDM_POLAR 106
 #define IDM_PARAMETERS 108
+/* Added to the File menu at run time, after Print Setup... */
+#define IDM_CALIBRATE 109
+#define IDM_EXPORT 110
 #define IDM_HELPINDEX 901
 #define IDM_HELPKEYBOARD 902
 #define IDM_HELPCOMMANDS 903

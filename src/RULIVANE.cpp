@@ -83,6 +83,16 @@ static void AddKindsToMenu(HWND hwnd) {
         AppendMenu(hType, MF_STRING, IDM_KIND + (UINT)i, (titles[i] + "...").c_str());
 }
 
+// The File menu's items after Print Setup...: the engine's calibration of
+// a printer, and its files of the paper shown.
+static void AddFileItems(HWND hwnd) {
+    HMENU hFile = GetSubMenu(GetMenu(hwnd), 0);
+
+    if (!hFile) return;
+    InsertMenu(hFile, 2, MF_BYPOSITION | MF_STRING, IDM_CALIBRATE, "&Calibrate Printer...");
+    InsertMenu(hFile, 3, MF_BYPOSITION | MF_STRING, IDM_EXPORT, "&Export...");
+}
+
 // The check marks of the engine's kinds: the one shown, if any.
 static void CheckKinds(HWND hwnd) {
     for (int16_t i = 0; i < KindCount(); i++)
@@ -153,6 +163,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         GetDefaults();
         GetPaperDefaults();
+        AddFileItems(hwnd);
         AddKindsToMenu(hwnd);
         if (nKind >= 0) {
             CheckMenuItem(GetMenu(hwnd), IDM_LINLOG, MF_UNCHECKED);
@@ -230,6 +241,12 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case IDM_PRINTSETUP:
             PrintSetup();
+            return 0;
+        case IDM_CALIBRATE:
+            CalibratePrinter();
+            return 0;
+        case IDM_EXPORT:
+            ExportPaper();
             return 0;
         case IDM_SAVEONEXIT:
             Save ^= 1;

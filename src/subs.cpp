@@ -35,6 +35,8 @@ DWORD GetContextId(WPARAM wParam) {
     case IDM_LINLOG:
     case IDM_POLAR:
     case IDM_PARAMETERS:
+    case IDM_CALIBRATE:
+    case IDM_EXPORT:
         return wParam;
     case IDM_HELPINDEX:
     case IDM_HELPKEYBOARD:

@@ -31,4 +31,9 @@ std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BY
 void Paint(HWND hwnd);
 void Print(void);
 void PrintSetup(void);
+// File > Calibrate Printer...: prints the calibration sheet on the chosen
+// printer, then keeps what was measured on it for that printer.
+void CalibratePrinter(void);
+// File > Export...: the paper shown, as a PDF, SVG or PNG file.
+void ExportPaper(void);
 DWORD GetContextId(WPARAM wParam);

@@ -127,7 +127,12 @@ int16_t GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int16_t nMaxCou
 // Adds a command (MF_STRING, with MF_CHECKED or MF_GRAYED) or a separator
 // (MF_SEPARATOR) at the end of a menu.
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
+// The same, placed before the item at nPosition (MF_BYPOSITION; at the end
+// when past the last) or before the command nPosition (MF_BYCOMMAND) of
+// that menu.
+BOOL InsertMenu(HMENU hMenu, UINT nPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 int16_t MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+void MessageBeep(UINT uType);
 int16_t GetKeyState(int16_t nVirtKey);
 
 BOOL GetMessage(MSG *lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);

@@ -127,9 +127,9 @@ void Menu::addItems(QWidget *menu, const std::vector<rc::MenuItem> &items, const
     }
 }
 
-void Menu::addItem(QWidget *menu, const rc::MenuItem &item, const Path &path) {
+void Menu::addItem(QWidget *menu, const rc::MenuItem &item, const Path &path, QAction *before) {
     if (item.separator) {
-        if (auto *m = qobject_cast<QMenu *>(menu)) m->addSeparator();
+        if (auto *m = qobject_cast<QMenu *>(menu)) m->insertSeparator(before);
         return;
     }
     QString text = QString::fromStdString(item.text);
@@ -139,7 +139,7 @@ void Menu::addItem(QWidget *menu, const rc::MenuItem &item, const Path &path) {
         shown_[path] = popup;
         addItems(popup, item.items, path);
         action = popup->menuAction();
-        menu->addAction(action);
+        menu->insertAction(before, action);
     } else {
         // "Index\tF1": the item's name, then the key that does the same,
         // shown in the menu's column of keys and told to a screen reader as
@@ -153,7 +153,7 @@ void Menu::addItem(QWidget *menu, const rc::MenuItem &item, const Path &path) {
             action->setProperty(kKeyOnlyShown, true);
             shownKeys().append(action->shortcut());
         }
-        menu->addAction(action);
+        menu->insertAction(before, action);
         UINT id = item.id;
         if (!actions_.count(id)) actions_[id] = action;
         if (item.flags & MF_CHECKED) checks_[id] = true;
@@ -189,6 +189,24 @@ bool Menu::append(const Path &path, rc::MenuItem item) {
         Path at = path;
         at.push_back(items->size() - 1);
         addItem(shown->second, items->back(), at);
+    }
+    return true;
+}
+
+bool Menu::insert(const Path &path, std::size_t position, rc::MenuItem item) {
+    auto *items = const_cast<std::vector<rc::MenuItem> *>(itemsAt(path));
+    if (!items) return false;
+    if (position >= items->size()) return append(path, std::move(item));
+    items->insert(items->begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
+    auto shown = shown_.find(path);
+    if (shown != shown_.end() && shown->second) {
+        Path at = path;
+        at.push_back(position);
+        const QList<QAction *> actions = shown->second->actions();
+        QAction *before = position < static_cast<std::size_t>(actions.size())
+                              ? actions[static_cast<qsizetype>(position)]
+                              : nullptr;
+        addItem(shown->second, (*items)[position], at, before);
     }
     return true;
 }
@@ -354,4 +372,31 @@ BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem) {
         item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
     }
     return menu->append(path, std::move(item)) ? TRUE : FALSE;
+}
+
+BOOL InsertMenu(HMENU hMenu, UINT nPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem) {
+    Menu::Path path;
+    Menu *menu = findMenuObject(hMenu, &path);
+    const std::vector<win16::rc::MenuItem> *items = menu ? menu->itemsAt(path) : nullptr;
+    // A popup is added by its template; an item is placed before another
+    // found by its position, or by its command.
+    if (!items || (uFlags & MF_POPUP)) return FALSE;
+    std::size_t position = nPosition;
+    if (!(uFlags & MF_BYPOSITION)) {
+        position = 0;
+        while (position < items->size() &&
+               ((*items)[position].separator || (*items)[position].id != nPosition))
+            ++position;
+        if (position == items->size()) return FALSE;
+    }
+    win16::rc::MenuItem item;
+    if (uFlags & MF_SEPARATOR) {
+        item.separator = true;
+    } else {
+        if (!lpNewItem) return FALSE;
+        item.text = lpNewItem;
+        item.id = static_cast<uint16_t>(uIDNewItem);
+        item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    }
+    return menu->insert(path, position, std::move(item)) ? TRUE : FALSE;
 }

@@ -45,6 +45,9 @@ class Menu {
     // Adds an item at the end of a popup (or the bar), shown at once if
     // the bar is built; false when the place is no popup.
     bool append(const Path &path, rc::MenuItem item);
+    // Adds an item before the one at `position` of a popup (at the end when
+    // there is none), shown at once if the bar is built.
+    bool insert(const Path &path, std::size_t position, rc::MenuItem item);
 
     // MF_CHECKED or MF_UNCHECKED before the call, -1 for no such item.
     int check(UINT id, bool checked);
@@ -59,7 +62,8 @@ class Menu {
 
   private:
     void addItems(QWidget *menu, const std::vector<rc::MenuItem> &items, const Path &path);
-    void addItem(QWidget *menu, const rc::MenuItem &item, const Path &path);
+    void addItem(QWidget *menu, const rc::MenuItem &item, const Path &path,
+                 QAction *before = nullptr);
 
     rc::MenuTemplate template_;
     QPointer<QMenuBar> bar_;
