@@ -1,6 +1,6 @@
 // The common dialogs' part of the platform interface (win16/commdlg):
 // PrintDlg, the Print and Print Setup dialogs; ChooseColor, the Color
-// dialog.
+// dialog; GetSaveFileName, the Save As dialog; CommDlgExtendedError.
 #pragma once
 
 #define WIN16_GATE commdlg
@@ -52,3 +52,66 @@ struct CHOOSECOLOR {
 };
 
 BOOL ChooseColor(CHOOSECOLOR *lpcc);
+
+// The Save As dialog. lpstrFilter: pairs of a description and its
+// patterns ("*.pdf;*.PDF"), each NUL-ended, the list ended by a second
+// NUL; nFilterIndex the pair shown first and, when it returns TRUE, the one
+// chosen (from 1). lpstrFile: the name it starts with and then the full
+// path chosen, in nMaxFile bytes with its NUL; lpstrFileTitle the name
+// alone when given. lpstrDefExt (without the dot) is added to a name typed
+// without an extension: the chosen filter's when its first pattern is
+// "*.ext", else this one. FALSE on Cancel, when CommDlgExtendedError gives
+// 0, and on a fault, when it gives the fault's code. Hooks and templates
+// are not supported: the flags that ask for them are refused.
+#define OFN_READONLY 0x00000001L
+#define OFN_OVERWRITEPROMPT 0x00000002L
+#define OFN_HIDEREADONLY 0x00000004L
+#define OFN_NOCHANGEDIR 0x00000008L
+#define OFN_SHOWHELP 0x00000010L
+#define OFN_ENABLEHOOK 0x00000020L
+#define OFN_ENABLETEMPLATE 0x00000040L
+#define OFN_ENABLETEMPLATEHANDLE 0x00000080L
+#define OFN_NOVALIDATE 0x00000100L
+#define OFN_ALLOWMULTISELECT 0x00000200L
+#define OFN_EXTENSIONDIFFERENT 0x00000400L
+#define OFN_PATHMUSTEXIST 0x00000800L
+#define OFN_FILEMUSTEXIST 0x00001000L
+#define OFN_CREATEPROMPT 0x00002000L
+#define OFN_SHAREAWARE 0x00004000L
+#define OFN_NOREADONLYRETURN 0x00008000L
+#define OFN_NOTESTFILECREATE 0x00010000L
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;
+    LPSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPSTR lpstrFile;
+    DWORD nMaxFile;
+    LPSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;    // where the name starts in lpstrFile
+    WORD nFileExtension; // where its extension starts (after the dot), else its end
+    LPCSTR lpstrDefExt;
+    LPARAM lCustData;
+    FARPROC lpfnHook;
+    LPCSTR lpTemplateName;
+};
+
+BOOL GetSaveFileName(OPENFILENAME *lpofn);
+
+// The fault of the last common dialog that returned FALSE; 0 for none
+// (Cancel).
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_NOTEMPLATE 0x0003
+#define CDERR_NOHOOK 0x000B
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+DWORD CommDlgExtendedError(void);

@@ -72,6 +72,7 @@ TEST(ProgramHelpFile, HasATopicForEveryContextNumberTheProgramUses) {
         {105, "Lin-Log (Type Menu)"},
         {106, "Polar (Type Menu)"},
         {108, "Parameters (Menu Bar)"},
+        {110, "Export (File Menu)"},
         {901, "Rulivane Help Index"},
         {902, "Keyboard"},
         {903, "Commands"},
@@ -147,10 +148,10 @@ TEST(ProgramHelpFile, EveryMenuCommandHasItsContextAndTopic) {
         DWORD context;
     };
     const Case cases[] = {
-        {101, 101},  {102, 102},  {103, 103},  {104, 104},  {105, 105},  {106, 106},
-        {108, 108},  {901, 1901}, {902, 1902}, {903, 1903}, {904, 1904}, {905, 1905},
-        {999, 1999}, {0, 0},      {1, 0},      {100, 0},    {107, 0},    {109, 0},
-        {900, 0},    {906, 0},    {998, 0},    {1000, 0},   {1901, 0},   {0xFFFF, 0},
+        {101, 101}, {102, 102},  {103, 103},  {104, 104},  {105, 105},  {106, 106},  {108, 108},
+        {110, 110}, {901, 1901}, {902, 1902}, {903, 1903}, {904, 1904}, {905, 1905}, {999, 1999},
+        {0, 0},     {1, 0},      {100, 0},    {107, 0},    {109, 0},    {900, 0},    {906, 0},
+        {998, 0},   {1000, 0},   {1901, 0},   {0xFFFF, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(GetContextId(c.command), c.context) << c.command;

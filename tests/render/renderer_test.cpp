@@ -2,6 +2,7 @@
 // program's papers are one way through (the same bytes in every format,
 // the same options, the same one line for a bad value), and every failure
 // is a value thrown, not the end of the process.
+#include "src/drawn.h"
 #include "src/global.h"
 #include "support/scratch_dir.h"
 #include "tools/rulivane-render/command.h"
@@ -129,9 +130,9 @@ TEST(Renderer, FailuresAreThrownWithTheirOneLine) {
 
 TEST(Renderer, TheWindowsCountsAreTheDrawnKindsDefaults) {
     SetBuiltinDefaults();
-    EXPECT_TRUE(render::recordGrid() == paper::Grid::linlog());
+    EXPECT_TRUE(RecordGrid() == paper::Grid::linlog());
     LinLog = 0;
-    EXPECT_TRUE(render::recordGrid() == paper::Grid::circular());
+    EXPECT_TRUE(RecordGrid() == paper::Grid::circular());
     SetBuiltinDefaults();
 }
 

@@ -1,6 +1,6 @@
-// The program's drawing handed to the paper engine: the settings record as
-// a grid and back, and DrawGraph's strokes for a grid. With it, every kind
-// of the engine's registry can be made, lin-log and polar paper included.
+// The kinds the renderer makes: the engine's registry with the program's
+// drawing (src/drawn.h) ruling lin-log and polar paper, and the sheet that
+// calibrates a printer.
 #pragma once
 
 #include "paper/grid.h"
@@ -9,16 +9,6 @@
 #include <vector>
 
 namespace render {
-
-// The paper of the settings record as it stands: LinLog decides the kind,
-// the lin flags the scales.
-paper::Grid recordGrid();
-// Sets the record's kind, flags and counts to a grid's.
-void setRecord(const paper::Grid &grid);
-
-// What DrawGraph rules for a grid over width x height device units: each
-// place once, at its widest pen.
-std::vector<paper::GridStroke> drawnStrokes(const paper::Grid &grid, int width, int height);
 
 // Every kind the renderer makes, in the order its help lists them: the
 // engine's, lin-log and polar ruled by DrawGraph, and last the sheet that

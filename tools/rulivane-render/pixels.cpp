@@ -6,6 +6,7 @@
 #include "paper/write/raster.h"
 #include "paper/write/svg.h"
 #include "src/draw.h"
+#include "src/drawn.h"
 #include "tools/rulivane-render/drawing.h"
 #include "tools/rulivane-render/failure.h"
 #include "tools/rulivane-render/output.h"
@@ -301,7 +302,7 @@ std::string pixels(const Request &request, const std::string &format) {
                    : lay(lengths);
         if (!area.error.empty()) fail(area.error);
     }
-    setRecord(grid);
+    SetRecord(grid);
 
     if (format == "trace") {
         std::string bytes;
@@ -337,7 +338,7 @@ std::string pixels(const Request &request, const std::string &format) {
     if (v.chosen("dash")) minor.dash = major.dash = v.lengths("dash");
     major.level = paper::Level::Major;
     paper::Sheet sheet{pageWidth * kMm, pageHeight * kMm, {}, {}};
-    paper::addStrokes(sheet, drawnStrokes(grid, area.width, area.height), paper::placementOf(area),
+    paper::addStrokes(sheet, DrawnStrokes(grid, area.width, area.height), paper::placementOf(area),
                       minor, major);
     paper::addWords(sheet, placed, major, words);
     if (format == "svg") return paper::svg(sheet);

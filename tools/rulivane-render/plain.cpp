@@ -1,5 +1,6 @@
 #include "tools/rulivane-render/plain.h"
 
+#include "src/drawn.h"
 #include "src/global.h"
 #include "src/subs.h"
 #include "tools/rulivane-render/drawing.h"
@@ -222,10 +223,8 @@ std::optional<Request> plainRequest(const QStringList &arguments) {
     if (ini) readSettings(*ini);
     for (const std::string &s : sets)
         applySet(s);
-    const paper::Grid grid = recordGrid();
-    const paper::Kind *kind = nullptr;
-    for (const paper::Kind &k : kinds())
-        if (k.drawn && k.drawn->defaults.polar == grid.polar) kind = &k;
+    const paper::Grid grid = RecordGrid();
+    const paper::Kind *kind = RecordKind(kinds());
 
     Request request{
         kind, paper::Values(kind->options), paper::Values(fileOptions(*kind)), grid, {}};
@@ -238,7 +237,7 @@ std::optional<Request> plainRequest(const QStringList &arguments) {
                  " paper (see rulivane-render " + kind->name + " --help)");
     }
     try {
-        paper::setGrid(*kind->drawn, request.values, grid);
+        SetRecordValues(*kind, request.values);
     } catch (const paper::Error &e) {
         request.gridError =
             std::string("the settings hold counts that paper to scale cannot take: ") + e.what();
