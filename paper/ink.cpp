@@ -72,6 +72,15 @@ double hundredthsUp(double mm) {
 
 } // namespace
 
+Edges stretchedEdges(const Edges &e, double width, double height, double across, double down) {
+    auto moved = [](double edge, double half, double s) {
+        return std::max(0.0, half - (half - edge) / s);
+    };
+    const double w = width / 2, h = height / 2;
+    return {moved(e.left, w, across), moved(e.top, h, down), moved(e.right, w, across),
+            moved(e.bottom, h, down)};
+}
+
 Sheet fittedToEdges(double asked, const Edges &e, const std::function<Sheet(double margin)> &make,
                     double &margin) {
     margin = std::max(asked, hundredthsUp(std::max({e.left, e.top, e.right, e.bottom})));

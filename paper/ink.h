@@ -19,6 +19,12 @@ struct Edges {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The edges as they fall on a drawing of a width x height mm page that is
+// stretched by (across, down) about the page's centre when printed: an
+// edge e of the page is reached from h - (h - e) / s of the drawing's, h
+// half the page.
+Edges stretchedEdges(const Edges &edges, double width, double height, double across, double down);
+
 // The paper `make` makes for a margin (mm): for the margin asked, or a
 // wider one where the page's edges are wider, and further where the ink (a
 // line's width, a dot, a text) still reaches over them; `margin` gets the

@@ -2,6 +2,8 @@
 // (The settings-file routines are in subsini.cpp.)
 #include "subs.h"
 
+#include "printkind.h"
+
 #include "res/resource.h"
 
 #include "dialog.h"
@@ -247,16 +249,57 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
+BOOL KindDocument(const paper::Kind &kind, const paper::Values &values, BOOL bCorrected,
+                  std::string &document) {
+    paper::SheetSize size;
+    PRINTERPAGE page;
+    char szQueue[256];
+
+    try {
+        // The sheet the values name, else the printer's paper.
+        if (values.chosen("paper")) {
+            size = KindSheetSize(values);
+            if (!PutOnSheet(pd.hDC, size)) {
+                MessageBox(hwnd, "The printer cannot take the paper's sheet.", szAppName,
+                           MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
+        }
+        if (!GetPrinterPage(pd.hDC, &page)) {
+            MessageBox(hwnd, "The printer does not say what sheet it prints on.", szAppName,
+                       MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        paper::PageScale scale;
+        if (bCorrected && GetPrinterQueue(szQueue, sizeof szQueue))
+            scale = StoredScale(szQueue, page.Width > page.Height);
+        document = PageDocument(kind, values, page, scale);
+    } catch (const paper::Error &e) {
+        std::string text = "The paper cannot be printed on this sheet: " + std::string(e.what());
+        if (nKind >= 0 && &kind == &KindOf(nKind)) text = FieldMessage(nKind, e.what());
+        MessageBox(hwnd, text.c_str(), szAppName, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Prints one sheet of the current paper: the common Print dialog on pd,
 // then one page ruled to the printable area, with the main window disabled
 // and the modeless Printing dialog offering Cancel while the page is made.
 void Print(void) {
     int16_t cxPage, cyPage;
     FARPROC lpfnPrintDlgProc, lpfnAbortProc;
+    std::string document;
 
     pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTTEMPLATE |
                PD_ENABLESETUPTEMPLATE | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
     if (!PrintDlg(&pd)) return;
+    // A kind of the engine's is made whole for this printer before the
+    // job starts: a paper it cannot make is told before anything prints.
+    if (nKind >= 0 && !KindDocument(KindOf(nKind), KindValues(nKind), TRUE, document)) {
+        DeleteDC(pd.hDC);
+        return;
+    }
 
     cxPage = GetDeviceCaps(pd.hDC, HORZRES);
     cyPage = GetDeviceCaps(pd.hDC, VERTRES);
@@ -269,7 +312,10 @@ void Print(void) {
 
     Escape(pd.hDC, SETABORTPROC, 0, (LPCSTR)lpfnAbortProc, NULL);
     Escape(pd.hDC, STARTDOC, 8, "Rulivane", NULL);
-    DrawGraph(pd.hDC, cxPage, cyPage);
+    if (nKind >= 0)
+        PassDocument(pd.hDC, document);
+    else
+        DrawGraph(pd.hDC, cxPage, cyPage);
     Escape(pd.hDC, NEWFRAME, 0, NULL, NULL);
     Escape(pd.hDC, ENDDOC, 0, NULL, NULL);
 

@@ -4,6 +4,7 @@
 
 #include "win16/windows.h"
 
+#include "paper/kind.h"
 #include "paper/options.h"
 
 #include <string>
@@ -30,6 +31,12 @@ void TakeMnemonic(LPCSTR lpszText, BYTE *taken);
 std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken);
 void Paint(HWND hwnd);
 void Print(void);
+// The paper of that kind and values as the document pd.hDC prints: on the
+// sheet the values name (the context is reset to it) or the printer's,
+// corrected by the printer's stored calibration when bCorrected. A paper
+// that cannot be made there is told in a box: FALSE.
+BOOL KindDocument(const paper::Kind &kind, const paper::Values &values, BOOL bCorrected,
+                  std::string &document);
 void PrintSetup(void);
 // File > Calibrate Printer...: prints the calibration sheet on the chosen
 // printer, then keeps what was measured on it for that printer.

@@ -33,6 +33,19 @@
 
 BOOL PrintDlg(PRINTDLG *lppd);
 
+// What pd.hDevNames holds once a printer is chosen (GlobalLock it): three
+// NUL-ended texts at these offsets from the record's start, the driver
+// ("CUPS"), the device (the printer's name) and the port ("FILE:" for a
+// printer that writes a file the user names, else empty); wDefault has
+// DN_DEFAULTPRN when the printer is the default one.
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+};
+#define DN_DEFAULTPRN 0x0001
+
 // The Color dialog: rgbResult is where it starts with CC_RGBINIT, and the
 // colour chosen when it returns TRUE; lpCustColors, when given, is sixteen
 // colours the user may keep between calls.

@@ -34,6 +34,41 @@
 #define SETABORTPROC 9
 #define STARTDOC 10
 #define ENDDOC 11
+// Output: a POINT, the whole sheet in device units; the printable area's
+// top-left corner on it.
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+// Input: a WORD count, then that many bytes of the printer's own language
+// (here PDF), added to the document; a document given so is printed as it
+// is, at its own size, and what is drawn on its pages is not.
+#define PASSTHROUGH 19
+
+// A printer's settings as ResetDC takes them: of the fields dmFields
+// names, the orientation, and the sheet held upright in tenths of a mm.
+struct DEVMODE {
+    char dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    int16_t dmOrientation;
+    int16_t dmPaperSize;
+    int16_t dmPaperLength;
+    int16_t dmPaperWidth;
+    int16_t dmScale;
+    int16_t dmCopies;
+    int16_t dmDefaultSource;
+    int16_t dmPrintQuality;
+    int16_t dmColor;
+    int16_t dmDuplex;
+};
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
 
 // PatBlt's raster operation: the rectangle takes the selected brush.
 #define PATCOPY 0x00F00021L
@@ -87,4 +122,9 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y);
 BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
 int16_t GetDeviceCaps(HDC hdc, int16_t nIndex);
 int16_t Escape(HDC hdc, int16_t nEscape, int16_t cbInput, LPCSTR lpvInData, void *lpvOutData);
+// A printer context's settings changed before its next document: the
+// sheet (DM_PAPERWIDTH and DM_PAPERLENGTH) and the orientation. hdc, or 0
+// when the context takes no such change (another device, or a document
+// under way).
+HDC ResetDC(HDC hdc, const DEVMODE *lpdm);
 BOOL DeleteDC(HDC hdc);

@@ -30,14 +30,6 @@ const char kUsage[] =
     "  --reset                 remove QUEUE's correction: its prints are not corrected\n"
     "  --help                  this help\n";
 
-std::string describe(const calibration::Entry &e) {
-    const paper::PageScale scale = pageScale(e.correction, false);
-    return e.queue + ": 100 mm prints as " + paper::number(e.correction.across, 2) +
-           " mm across and " + paper::number(e.correction.down, 2) +
-           " mm down; pages are stretched by " + paper::number(100 * scale.across, 2) +
-           " % across and " + paper::number(100 * scale.down, 2) + " % down";
-}
-
 // What a 100 mm bar printed as, from what the user measured: a length in
 // inches is of the 4 in bar.
 Correction measured(const std::string &text) {
@@ -49,10 +41,9 @@ Correction measured(const std::string &text) {
     double mm[2];
     const std::string parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
     for (int i = 0; i < 2; ++i) {
-        const auto length = paper::parseLength(parts[i]);
-        if (!length) fail(wants + ", not '" + text + "'");
-        mm[i] = length->mmPerUnit == 25.4 ? length->number / 4 * 100 : length->mm();
-        if (!calibration::plausible(mm[i])) fail(wants + ", not '" + text + "'");
+        const std::optional<double> bar = calibration::measuredBar(parts[i]);
+        if (!bar) fail(wants + ", not '" + text + "'");
+        mm[i] = *bar;
     }
     return {mm[0], mm[1]};
 }
@@ -76,11 +67,6 @@ std::optional<Correction> correctionFor(const std::string &queue, bool required)
     }
     if (!store.problem.empty()) fail(store.problem);
     return stored(store.path).find(queue);
-}
-
-paper::PageScale pageScale(const Correction &correction, bool wide) {
-    const double across = 100 / correction.across, down = 100 / correction.down;
-    return wide ? paper::PageScale{down, across} : paper::PageScale{across, down};
 }
 
 const std::vector<paper::Option> &calibrateOptions() {
@@ -136,14 +122,14 @@ int calibrate(const QStringList &arguments) {
         const calibration::Corrections corrections = stored(store.path);
         if (!queue.empty()) {
             const auto found = corrections.find(queue);
-            render::writeStdout((found ? describe({queue, *found})
+            render::writeStdout((found ? calibration::describe({queue, *found})
                                        : queue + ": not calibrated; its prints are not corrected") +
                                 "\n");
             return 0;
         }
         std::string lines = corrections.entries().empty() ? "no printer is calibrated\n" : "";
         for (const calibration::Entry &e : corrections.entries())
-            lines += describe(e) + "\n";
+            lines += calibration::describe(e) + "\n";
         render::writeStdout(lines);
         return 0;
     }
@@ -165,6 +151,6 @@ int calibrate(const QStringList &arguments) {
             return true;
         });
     if (!problem.empty()) fail(problem);
-    render::writeStdout(describe({queue, *correction}) + "\n");
+    render::writeStdout(calibration::describe({queue, *correction}) + "\n");
     return 0;
 }

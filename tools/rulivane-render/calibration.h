@@ -21,10 +21,7 @@ using Correction = calibration::Correction;
 // line and the end, else one line and no correction.
 std::optional<Correction> correctionFor(const std::string &queue, bool required);
 
-// The stretch that makes a page come out true on that printer. A page wider
-// than tall is turned onto the upright sheet, so its across is the
-// printer's down.
-paper::PageScale pageScale(const Correction &correction, bool wide);
+using calibration::pageScale;
 
 // The options of calibrate but --help, as its command line takes them.
 const std::vector<paper::Option> &calibrateOptions();

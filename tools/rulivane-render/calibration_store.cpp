@@ -1,5 +1,8 @@
 #include "tools/rulivane-render/calibration_store.h"
 
+#include "paper/units.h"
+#include "paper/write/number.h"
+
 #include "win16/profile/profile_fd.h"
 #include "win16/profile/profile_file.h"
 #include "win16/profile/settings_path.h"
@@ -18,6 +21,11 @@
 #include <thread>
 
 namespace calibration {
+
+paper::PageScale pageScale(const Correction &correction, bool wide) {
+    const double across = 100 / correction.across, down = 100 / correction.down;
+    return wide ? paper::PageScale{down, across} : paper::PageScale{across, down};
+}
 namespace {
 
 const char kHeader[] =
@@ -109,6 +117,22 @@ std::string folderOf(const std::string &path) {
 
 bool plausible(double measured) {
     return measured >= kLeast && measured <= kMost;
+}
+
+std::optional<double> measuredBar(const std::string &text) {
+    const auto length = paper::parseLength(text);
+    if (!length) return std::nullopt;
+    const double mm = length->mmPerUnit == 25.4 ? length->number / 4 * 100 : length->mm();
+    if (!plausible(mm)) return std::nullopt;
+    return mm;
+}
+
+std::string describe(const Entry &e) {
+    const paper::PageScale scale = pageScale(e.correction, false);
+    return e.queue + ": 100 mm prints as " + paper::number(e.correction.across, 2) +
+           " mm across and " + paper::number(e.correction.down, 2) +
+           " mm down; pages are stretched by " + paper::number(100 * scale.across, 2) +
+           " % across and " + paper::number(100 * scale.down, 2) + " % down";
 }
 
 bool queueName(const std::string &name) {

@@ -11,6 +11,8 @@
 // values, each one line that says what went wrong.
 #pragma once
 
+#include "paper/write/pdf.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -25,10 +27,19 @@ struct Correction {
     double across = 100, down = 100;
 };
 
+// The stretch that makes a page come out true on that printer. A page wider
+// than tall is turned onto the upright sheet, so its across is the
+// printer's down.
+paper::PageScale pageScale(const Correction &correction, bool wide);
+
 // What a 100 mm bar may print as: a printer further off than this is
 // broken, or the bar was not measured from tick to tick.
 inline constexpr double kLeast = 90, kMost = 110; // mm
 bool plausible(double measured);
+// What a 100 mm bar printed as, from what the user measured ("99.5mm",
+// "10.04cm"; in inches, "3.98in", of the 4 in bar); none when that is no
+// length or not a plausible one.
+std::optional<double> measuredBar(const std::string &text);
 
 // A queue's name as CUPS allows it: 1 to 127 printable characters, none of
 // them a space, /, \, quotes or #.
@@ -80,6 +91,10 @@ Read read(const std::string &path);
 // write. The result is empty, or the one line that says what failed (the
 // store then stays as it was).
 std::string change(const std::string &path, const std::function<bool(Corrections &)> &edit);
+
+// The correction in words: "Q: 100 mm prints as 99.5 mm across and ...;
+// pages are stretched by ...".
+std::string describe(const Entry &entry);
 
 // The file's text for these corrections.
 std::string text(const Corrections &corrections);

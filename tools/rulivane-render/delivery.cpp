@@ -140,14 +140,7 @@ Delivery::Edges Delivery::edges() const {
         e = {media_->left, media_->top, media_->right, media_->bottom};
     else if (tile_)
         e = {kFileEdge, kFileEdge, kFileEdge, kFileEdge};
-    // Drawing stretched by s about the page's centre: an edge e of the page
-    // is reached from h - (h - e) / s of the drawing's, h half the page.
-    auto moved = [](double edge, double half, double s) {
-        return std::max(0.0, half - (half - edge) / s);
-    };
-    const double w = page.width / 2, h = page.height / 2;
-    return {moved(e.left, w, scale_.across), moved(e.top, h, scale_.down),
-            moved(e.right, w, scale_.across), moved(e.bottom, h, scale_.down)};
+    return paper::stretchedEdges(e, page.width, page.height, scale_.across, scale_.down);
 }
 
 paper::Sheet Delivery::fitted(double asked,

@@ -329,6 +329,10 @@ Printer::Delivery CupsPrinter::handOver(const QString &pdfFile, const QString &t
     if (options.orientation == QPageLayout::Landscape) list.add("landscape", "");
     if (!options.source.isEmpty()) list.add("media-source", options.source.toUtf8());
     list.add("printer-resolution", QByteArray::number(options.dotsPerInch) + "dpi");
+    if (options.asGiven) {
+        list.add("print-scaling", "none");
+        list.add("fit-to-page", "false");
+    }
     if (options.copies > 1) {
         list.add("copies", QByteArray::number(options.copies));
         if (options.collate) list.add("Collate", "True");

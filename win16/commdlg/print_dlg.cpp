@@ -217,7 +217,7 @@ BOOL printSetup(PRINTDLG &pd) {
         SetupResult::Ok)
         return FALSE;
     settings = fitTo(settings, *printer);
-    storeSettings(pd, settings);
+    storeSettings(pd, settings, *printer);
     returnDc(pd, printer, settings);
     return TRUE;
 }
@@ -236,7 +236,7 @@ BOOL PrintDlg(PRINTDLG *lppd) {
         auto printer = readyPrinter(offeredPrinters(pd.hwndOwner).defaultPrinter, pd.hwndOwner,
                                     pdfFilePrinter());
         PrinterSettings settings = fitTo(PrinterSettings{}, *printer);
-        storeSettings(pd, settings);
+        storeSettings(pd, settings, *printer);
         returnDc(pd, printer, settings);
         return TRUE;
     }
@@ -249,7 +249,7 @@ BOOL PrintDlg(PRINTDLG *lppd) {
         withElidedPrinterText(*t), pd.hwndOwner,
         [&dialog](HWND h, UINT m, WPARAM w, LPARAM l) { return dialog.procedure(h, m, w, l); });
     if (result != 1) return FALSE;
-    storeSettings(pd, dialog.settings());
+    storeSettings(pd, dialog.settings(), *dialog.printer());
     returnDc(pd, dialog.printer(), dialog.settings());
     return TRUE;
 }

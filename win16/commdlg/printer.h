@@ -52,6 +52,9 @@ struct JobOptions {
     int copies = 1;
     bool collate = false;
     OptionChoices choices; // settings of the printer's own
+    // A document the program made in the printer's language: printed at
+    // its own size, never scaled to fit the sheet.
+    bool asGiven = false;
 };
 
 class Printer {

@@ -1,20 +1,16 @@
 #include "win16/commdlg/printer_settings.h"
 
 #include "win16/handle_table.h"
+#include "win16/winbase.h"
 
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace win16::commdlg {
 namespace {
-
-// What pd.hDevNames holds.
-struct DeviceNames {
-    bool isDefault = true;
-    QString printer;
-};
 
 // What pd.hDevMode holds: the settings of the printer it names.
 struct DeviceMode {
@@ -22,9 +18,49 @@ struct DeviceMode {
     PrinterSettings settings;
 };
 
-HandleTable<DeviceNames> &deviceNames() {
-    static HandleTable<DeviceNames> table(0x7000);
-    return table;
+// pd.hDevNames: a DEVNAMES record and its texts in one global block, as
+// large as the longest names take, so that a choice made again is kept in
+// the same block.
+constexpr DWORD kDevNamesBytes = 512;
+constexpr const char *kDriver = "CUPS";
+
+bool readDevNames(HGLOBAL handle, bool &isDefault, QString &printer) {
+    const DWORD size = handle ? GlobalSize(handle) : 0;
+    if (size < sizeof(DEVNAMES)) return false;
+    const auto *bytes = static_cast<const char *>(GlobalLock(handle));
+    if (!bytes) return false;
+    const auto *names = reinterpret_cast<const DEVNAMES *>(bytes);
+    const bool whole = names->wDeviceOffset >= sizeof(DEVNAMES) && names->wDeviceOffset < size &&
+                       memchr(bytes + names->wDeviceOffset, '\0', size - names->wDeviceOffset);
+    if (whole) {
+        isDefault = (names->wDefault & DN_DEFAULTPRN) != 0;
+        printer = QString::fromUtf8(bytes + names->wDeviceOffset);
+    }
+    GlobalUnlock(handle);
+    return whole;
+}
+
+void writeDevNames(PRINTDLG &pd, bool isDefault, const Printer &printer) {
+    const QByteArray device = printer.name().toUtf8().left(255);
+    const QByteArray port = printer.asksForFileName() ? "FILE:" : "";
+    if (!pd.hDevNames || GlobalSize(pd.hDevNames) < kDevNamesBytes)
+        pd.hDevNames = GlobalAlloc(GHND, kDevNamesBytes);
+    auto *bytes = static_cast<char *>(GlobalLock(pd.hDevNames));
+    if (!bytes) return;
+    memset(bytes, 0, kDevNamesBytes);
+    auto *names = reinterpret_cast<DEVNAMES *>(bytes);
+    WORD at = sizeof(DEVNAMES);
+    auto put = [&](const char *text, std::size_t length) {
+        const WORD start = at;
+        memcpy(bytes + at, text, length);
+        at = static_cast<WORD>(at + length + 1);
+        return start;
+    };
+    names->wDriverOffset = put(kDriver, strlen(kDriver));
+    names->wDeviceOffset = put(device.constData(), static_cast<std::size_t>(device.size()));
+    names->wOutputOffset = put(port.constData(), static_cast<std::size_t>(port.size()));
+    names->wDefault = isDefault ? DN_DEFAULTPRN : 0;
+    GlobalUnlock(pd.hDevNames);
 }
 HandleTable<DeviceMode> &deviceModes() {
     static HandleTable<DeviceMode> table(0x7800);
@@ -73,9 +109,11 @@ PrinterSettings fitTo(PrinterSettings settings, const Printer &printer) {
 
 PrinterSettings loadSettings(const PRINTDLG &pd) {
     PrinterSettings settings;
-    if (const DeviceNames *names = deviceNames().get(pd.hDevNames)) {
-        settings.useDefault = names->isDefault;
-        settings.printer = names->printer;
+    bool isDefault = true;
+    QString printer;
+    if (readDevNames(pd.hDevNames, isDefault, printer)) {
+        settings.useDefault = isDefault;
+        settings.printer = printer;
     }
     if (const DeviceMode *mode = deviceModes().get(pd.hDevMode)) {
         PrinterSettings kept = mode->settings;
@@ -90,12 +128,8 @@ PrinterSettings loadSettings(const PRINTDLG &pd) {
     return settings;
 }
 
-void storeSettings(PRINTDLG &pd, const PrinterSettings &settings) {
-    DeviceNames names{settings.useDefault, settings.printer};
-    if (DeviceNames *kept = deviceNames().get(pd.hDevNames))
-        *kept = names;
-    else
-        pd.hDevNames = deviceNames().add(std::make_unique<DeviceNames>(names));
+void storeSettings(PRINTDLG &pd, const PrinterSettings &settings, const Printer &printer) {
+    writeDevNames(pd, settings.useDefault, printer);
     DeviceMode mode{settings.printer, settings};
     if (DeviceMode *kept = deviceModes().get(pd.hDevMode))
         *kept = mode;
@@ -124,6 +158,11 @@ PageGeometry pageGeometry(const Printer &printer, const PrinterSettings &fitted)
         area = areaAt(page.layout, page.dotsPerInch);
     }
     page.area = area;
+    const QRectF full = page.layout.fullRect(QPageLayout::Point);
+    const QRectF paint = page.layout.paintRect(QPageLayout::Point);
+    const double dots = page.dotsPerInch / 72.0;
+    page.physical = QSize(qRound(full.width() * dots), qRound(full.height() * dots));
+    page.offset = QPoint(qRound(paint.left() * dots), qRound(paint.top() * dots));
     const QSizeF mm = page.layout.fullRect(QPageLayout::Millimeter).size();
     page.sheetMillimetres = QSize(qRound(mm.width()), qRound(mm.height()));
     return page;

@@ -12,6 +12,7 @@
 #include "win16/commdlg.h"
 #include "win16/winuser.h"
 
+#include <QPoint>
 #include <QSize>
 
 #include <memory>
@@ -43,8 +44,10 @@ PrinterSettings fitTo(PrinterSettings settings, const Printer &printer);
 
 // The settings in pd's handles; defaults for handles that are 0 or unknown.
 PrinterSettings loadSettings(const PRINTDLG &pd);
-// Stores the settings in pd's handles, making them when pd has none.
-void storeSettings(PRINTDLG &pd, const PrinterSettings &settings);
+// Stores the settings in pd's handles, making them when pd has none; the
+// device names name the printer that was used for them (the default
+// printer's own name when the settings use the default).
+void storeSettings(PRINTDLG &pd, const PrinterSettings &settings, const Printer &printer);
 
 // The page a job prints on. Device units are dots of the chosen
 // resolution, made coarser when the printable area would not fit the
@@ -54,6 +57,8 @@ struct PageGeometry {
     int dotsPerInch = 0;
     QSize area; // the printable area in device units
     QSize sheetMillimetres;
+    QSize physical; // the whole sheet in device units
+    QPoint offset;  // the printable area's top-left corner on it
 };
 PageGeometry pageGeometry(const Printer &printer, const PrinterSettings &fitted);
 

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <optional>
 #include <stop_token>
 
@@ -31,9 +32,43 @@ class Spool final : public gdi::PrintSpool {
     QSize printableArea() const override { return page_.area; }
     int dotsPerInch() const override { return page_.dotsPerInch; }
     QSize sheetMillimetres() const override { return page_.sheetMillimetres; }
+    QSize physicalPage() const override { return page_.physical; }
+    QPoint printingOffset() const override { return page_.offset; }
+
+    // The printer's own sheet of that size, if it has one (within half a
+    // millimetre), else a sheet of exactly that size.
+    bool resetPage(const QSizeF &upright, bool landscape) override {
+        if (writer_) return false;
+        QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        for (const QPageSize &offered : printer_->pageSizes()) {
+            const QSizeF mm = offered.size(QPageSize::Millimeter);
+            if (std::abs(mm.width() - upright.width()) <= 0.5 &&
+                std::abs(mm.height() - upright.height()) <= 0.5) {
+                size = offered;
+                break;
+            }
+        }
+        settings_.pageSize = size;
+        settings_.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        page_ = pageGeometry(*printer_, settings_);
+        return true;
+    }
+
+    bool passThrough(std::string_view bytes) override {
+        if (!writer_ || painter_) return false; // a page is being drawn
+        if (given_.size() + static_cast<qsizetype>(bytes.size()) > kMostGivenBytes) {
+            report(QStringLiteral("The document is larger than %1 MB.")
+                       .arg(kMostGivenBytes / (1024 * 1024)));
+            return false;
+        }
+        given_.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return true;
+    }
+    bool passedThrough() const override { return !given_.isEmpty(); }
 
     Start startDocument(const std::string &name) override {
         title_ = QString::fromLocal8Bit(name.c_str());
+        given_.clear();
         if (toFile_) {
             path_ = askForPdfFileName(title_);
             if (path_.isEmpty()) return Start::Declined;
@@ -83,14 +118,26 @@ class Spool final : public gdi::PrintSpool {
     }
 
     End endDocument(const std::function<bool()> &goOn) override {
-        if (!writer_ || !painter_) return End::Failed;
-        painter_->end();
+        if (!writer_ || (!painter_ && given_.isEmpty())) return End::Failed;
+        if (painter_) painter_->end();
         painter_.reset();
         writer_.reset();
         End end = End::Done;
-        if (auto *document = dynamic_cast<QBuffer *>(file_.get())) {
-            end = writeDocument(document->data(), goOn);
-        } else if (auto *spool = static_cast<QFileDevice *>(file_.get()); !spool->flush()) {
+        auto *spool = dynamic_cast<QFileDevice *>(file_.get());
+        if (!given_.isEmpty()) {
+            // The document as given, in place of what the writer made.
+            if (spool &&
+                !(spool->resize(0) && spool->seek(0) && spool->write(given_) == given_.size())) {
+                report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
+                file_.reset();
+                return End::Failed;
+            }
+        }
+        if (!spool) {
+            const QByteArray made =
+                given_.isEmpty() ? static_cast<QBuffer *>(file_.get())->data() : given_;
+            end = writeDocument(made, goOn);
+        } else if (!spool->flush()) {
             report(QStringLiteral("The document cannot be spooled: ") + file_->errorString());
             end = End::Failed;
         } else {
@@ -102,6 +149,7 @@ class Spool final : public gdi::PrintSpool {
     }
 
     void abortDocument() override {
+        given_.clear();
         if (painter_) painter_->end();
         painter_.reset();
         writer_.reset();
@@ -205,6 +253,7 @@ class Spool final : public gdi::PrintSpool {
         o.copies = printer_->makesCopies() ? settings_.copies : 1;
         o.collate = settings_.collate;
         o.choices = settings_.choices;
+        o.asGiven = !given_.isEmpty();
         return o;
     }
 
@@ -228,6 +277,8 @@ class Spool final : public gdi::PrintSpool {
     std::unique_ptr<QIODevice> file_; // the document in memory, or the spool file
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
+    QByteArray given_; // the document passed through, if any
+    static constexpr qsizetype kMostGivenBytes = qsizetype{512} * 1024 * 1024;
 };
 
 } // namespace

@@ -37,6 +37,8 @@ class DeviceContext {
 
     virtual int deviceCaps(int index) const;
     virtual int escape(int code, int inputSize, const char *input, void *output);
+    // ResetDC: false for a device that takes no new settings.
+    virtual bool reset(const DEVMODE &) { return false; }
 
     const GdiObject &pen() const { return *pen_; }
     const GdiObject &brush() const { return *brush_; }

@@ -88,6 +88,11 @@ int16_t Escape(HDC hdc, int16_t nEscape, int16_t cbInput, LPCSTR lpvInData, void
     return static_cast<int16_t>(dc->escape(nEscape, cbInput, lpvInData, lpvOutData));
 }
 
+HDC ResetDC(HDC hdc, const DEVMODE *lpdm) {
+    DeviceContext *dc = deviceContext(hdc);
+    return dc && lpdm && dc->reset(*lpdm) ? hdc : 0;
+}
+
 BOOL DeleteDC(HDC hdc) {
     return removeDeviceContext(hdc) ? TRUE : FALSE;
 }

@@ -86,6 +86,23 @@ int PrinterDc::escape(int code, int inputSize, const char *input, void *output) 
         }
         return SP_ERROR;
     }
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+        if (!output) return SP_ERROR;
+        const QPoint at = code == GETPRINTINGOFFSET ? spool_->printingOffset()
+                                                    : QPoint(spool_->physicalPage().width(),
+                                                             spool_->physicalPage().height());
+        *static_cast<POINT *>(output) = {static_cast<int16_t>(at.x()),
+                                         static_cast<int16_t>(at.y())};
+        return 1;
+    }
+    case PASSTHROUGH: {
+        if (state_ != State::Printing || !input) return SP_ERROR;
+        WORD count;
+        std::memcpy(&count, input, sizeof count);
+        if (!spool_->passThrough(std::string_view(input + sizeof count, count))) return SP_ERROR;
+        return count;
+    }
     case NEWFRAME:
         return newFrame();
     case ENDDOC:
@@ -99,6 +116,16 @@ int PrinterDc::escape(int code, int inputSize, const char *input, void *output) 
     }
 }
 
+bool PrinterDc::reset(const DEVMODE &mode) {
+    if (state_ == State::Printing) return false;
+    const bool sized = (mode.dmFields & DM_PAPERWIDTH) && (mode.dmFields & DM_PAPERLENGTH) &&
+                       mode.dmPaperWidth > 0 && mode.dmPaperLength > 0;
+    if (!sized) return false;
+    return spool_->resetPage(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0),
+                             (mode.dmFields & DM_ORIENTATION) &&
+                                 mode.dmOrientation == DMORIENT_LANDSCAPE);
+}
+
 int PrinterDc::newFrame() {
     if (state_ != State::Printing) {
         page_.clearStrokes();
@@ -107,6 +134,12 @@ int PrinterDc::newFrame() {
     if (!askToGoOn()) {
         abandon();
         return SP_APPABORT;
+    }
+    if (spool_->passedThrough()) {
+        // The document is the bytes given: nothing drawn goes on the page.
+        page_.clearStrokes();
+        ++pages_;
+        return 1;
     }
     QPainter *painter = spool_->beginPage();
     if (!painter) {

@@ -10,7 +10,9 @@
 //
 // Escapes: SETABORTPROC (the procedure comes as the input pointer),
 // STARTDOC (the document name: cbInput characters, or up to the NUL when
-// cbInput is not positive), NEWFRAME, ENDDOC, ABORTDOC. Each answers > 0
+// cbInput is not positive), NEWFRAME, ENDDOC, ABORTDOC, GETPHYSPAGESIZE,
+// GETPRINTINGOFFSET and PASSTHROUGH (during a document: its bytes are the
+// document, and NEWFRAME counts a page without drawing one). Each answers > 0
 // on success, SP_ERROR when the job cannot do what was asked, SP_APPABORT
 // when the abort procedure stopped the page and SP_USERABORT when the user
 // declined to start the document.
@@ -28,12 +30,15 @@
 #include "win16/gdi/device_context.h"
 #include "win16/gdi/stroke_list.h"
 
+#include <QPoint>
 #include <QSize>
+#include <QSizeF>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -71,6 +76,19 @@ class PrintSpool {
     virtual End endDocument(const std::function<bool()> &goOn) = 0;
     // The document is dropped; nothing of it is printed.
     virtual void abortDocument() = 0;
+
+    // The whole sheet in device units, and where the printable area
+    // begins on it.
+    virtual QSize physicalPage() const { return printableArea(); }
+    virtual QPoint printingOffset() const { return {}; }
+    // The next document on a sheet of this size in mm, held upright, turned
+    // for landscape; false when the spool takes no such change.
+    virtual bool resetPage(const QSizeF & /*upright*/, bool /*landscape*/) { return false; }
+    // Bytes of the printer's own language for the document under way; once
+    // any are given they are the document, as they are. False when the
+    // spool takes none.
+    virtual bool passThrough(std::string_view /*bytes*/) { return false; }
+    virtual bool passedThrough() const { return false; }
 };
 
 class PrinterDc final : public DeviceContext {
@@ -88,6 +106,7 @@ class PrinterDc final : public DeviceContext {
 
     int deviceCaps(int index) const override;
     int escape(int code, int inputSize, const char *input, void *output) override;
+    bool reset(const DEVMODE &mode) override;
 
   protected:
     void line(POINT from, POINT to) override;
