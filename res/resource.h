@@ -42,6 +42,14 @@
 #define IDC_FIELDSHADE 1201
 #define IDC_PREVIEWSHADE 1202
 
+/* The Calibrate Printer dialog, built at run time. */
+#define IDC_CALPRINTER 1300
+#define IDC_CALSTORED 1301
+#define IDC_CALPRINT 1302
+#define IDC_CALACROSS 1303
+#define IDC_CALDOWN 1304
+#define IDC_CALRESET 1305
+
 /* Controls shared by the dialogs. */
 #define IDC_HELPBUTTON 998 /* the Help button */
 #define IDC_PICTURE 501    /* the bitmap control: bitmap 1000 + its id */

@@ -19,6 +19,9 @@ BOOL KINDDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 extern LPCSTR szPreviewClass;
 LRESULT PREVIEWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// File > Calibrate Printer...'s dialog (calibrate.cpp).
+BOOL CALIBRATEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Printing: the abort procedure the graphics layer calls during a job, and
 // the procedure of the modeless Printing dialog.
 BOOL ABORTPROC(HDC hdcPrn, int16_t nCode);

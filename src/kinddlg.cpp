@@ -20,6 +20,7 @@
 
 #include "res/resource.h"
 
+#include "dlgtemplate.h"
 #include "draw.h"
 #include "global.h"
 #include "kinds.h"
@@ -57,45 +58,6 @@ static BOOL bFilling;
 #define DBUTTONCX 32      // OK, Cancel, Help
 #define DBUTTONCY 20
 #define MOSTROWS 14 // rows of fields in one column
-
-// Predefined control classes of the packed template.
-#define CLASS_BUTTON 0x80
-#define CLASS_EDIT 0x81
-#define CLASS_STATIC 0x82
-#define CLASS_COMBOBOX 0x85
-
-static void PutByte(std::vector<BYTE> &t, BYTE b) {
-    t.push_back(b);
-}
-static void PutWord(std::vector<BYTE> &t, WORD w) {
-    PutByte(t, (BYTE)(w & 0xFF));
-    PutByte(t, (BYTE)(w >> 8));
-}
-static void PutDword(std::vector<BYTE> &t, DWORD d) {
-    PutWord(t, (WORD)(d & 0xFFFF));
-    PutWord(t, (WORD)(d >> 16));
-}
-static void PutText(std::vector<BYTE> &t, LPCSTR lpsz) {
-    t.insert(t.end(), lpsz, lpsz + strlen(lpsz) + 1);
-}
-
-// One control: its class a predefined one (nClass) or named (lpszClass).
-static void PutItem(std::vector<BYTE> &t, int x, int y, int cx, int cy, int id, DWORD style,
-                    BYTE nClass, LPCSTR lpszClass, LPCSTR lpszText) {
-    PutWord(t, (WORD)x);
-    PutWord(t, (WORD)y);
-    PutWord(t, (WORD)cx);
-    PutWord(t, (WORD)cy);
-    PutWord(t, (WORD)id);
-    PutDword(t, WS_CHILD | WS_VISIBLE | style);
-    if (lpszClass)
-        PutText(t, lpszClass);
-    else
-        PutByte(t, nClass);
-    PutText(t, lpszText);
-    PutByte(t, 0); // no creation data
-    t[4]++;        // the dialog's count of controls
-}
 
 // The width a label takes at the dialog font: a dialog unit is a quarter
 // of the font's average character, a label's lower-case letters are mostly
@@ -149,15 +111,7 @@ HGLOBAL KindTemplate(int16_t i) {
 
     std::vector<BYTE> t;
     const std::string caption = KindOf(i).title + " Parameters";
-    PutDword(t, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    PutByte(t, 0); // the count, kept by PutItem
-    PutWord(t, 0);
-    PutWord(t, 12);
-    PutWord(t, (WORD)dialogcx);
-    PutWord(t, (WORD)dialogcy);
-    PutText(t, "");       // no menu
-    PutText(t, "bordlg"); // the class of the program's other dialogs
-    PutText(t, caption.c_str());
+    PutDialog(t, dialogcx, dialogcy, caption.c_str());
 
     PutItem(t, DMARGIN, DMARGIN, panelcx, panelcy, IDC_FIELDSHADE, 1, 0, "BorShade", "");
     for (int k = 0; k < count; k++) {
@@ -209,12 +163,7 @@ HGLOBAL KindTemplate(int16_t i) {
     PutItem(t, buttonsx + 2 * (DBUTTONCX + 10), buttonsy, DBUTTONCX, DBUTTONCY, IDC_HELPBUTTON,
             BS_PUSHBUTTON | WS_TABSTOP, 0, "BorBtn", "Button");
 
-    HGLOBAL hTemplate = GlobalAlloc(GHND, (DWORD)t.size());
-    if (!hTemplate) return 0;
-    void *lp = GlobalLock(hTemplate);
-    memcpy(lp, t.data(), t.size());
-    GlobalUnlock(hTemplate);
-    return hTemplate;
+    return TemplateBlock(t);
 }
 
 // ---------------------------------------------------------------- the fields

@@ -257,7 +257,7 @@ BOOL KindDocument(const paper::Kind &kind, const paper::Values &values, BOOL bCo
 
     try {
         // The sheet the values name, else the printer's paper.
-        if (values.chosen("paper")) {
+        if (values.has("paper") && values.chosen("paper")) {
             size = KindSheetSize(values);
             if (!PutOnSheet(pd.hDC, size)) {
                 MessageBox(hwnd, "The printer cannot take the paper's sheet.", szAppName,
@@ -283,22 +283,25 @@ BOOL KindDocument(const paper::Kind &kind, const paper::Values &values, BOOL bCo
     return TRUE;
 }
 
-// Prints one sheet of the current paper: the common Print dialog on pd,
-// then one page ruled to the printable area, with the main window disabled
+// Prints one sheet: the common Print dialog on pd, then one page, the
+// window's own paper ruled to the printable area (pKind NULL) or the
+// engine's paper of that kind and values; with the main window disabled
 // and the modeless Printing dialog offering Cancel while the page is made.
-void Print(void) {
-    int16_t cxPage, cyPage;
+// TRUE once the page went to the printer.
+BOOL PrintSheet(const paper::Kind *pKind, const paper::Values *pValues, BOOL bCorrected,
+                LPCSTR lpszDocName) {
+    int16_t cxPage, cyPage, nDone;
     FARPROC lpfnPrintDlgProc, lpfnAbortProc;
     std::string document;
 
     pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTTEMPLATE |
                PD_ENABLESETUPTEMPLATE | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
-    if (!PrintDlg(&pd)) return;
-    // A kind of the engine's is made whole for this printer before the
+    if (!PrintDlg(&pd)) return FALSE;
+    // A paper of the engine's is made whole for this printer before the
     // job starts: a paper it cannot make is told before anything prints.
-    if (nKind >= 0 && !KindDocument(KindOf(nKind), KindValues(nKind), TRUE, document)) {
+    if (pKind && !KindDocument(*pKind, *pValues, bCorrected, document)) {
         DeleteDC(pd.hDC);
-        return;
+        return FALSE;
     }
 
     cxPage = GetDeviceCaps(pd.hDC, HORZRES);
@@ -311,13 +314,13 @@ void Print(void) {
     lpfnAbortProc = MakeProcInstance((FARPROC)ABORTPROC, hInstance);
 
     Escape(pd.hDC, SETABORTPROC, 0, (LPCSTR)lpfnAbortProc, NULL);
-    Escape(pd.hDC, STARTDOC, 8, "Rulivane", NULL);
-    if (nKind >= 0)
+    Escape(pd.hDC, STARTDOC, (int16_t)strlen(lpszDocName), lpszDocName, NULL);
+    if (pKind)
         PassDocument(pd.hDC, document);
     else
         DrawGraph(pd.hDC, cxPage, cyPage);
     Escape(pd.hDC, NEWFRAME, 0, NULL, NULL);
-    Escape(pd.hDC, ENDDOC, 0, NULL, NULL);
+    nDone = Escape(pd.hDC, ENDDOC, 0, NULL, NULL);
 
     // After a cancel PRINTDLGPROC has already done both.
     if (!bUserAbort) {
@@ -327,6 +330,15 @@ void Print(void) {
     FreeProcInstance(lpfnPrintDlgProc);
     FreeProcInstance(lpfnAbortProc);
     DeleteDC(pd.hDC);
+    return !bUserAbort && nDone > 0;
+}
+
+// Prints one sheet of the current paper.
+void Print(void) {
+    if (nKind >= 0)
+        PrintSheet(&KindOf(nKind), &KindValues(nKind), TRUE, "Rulivane");
+    else
+        PrintSheet(NULL, NULL, TRUE, "Rulivane");
 }
 
 // Lets the user choose the printer and its settings for the next Print.

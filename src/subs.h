@@ -31,6 +31,11 @@ void TakeMnemonic(LPCSTR lpszText, BYTE *taken);
 std::vector<std::string> WithMnemonics(const std::vector<std::string> &texts, BYTE *taken);
 void Paint(HWND hwnd);
 void Print(void);
+// One sheet printed: the window's own paper (pKind NULL) or the engine's
+// of that kind and values, corrected when bCorrected; TRUE once it went to
+// the printer.
+BOOL PrintSheet(const paper::Kind *pKind, const paper::Values *pValues, BOOL bCorrected,
+                LPCSTR lpszDocName);
 // The paper of that kind and values as the document pd.hDC prints: on the
 // sheet the values name (the context is reset to it) or the printer's,
 // corrected by the printer's stored calibration when bCorrected. A paper

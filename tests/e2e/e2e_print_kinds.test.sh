@@ -25,7 +25,7 @@ cleanup() {
     [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
     [ -n "${CUPSD:-}" ] && kill "$CUPSD" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$T"
+    [ -n "${KEEP:-}" ] || rm -rf "$T"
 }
 trap cleanup EXIT
 
@@ -89,6 +89,49 @@ if [ -n "$MAIN" ]; then
     DOWN=$(pitch down)
     echo "# rules $DOWN mm apart"
     check "the printed rules are 8.00 +- 0.03 mm apart" near "$DOWN" 8 0.03
+
+    # File > Calibrate Printer...: Print Sheet... prints the calibration
+    # sheet on RulTest; a bar that cannot be right is refused; the two bars
+    # typed are kept for RulTest, where the renderer finds them.
+    choose "$MAIN" "$APP" f c
+    CAL=$(wait_window '^Calibrate Printer$')
+    check "File > Calibrate Printer... opens its dialog" test -n "$CAL"
+    if [ -n "$CAL" ]; then
+        rm -f "$OUT"
+        focus "$CAL" && xdotool key alt+p
+        PRINT=$(wait_window '^Print$')
+        [ -n "$PRINT" ] && focus "$PRINT" && xdotool key Return
+        check "Print Sheet... prints the calibration sheet" wait_for "$WAIT" job_done
+        check "... which is the calibration sheet" \
+            bash -c "pdftotext '$OUT' - | grep -q 'Rulivane calibration sheet'"
+        focus "$CAL" && xdotool key alt+a && xdotool type --delay 20 5mm
+        xdotool key alt+d && xdotool type --delay 20 101mm
+        xdotool key Return
+        BOX=$(wait_window '^Data value error!$')
+        check "a bar of 5mm is refused" test -n "$BOX"
+        [ -n "$BOX" ] && focus "$BOX" && xdotool key Return
+        check "... and the dialog stays" wait_gone '^Data value error!$'
+        focus "$CAL" && xdotool key alt+a ctrl+a && xdotool type --delay 20 99mm
+        xdotool key Return
+        check "OK closes the dialog" wait_gone '^Calibrate Printer$'
+        SHOWN=$("$RENDER" calibrate RulTest --show 2>&1)
+        echo "# $SHOWN"
+        check "the renderer reads what the window stored" \
+            grep -q 'RulTest: 100 mm prints as 99 mm across and 101 mm down' <<<"$SHOWN"
+    fi
+    # The next print is stretched so that it comes out true: its rules
+    # 8 * 100 / 101 mm apart on the page sent.
+    check "the next print goes to the calibrated printer" print_sheet
+    DOWN=$(pitch down)
+    echo "# rules $DOWN mm apart, corrected"
+    check "... stretched as the calibration says" near "$DOWN" 7.9208 0.03
+    # Reset removes the correction.
+    choose "$MAIN" "$APP" f c
+    CAL=$(wait_window '^Calibrate Printer$')
+    [ -n "$CAL" ] && focus "$CAL" && xdotool key alt+r Escape
+    check "Reset and Esc close the dialog" wait_gone '^Calibrate Printer$'
+    check "... and the correction is gone" \
+        bash -c "'$RENDER' calibrate RulTest --show | grep -q 'not calibrated'"
     stop_program
 fi
 
