@@ -38,14 +38,14 @@ static char szCalQueue[256];
 static HGLOBAL CalibrateTemplate(void) {
     std::vector<BYTE> t;
     const int x = CMARGIN, cx = CWIDTH - 2 * CMARGIN;
-    const int fieldsy = 98, buttonsy = 136;
+    const int fieldsy = 106, buttonsy = 144;
 
     PutDialog(t, CWIDTH, buttonsy + CBUTTONCY + CMARGIN, "Calibrate Printer");
     PutItem(t, x, 8, cx, 8, IDC_CALPRINTER, SS_LEFT, CLASS_STATIC, 0, "");
-    PutItem(t, x, 20, cx, 18, IDC_CALSTORED, SS_LEFT, CLASS_STATIC, 0, "");
-    PutItem(t, x, 42, 64, 16, IDC_CALPRINT, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, "BorBtn",
+    PutItem(t, x, 20, cx, 26, IDC_CALSTORED, SS_LEFT, CLASS_STATIC, 0, "");
+    PutItem(t, x, 50, 64, 16, IDC_CALPRINT, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, "BorBtn",
             "&Print Sheet...");
-    PutItem(t, x, 64, cx, 26, -1, SS_LEFT, CLASS_STATIC, 0,
+    PutItem(t, x, 72, cx, 26, -1, SS_LEFT, CLASS_STATIC, 0,
             "Measure each bar of the printed sheet from its first tick to its last: the 100 mm "
             "bars in mm (99.5mm), or the 4 in bars in inches (3.98in).");
     PutItem(t, x, fieldsy + 2, CLABELCX, 8, -1, SS_LEFT, CLASS_STATIC, 0, "&Across:");

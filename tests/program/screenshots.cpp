@@ -12,6 +12,7 @@
 #include "src/dialog.h"
 #include "src/global.h"
 #include "src/kinds.h"
+#include "tools/rulivane-render/calibration_store.h"
 #include "support/installed_printers.h"
 #include "support/window_testing.h"
 #include "win16/winhelp/help_engine.h"
@@ -209,7 +210,25 @@ TEST(Screenshots, EveryWindowAndDialog) {
                 QWidget *menu = QApplication::activePopupWidget();
                 capture("type-menu", {top(ProgramRun::window()), menu});
                 menu->close();
+            })
+            .then([] {
+                QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
+                bar->setActiveAction(bar->actions().at(0));
+            })
+            .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the File menu")
+            .then([] {
+                QWidget *menu = QApplication::activePopupWidget();
+                capture("file-menu", {top(ProgramRun::window()), menu});
+                menu->close();
             });
+        // The printer shown is calibrated: its dialog shows the correction.
+        run.then([] {
+            calibration::change(calibration::place().path, [](calibration::Corrections &c) {
+                c.set("Office_Laser", {99.5, 100.4});
+                return true;
+            });
+        });
+        dialogShot(run, IDM_CALIBRATE, "calibrate-dialog");
     }
 
     dialogShot(run, 999, "about-dialog", IDOK);
