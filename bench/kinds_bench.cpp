@@ -43,14 +43,14 @@ const Size &k4K = kSizes[1];
 // Paints a sheet into an image as the window's paint does: a DC ruling
 // alongside, the sheet on its desk covering it all (the window erases
 // nothing first for a kind, where its own paper is erased to white).
-void PaintSheet(QImage &surface, const paper::Sheet *sheet) {
+void PaintSheet(QImage &surface, const paper::Sheet *sheet, int samples = 1) {
     QPainter painter(&surface);
     auto dc = std::make_unique<win16::gdi::PainterDc>(painter, surface.size(),
                                                       win16::gdi::PainterDc::Surface::Raster);
     dc->ruleAlongside();
     HDC hdc = win16::gdi::addDeviceContext(std::move(dc));
     DrawPaper(hdc, static_cast<int16_t>(surface.width()), static_cast<int16_t>(surface.height()),
-              sheet);
+              sheet, samples);
     DeleteDC(hdc);
 }
 
@@ -99,7 +99,7 @@ void Preview(benchmark::State &state) {
     InTurn(state,
            [&] {
                const paper::Sheet sheet = DefaultSheet(kind);
-               PaintSheet(preview, &sheet);
+               PaintSheet(preview, &sheet, PREVIEWSAMPLES);
            },
            {{"x_linlog", LinLogPaint(window)}});
 }

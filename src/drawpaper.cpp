@@ -2,7 +2,11 @@
 // sheet is ruled by the engine's rasteriser at the resolution that makes it
 // fit, a band of rows at a time, and each band is put on the device as the
 // rows of one device-independent bitmap (bottom row first). Around it a
-// desk of one colour, and a shadow at its right and bottom edges.
+// desk of one colour, and a shadow at its right and bottom edges. A sheet
+// made much smaller than its size (a dialog's preview) may be ruled at
+// several times the resolution and each pixel shown as the mean of its
+// samples: a line narrower than a pixel is a lighter one, and a dense
+// paper stays a ruling, not a dark mass.
 #include "draw.h"
 
 #include "paper/sheet.h"
@@ -47,7 +51,42 @@ static void BitmapRow(const BYTE *lpRow, BYTE *lpOut, int nDepth, int cx) {
     }
 }
 
-void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *sheet) {
+// The palette index of pixel x of a rasteriser's row at nDepth bits a pixel.
+static int PixelIndex(const BYTE *lpRow, int nDepth, int x) {
+    const int bit = x * nDepth;
+    return (lpRow[bit / 8] >> (8 - nDepth - bit % 8)) & ((1 << nDepth) - 1);
+}
+
+// Rows of 24-bit bitmap pixels, each the mean of nSamples x nSamples pixels
+// of the rasteriser's rows (nSamples times as many rows, each nSamples
+// times as wide): rows top down, written bottom up into lpOut.
+static void MeanRows(const BYTE *lpRows, size_t stride, int nDepth,
+                     const std::vector<paper::Rgb> &palette, int nSamples, int cx, int rows,
+                     BYTE *lpOut, size_t dibStride) {
+    const int n2 = nSamples * nSamples;
+    for (int r = 0; r < rows; r++) {
+        BYTE *lpDib = lpOut + dibStride * (size_t)(rows - 1 - r);
+        for (int x = 0; x < cx; x++) {
+            int red = 0, green = 0, blue = 0;
+            for (int sy = 0; sy < nSamples; sy++) {
+                const BYTE *lpRow = lpRows + stride * (size_t)(r * nSamples + sy);
+                for (int sx = 0; sx < nSamples; sx++) {
+                    const paper::Rgb &c =
+                        palette[(size_t)PixelIndex(lpRow, nDepth, x * nSamples + sx)];
+                    red += c.r;
+                    green += c.g;
+                    blue += c.b;
+                }
+            }
+            lpDib[3 * x] = (BYTE)((blue + n2 / 2) / n2);
+            lpDib[3 * x + 1] = (BYTE)((green + n2 / 2) / n2);
+            lpDib[3 * x + 2] = (BYTE)((red + n2 / 2) / n2);
+        }
+    }
+}
+
+void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *sheet,
+               int nSamples) {
     HBRUSH hbrDesk, hbrShadow;
     int margin, shadow, x0, y0, cx, cy;
     double scale;
@@ -69,7 +108,7 @@ void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *
 
     std::unique_ptr<paper::Raster> pRaster;
     try {
-        pRaster = std::make_unique<paper::Raster>(*sheet, scale * 25.4);
+        pRaster = std::make_unique<paper::Raster>(*sheet, scale * 25.4 * nSamples);
     } catch (const paper::Error &) {
         // A sheet the rasteriser cannot rule (more colours than a bitmap's
         // table holds): the desk alone.
@@ -78,8 +117,8 @@ void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *
         return;
     }
     paper::Raster &raster = *pRaster;
-    cx = raster.width();
-    cy = raster.height();
+    cx = raster.width() / nSamples;
+    cy = raster.height() / nSamples;
     x0 = (cxClient - cx) / 2;
     y0 = (cyClient - cy) / 2;
 
@@ -105,22 +144,30 @@ void DrawPaper(HDC hdc, int16_t cxClient, int16_t cyClient, const paper::Sheet *
     bmi.bmiHeader.biWidth = cx;
     bmi.bmiHeader.biHeight = cy;
     bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = (WORD)(nDepth == 2 ? 4 : nDepth);
     bmi.bmiHeader.biCompression = BI_RGB;
-    bmi.bmiHeader.biClrUsed = (DWORD)palette.size();
-    for (size_t k = 0; k < palette.size(); k++) {
-        bmi.bmiColors[k].rgbRed = palette[k].r;
-        bmi.bmiColors[k].rgbGreen = palette[k].g;
-        bmi.bmiColors[k].rgbBlue = palette[k].b;
+    if (nSamples > 1) {
+        bmi.bmiHeader.biBitCount = 24;
+    } else {
+        bmi.bmiHeader.biBitCount = (WORD)(nDepth == 2 ? 4 : nDepth);
+        bmi.bmiHeader.biClrUsed = (DWORD)palette.size();
+        for (size_t k = 0; k < palette.size(); k++) {
+            bmi.bmiColors[k].rgbRed = palette[k].r;
+            bmi.bmiColors[k].rgbGreen = palette[k].g;
+            bmi.bmiColors[k].rgbBlue = palette[k].b;
+        }
     }
     const size_t stride = raster.stride();
     const size_t dibStride = ((size_t)cx * bmi.bmiHeader.biBitCount + 31) / 32 * 4;
-    std::vector<BYTE> rows(stride * BANDROWS), dib(dibStride * BANDROWS);
+    std::vector<BYTE> rows(stride * BANDROWS * (size_t)nSamples), dib(dibStride * BANDROWS);
     for (int top = 0; top < cy; top += BANDROWS) {
         int n = std::min(BANDROWS, cy - top);
-        raster.band(top, n, rows.data());
-        for (int r = 0; r < n; r++)
-            BitmapRow(&rows[stride * (size_t)r], &dib[dibStride * (size_t)(n - 1 - r)], nDepth, cx);
+        raster.band(top * nSamples, n * nSamples, rows.data());
+        if (nSamples > 1)
+            MeanRows(rows.data(), stride, nDepth, palette, nSamples, cx, n, dib.data(), dibStride);
+        else
+            for (int r = 0; r < n; r++)
+                BitmapRow(&rows[stride * (size_t)r], &dib[dibStride * (size_t)(n - 1 - r)], nDepth,
+                          cx);
         SetDIBitsToDevice(hdc, (int16_t)x0, (int16_t)y0, (int16_t)cx, (int16_t)cy, 0, 0,
                           (UINT)(cy - top - n), (UINT)n, dib.data(), (BITMAPINFO *)&bmi,
                           DIB_RGB_COLORS);

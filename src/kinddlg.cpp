@@ -355,7 +355,7 @@ LRESULT PREVIEWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         GetClientRect(hwnd, &r);
         hdc = BeginPaint(hwnd, &ps);
-        DrawPaper(hdc, r.right, r.bottom, pPreviewSheet.get());
+        DrawPaper(hdc, r.right, r.bottom, pPreviewSheet.get(), PREVIEWSAMPLES);
         EndPaint(hwnd, &ps);
         return 0;
     case WM_ERASEBKGND:

@@ -243,7 +243,7 @@ void Paint(HWND hwnd) {
     NamePaper(hwnd);
     hdc = BeginPaint(hwnd, &ps);
     if (nKind >= 0)
-        DrawPaper(hdc, cxClient, cyClient, ChosenSheet());
+        DrawPaper(hdc, cxClient, cyClient, ChosenSheet(), 1);
     else
         DrawGraph(hdc, cxClient, cyClient);
     EndPaint(hwnd, &ps);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
@@ -430,10 +432,18 @@ TEST(KindsWindow, ChooseOpensTheColorDialogAndTheFieldTakesTheColourChosen) {
         "the colour in the field");
     program.waitFor(
         [&] {
+            // The preview shows each pixel as the mean of its samples: a
+            // line of the colour is the colour mixed with the white sheet,
+            // each channel the same part of the way from white.
             const QImage p = previewPixels(dlg);
+            auto share = [](int shown, int ink) { return (255.0 - shown) / (255.0 - ink); };
             for (int y = 0; y < p.height(); ++y)
-                for (int x = 0; x < p.width(); ++x)
-                    if (p.pixel(x, y) == qRgb(0x33, 0x66, 0xcc)) return true;
+                for (int x = 0; x < p.width(); ++x) {
+                    const QRgb c = p.pixel(x, y);
+                    const double r = share(qRed(c), 0x33), g = share(qGreen(c), 0x66),
+                                 b = share(qBlue(c), 0xcc);
+                    if (r > 0.3 && std::abs(r - g) < 0.06 && std::abs(r - b) < 0.12) return true;
+                }
             return false;
         },
         "the preview in the colour");
