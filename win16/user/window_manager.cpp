@@ -163,6 +163,9 @@ bool probedOnX11() {
 } // namespace
 
 bool dialogsDrawTheirCaption() {
+    // Under Wayland the frames are Qt's own decorations, which give every
+    // window minimise and maximise buttons whatever it asks.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
     return dialogCaptionDrawn(probedOnX11());
 }
 

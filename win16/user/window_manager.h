@@ -9,8 +9,9 @@ namespace win16::user {
 // Whether a modal dialog draws its own caption (title, close box) in a
 // window the window manager leaves undecorated: where the window manager
 // keeps its minimise and maximise buttons on a dialog whatever the
-// dialog's hints ask. Elsewhere (a window manager that honours the hints,
-// none at all, Wayland, where Qt decorates) the window system's frame stays.
+// dialog's hints ask, and under Wayland, where Qt's own decorations do the
+// same. Elsewhere (a window manager that honours the hints, none at all)
+// the window system's frame stays.
 bool dialogsDrawTheirCaption();
 
 } // namespace win16::user
