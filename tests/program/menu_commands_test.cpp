@@ -277,7 +277,7 @@ TEST(MenuCommands, AnIdThatIsNoCommandDoesNothing) {
     ProgramRun program;
     program.then([] {
         win16::journal::clear();
-        for (WPARAM id : {0, 100, 107, 109, 900, 906, 998, 1000, 65535})
+        for (WPARAM id : {0, 100, 107, 111, 900, 906, 998, 1000, 65535})
             ProgramRun::command(id);
     });
     program.then([] {
