@@ -158,9 +158,11 @@ PageGeometry pageGeometry(const Printer &printer, const PrinterSettings &fitted)
         area = areaAt(page.layout, page.dotsPerInch);
     }
     page.area = area;
-    const QRectF full = page.layout.fullRect(QPageLayout::Point);
-    const QRectF paint = page.layout.paintRect(QPageLayout::Point);
-    const double dots = page.dotsPerInch / 72.0;
+    // The sheet in millimetres: in points it is rounded to whole ones (an A4
+    // sheet 595 points wide is 209.9 mm).
+    const QRectF full = page.layout.fullRect(QPageLayout::Millimeter);
+    const QRectF paint = page.layout.paintRect(QPageLayout::Millimeter);
+    const double dots = page.dotsPerInch / 25.4;
     page.physical = QSize(qRound(full.width() * dots), qRound(full.height() * dots));
     page.offset = QPoint(qRound(paint.left() * dots), qRound(paint.top() * dots));
     const QSizeF mm = page.layout.fullRect(QPageLayout::Millimeter).size();
