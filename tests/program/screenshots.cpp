@@ -92,6 +92,20 @@ void dialogShot(ProgramRun &run, WPARAM command, const char *name, WPARAM close 
         .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close");
 }
 
+// A menu of the bar, open over the main window.
+void menuShot(ProgramRun &run, int menu, const char *name) {
+    run.then([menu] {
+           QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
+           bar->setActiveAction(bar->actions().at(menu));
+       })
+        .waitFor([] { return shown(QApplication::activePopupWidget()); }, name)
+        .then([name] {
+            QWidget *popup = QApplication::activePopupWidget();
+            capture(name, {top(ProgramRun::window()), popup});
+            popup->close();
+        });
+}
+
 // The Printing dialog and the help viewer.
 void moreShots(ProgramRun &run) {
     // The Printing dialog is up while a sheet prints: shown here by itself.
@@ -200,27 +214,9 @@ TEST(Screenshots, EveryWindowAndDialog) {
             .waitFor([] { return openDialog() != 0; }, "the Hex dialog")
             .then([] { PostMessage(openDialog(), WM_COMMAND, IDOK, 0); })
             .waitFor([] { return win16::user::activeDialog() == 0; }, "the dialog to close")
-            .then([] { capture("main-window-hex", {top(ProgramRun::window())}); })
-            .then([] {
-                QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
-                bar->setActiveAction(bar->actions().at(1));
-            })
-            .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the Type menu")
-            .then([] {
-                QWidget *menu = QApplication::activePopupWidget();
-                capture("type-menu", {top(ProgramRun::window()), menu});
-                menu->close();
-            })
-            .then([] {
-                QMenuBar *bar = win16::user::menuBarOf(ProgramRun::window());
-                bar->setActiveAction(bar->actions().at(0));
-            })
-            .waitFor([] { return shown(QApplication::activePopupWidget()); }, "the File menu")
-            .then([] {
-                QWidget *menu = QApplication::activePopupWidget();
-                capture("file-menu", {top(ProgramRun::window()), menu});
-                menu->close();
-            });
+            .then([] { capture("main-window-hex", {top(ProgramRun::window())}); });
+        menuShot(run, 1, "type-menu");
+        menuShot(run, 0, "file-menu");
         // The printer shown is calibrated: its dialog shows the correction.
         run.then([] {
             calibration::change(calibration::place().path, [](calibration::Corrections &c) {

@@ -358,19 +358,28 @@ int16_t GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int16_t nMaxCou
     return static_cast<int16_t>(n);
 }
 
+namespace {
+// The item AppendMenu and InsertMenu add: a separator, or a command; false
+// for a popup (added by its template) or a command without a text.
+bool newItem(UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem, win16::rc::MenuItem &item) {
+    if (uFlags & MF_POPUP) return false;
+    if (uFlags & MF_SEPARATOR) {
+        item.separator = true;
+        return true;
+    }
+    if (!lpNewItem) return false;
+    item.text = lpNewItem;
+    item.id = static_cast<uint16_t>(uIDNewItem);
+    item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    return true;
+}
+} // namespace
+
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem) {
     Menu::Path path;
     Menu *menu = findMenuObject(hMenu, &path);
-    if (!menu || (uFlags & MF_POPUP)) return FALSE; // a popup is added by its template
     win16::rc::MenuItem item;
-    if (uFlags & MF_SEPARATOR) {
-        item.separator = true;
-    } else {
-        if (!lpNewItem) return FALSE;
-        item.text = lpNewItem;
-        item.id = static_cast<uint16_t>(uIDNewItem);
-        item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
-    }
+    if (!menu || !newItem(uFlags, uIDNewItem, lpNewItem, item)) return FALSE;
     return menu->append(path, std::move(item)) ? TRUE : FALSE;
 }
 
@@ -378,9 +387,9 @@ BOOL InsertMenu(HMENU hMenu, UINT nPosition, UINT uFlags, UINT uIDNewItem, LPCST
     Menu::Path path;
     Menu *menu = findMenuObject(hMenu, &path);
     const std::vector<win16::rc::MenuItem> *items = menu ? menu->itemsAt(path) : nullptr;
-    // A popup is added by its template; an item is placed before another
-    // found by its position, or by its command.
-    if (!items || (uFlags & MF_POPUP)) return FALSE;
+    win16::rc::MenuItem item;
+    if (!items || !newItem(uFlags, uIDNewItem, lpNewItem, item)) return FALSE;
+    // Before the item at a position, or before a command of this menu.
     std::size_t position = nPosition;
     if (!(uFlags & MF_BYPOSITION)) {
         position = 0;
@@ -388,15 +397,6 @@ BOOL InsertMenu(HMENU hMenu, UINT nPosition, UINT uFlags, UINT uIDNewItem, LPCST
                ((*items)[position].separator || (*items)[position].id != nPosition))
             ++position;
         if (position == items->size()) return FALSE;
-    }
-    win16::rc::MenuItem item;
-    if (uFlags & MF_SEPARATOR) {
-        item.separator = true;
-    } else {
-        if (!lpNewItem) return FALSE;
-        item.text = lpNewItem;
-        item.id = static_cast<uint16_t>(uIDNewItem);
-        item.flags = static_cast<uint16_t>(uFlags & (MF_CHECKED | MF_GRAYED | MF_DISABLED));
     }
     return menu->insert(path, position, std::move(item)) ? TRUE : FALSE;
 }

@@ -229,6 +229,37 @@ TEST_F(Menus, ItemsAppendedToAPopupShowPostAndTakeCheckMarks) {
     EXPECT_EQ(commands(), (std::vector<WPARAM>{201}));
 }
 
+// Items inserted into a shown menu stand where they were put, by position
+// or before a command, and post their commands.
+TEST_F(Menus, ItemsInsertedStandWhereTheyWerePut) {
+    HMENU menu = GetMenu(hwnd);
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_NE(file, 0);
+    EXPECT_TRUE(InsertMenu(file, 1, MF_BYPOSITION | MF_STRING, 110, "&Export..."));
+    EXPECT_TRUE(InsertMenu(file, 104, MF_BYCOMMAND | MF_STRING, 109, "&Calibrate..."))
+        << "before Exit";
+    EXPECT_TRUE(InsertMenu(file, 99, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)) << "at the end";
+    EXPECT_FALSE(InsertMenu(file, 777, MF_BYCOMMAND | MF_STRING, 111, "&Nowhere"));
+    EXPECT_FALSE(InsertMenu(file, 0, MF_BYPOSITION | MF_POPUP, 0, "&More"));
+    EXPECT_FALSE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING, 112, nullptr));
+
+    QStringList shown;
+    QList<QAction *> actions = barItem("&File")->menu()->actions();
+    for (QAction *a : actions)
+        shown << (a->isSeparator() ? "-" : a->text());
+    const QStringList expected{"&Print...",     "&Export...", "-", "Sa&ve",
+                               "&Calibrate...", "E&xit",      "-"};
+    EXPECT_EQ(shown, expected);
+    char text[32];
+    for (int i = 0; i < expected.size(); ++i) {
+        GetMenuString(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        EXPECT_EQ(QString(text), expected[i] == "-" ? "" : expected[i]) << i;
+    }
+    actions.at(4)->trigger();
+    ui::pump();
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{109}));
+}
+
 // Items added before the bar is built show when it is.
 TEST_F(Menus, ItemsAppendedBeforeTheBarIsBuiltShowInIt) {
     static const win16::rc::Script script = win16::rc::parseScript(kScript);
