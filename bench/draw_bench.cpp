@@ -151,7 +151,10 @@ void Render(benchmark::State &state) {
     };
     auto blank = [&] {
         SetBuiltinDefaults();
-        X_Major = Y_Major = 0; // nothing to rule
+        // Nothing to rule in the window's sizes; paper to scale takes no
+        // count of 0, so there one cell, its four sides.
+        X_Major = Y_Major = size.dpi == 600 ? 1 : 0;
+        X_Minor = Y_Minor = 1;
         Renderer(size);
     };
     InTurn(state, [&] { render(paper); }, {{"x_clear", blank}, {"x_default", [&] { render(0); }}});
@@ -218,7 +221,21 @@ void EveryPaper(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(Window)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Page)->Apply(EveryPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Render)->Apply(EveryPaper)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+// The renderer: every paper at the window's sizes; to scale on A4, the
+// papers it takes there (it refuses 32767 lines, each wider than the gap
+// between them).
+void RenderedPapers(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"paper", "size"});
+    for (int size = 0; size < static_cast<int>(std::size(kSizes)); ++size)
+        for (int paper = 0; paper < static_cast<int>(Papers().size()); ++paper)
+            if (kSizes[size].dpi != 600 || paper < kFirstDense) b->Args({paper, size});
+}
+
+BENCHMARK(Render)
+    ->Apply(RenderedPapers)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Encode)
     ->ArgNames({"paper", "size"})
     ->ArgsProduct({{0, 2, kFirstDense + 4}, {1, 2}})

@@ -92,6 +92,33 @@ TEST_F(Printing, AKindIsPrintedAtItsTrueSizeOnTheSheetItNames) {
     nKind = -1;
 }
 
+// PDF File prints to the edge: the same sheet, its margin as asked.
+TEST_F(Printing, PdfFileWritesTheKindsSheetWithTheMarginAsked) {
+    chooseKind("dot", {{"pitch", "5mm"}, {"margin", "10mm"}});
+    const QString path = QString::fromStdString(scratch / "dots.pdf");
+    ui::Steps steps;
+    HWND dlg = 0;
+    steps.waitFor(dialogShown("Print", &dlg), "the Print dialog")
+        .then([&] { ui::click(GetDlgItem(dlg, IDOK)); })
+        .waitFor(fileDialogShown, "the file name")
+        .then([&] { answerFileDialog(path); });
+    run(Print, steps);
+    const PdfInfo info = pdfInfo(path);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 595.276, 0.01);
+    EXPECT_NEAR(info.height, 841.89, 0.01);
+    // 10 mm is 28.3 points: the first dots at the margin, not at a
+    // printer's edge.
+    const QImage page = rasterise(path, 72);
+    ASSERT_FALSE(page.isNull());
+    const QPoint first = firstInk(page);
+    EXPECT_GE(first.x(), 27);
+    EXPECT_LE(first.x(), 30);
+    EXPECT_GE(first.y(), 27);
+    EXPECT_LE(first.y(), 30);
+    nKind = -1;
+}
+
 TEST_F(Printing, AKindThatCannotBeMadeOnThePrintersSheetIsToldAndNothingPrints) {
     auto printer = install("Laser", true);
     // A margin wider than half the sheet leaves no room for the paper.
