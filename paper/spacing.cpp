@@ -18,6 +18,8 @@ constexpr double kSame = 1e-6; // mm
 constexpr std::size_t kMostPaired = 3000;
 // A line is compared with this many lines beyond it at most.
 constexpr std::size_t kMostLooked = 64;
+// Directions of lines remembered at once.
+constexpr std::size_t kMostDirections = 8;
 
 bool stroked(const Shape &shape) {
     return std::holds_alternative<Line>(shape.geometry) ||
@@ -42,17 +44,41 @@ void keep(std::optional<double> &least, double gap) {
 // Each line with the nearest line beyond it that runs beside it.
 void lineNeighbours(const Sheet &sheet, const Neighbours &visit) {
     std::vector<Across> lines;
+    lines.reserve(sheet.shapes.size());
+    // The directions met so far: a paper's lines take a few directions,
+    // and the angle of each is worked out once.
+    struct Direction {
+        double dx, dy, length, c, s;
+        long long angle;
+    };
+    std::vector<Direction> known;
     for (const Shape &shape : sheet.shapes) {
         const Line *line = std::get_if<Line>(&shape.geometry);
         if (!line) continue;
         const double dx = line->b.x - line->a.x, dy = line->b.y - line->a.y;
-        if (std::hypot(dx, dy) <= kSame) continue;
-        double angle = std::atan2(dy, dx);
-        if (angle < 0) angle += std::numbers::pi;
-        auto direction = std::llround(angle * 1e6);
-        if (direction >= std::llround(std::numbers::pi * 1e6)) direction = 0;
-        const double c = std::cos(static_cast<double>(direction) / 1e6),
-                     s = std::sin(static_cast<double>(direction) / 1e6);
+        const double length = std::hypot(dx, dy);
+        if (length <= kSame) continue;
+        // Parallel to one met within a billionth of a radian: its direction.
+        const Direction *d = nullptr;
+        for (const Direction &k : known)
+            if (std::fabs(dx * k.dy - dy * k.dx) <= 1e-9 * length * k.length) {
+                d = &k;
+                break;
+            }
+        if (!d) {
+            double angle = std::atan2(dy, dx);
+            if (angle < 0) angle += std::numbers::pi;
+            long long direction = std::llround(angle * 1e6);
+            if (direction >= std::llround(std::numbers::pi * 1e6)) direction = 0;
+            const double a = static_cast<double>(direction) / 1e6;
+            // Kept while they are few: a paper of many directions (a polar
+            // paper's radials) works each out anew.
+            if (known.size() >= kMostDirections) known.clear();
+            known.push_back({dx, dy, length, std::cos(a), std::sin(a), direction});
+            d = &known.back();
+        }
+        const double c = d->c, s = d->s;
+        const long long direction = d->angle;
         const double along0 = c * line->a.x + s * line->a.y, along1 = c * line->b.x + s * line->b.y;
         lines.push_back({direction, -s * line->a.x + c * line->a.y, std::min(along0, along1),
                          std::max(along0, along1), sheet.penOf(shape).width});
