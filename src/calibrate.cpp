@@ -75,11 +75,8 @@ static void ShowCalibration(HWND hDlg) {
     if (!calibration::queueName(szCalQueue)) {
         stored = "This printer cannot be calibrated: print the sheet on a printer's queue.";
     } else {
-        const calibration::Place store = calibration::place();
-        calibration::Read read;
-        if (store.problem.empty()) read = calibration::read(store.path);
-        const std::string problem = store.problem.empty() ? read.problem : store.problem;
-        const std::optional<calibration::Correction> found = read.corrections.find(szCalQueue);
+        std::string problem;
+        const std::optional<calibration::Correction> found = StoredCorrection(szCalQueue, &problem);
         if (!problem.empty())
             stored = "The stored calibrations cannot be read: " + problem;
         else if (found)

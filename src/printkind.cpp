@@ -87,11 +87,19 @@ BOOL GetPrinterPage(HDC hdc, PRINTERPAGE *pPage) {
     return TRUE;
 }
 
-paper::PageScale StoredScale(LPCSTR lpszQueue, BOOL bWide) {
+std::optional<calibration::Correction> StoredCorrection(LPCSTR lpszQueue, std::string *pProblem) {
     const calibration::Place store = calibration::place();
-    if (!store.problem.empty() || !calibration::queueName(lpszQueue)) return {};
+    *pProblem = store.problem;
+    if (!pProblem->empty()) return std::nullopt;
     const calibration::Read read = calibration::read(store.path);
-    const std::optional<calibration::Correction> correction = read.corrections.find(lpszQueue);
+    *pProblem = read.problem;
+    return read.corrections.find(lpszQueue);
+}
+
+paper::PageScale StoredScale(LPCSTR lpszQueue, BOOL bWide) {
+    std::string problem;
+    if (!calibration::queueName(lpszQueue)) return {};
+    const std::optional<calibration::Correction> correction = StoredCorrection(lpszQueue, &problem);
     return correction ? calibration::pageScale(*correction, bWide) : paper::PageScale{};
 }
 

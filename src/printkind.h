@@ -10,6 +10,9 @@
 #include "paper/options.h"
 #include "paper/sheet.h"
 #include "paper/write/pdf.h"
+#include "tools/rulivane-render/calibration_store.h"
+
+#include <optional>
 
 #include <string>
 
@@ -27,6 +30,10 @@ BOOL GetPrinterQueue(LPSTR lpszQueue, int16_t cbQueue);
 BOOL PutOnSheet(HDC hdc, const paper::SheetSize &size);
 // What the printer's context says of its sheet.
 BOOL GetPrinterPage(HDC hdc, PRINTERPAGE *pPage);
+// The correction the calibration store keeps for the queue; none, with
+// *pProblem empty, when it keeps none, or with *pProblem saying why when the
+// store cannot be used or read.
+std::optional<calibration::Correction> StoredCorrection(LPCSTR lpszQueue, std::string *pProblem);
 // The stretch the calibration store keeps for the queue; none when the
 // queue is not calibrated or the store cannot be used.
 paper::PageScale StoredScale(LPCSTR lpszQueue, BOOL bWide);
